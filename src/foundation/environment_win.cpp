@@ -1,0 +1,241 @@
+#include "foundation/environment_win.h"
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "foundation/registry_settings_store_win.h"
+#include "foundation/settings_layout.h"
+#include "foundation/text.h"
+#include "foundation/win_handle.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string WithoutTrailingBackslash(std::string s) {
+  if (!s.empty() && s.back() == '\\') s.pop_back();
+  return s;
+}
+
+std::string ComputeAppDataFolder() {
+  OSVERSIONINFOA vi{};
+  vi.dwOSVersionInfoSize = sizeof vi;
+  const bool nt6 = GetVersionExA(&vi) && vi.dwPlatformId == VER_PLATFORM_WIN32_NT && vi.dwMajorVersion == 6;
+  using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+  GetFolderPath getFolderPath = nullptr;
+  if (nt6) {
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // Loaded once for the process and kept: the function is needed only here, on first use.
+    static HMODULE shfolder = LoadLibraryA("shfolder.dll");
+    SetErrorMode(oldMode);
+    if (shfolder)
+      getFolderPath = reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(GetProcAddress(shfolder, "SHGetFolderPathA")));
+  }
+  if (getFolderPath) {
+    char buffer[261] = {};
+    const HRESULT hr = getFolderPath(nullptr, CSIDL_APPDATA, nullptr, 0, buffer);
+    if (SUCCEEDED(hr)) return WithoutTrailingBackslash(buffer);
+    char code[9];
+    std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(hr));
+    return std::string(12, '*') + code;
+  }
+  std::string value;
+  if (auto key = Registry().Open(RegHive::CurrentUser, kShellFoldersKey, RegAccess::Read, false))
+    value = ReadString(*key, "AppData").value_or("");
+  return WithoutTrailingBackslash(value);
+}
+
+std::string WindowsFolder() {
+  char buffer[261] = {};
+  const UINT n = GetWindowsDirectoryA(buffer, 260);
+  return (n == 0 || n > 260) ? "C:\\Windows" : std::string(buffer, n);
+}
+
+std::string EnvironmentVariable(const char* name) {
+  char buffer[32768];
+  const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+  return (n == 0 || n >= sizeof buffer) ? std::string() : std::string(buffer, n);
+}
+
+}  // namespace
+
+std::string AppDataFolder() {
+  static const std::string folder = ComputeAppDataFolder();
+  return folder;
+}
+
+std::string DataFolder() {
+  std::string base = AppDataFolder();
+  if (base.empty() || base.back() != '\\') base += '\\';
+  return base + "Tarnwell Labs\\Kestrova";
+}
+
+void EnsureDataFolder() { ForceDirectories(DataFolder()); }
+
+std::string TempFolder() {
+  static const std::string folder = [] {
+    char buffer[261] = {};
+    const DWORD n = GetTempPathA(260, buffer);
+    return WithoutTrailingBackslash(n > 0 && n <= 260 ? std::string(buffer, n) : std::string());
+  }();
+  return folder;
+}
+
+std::string TempDir() {
+  const std::string dir = ChooseTempDir(EnvironmentVariable("TEMP"), EnvironmentVariable("TMP"), WindowsFolder());
+  ForceDirectories(dir);
+  if (!DirectoryExists(dir)) throw std::runtime_error(kTempDirError);
+  return dir;
+}
+
+std::string MakeTempFileName(const std::string& extension) {
+  std::string dir = TempDir();
+  if (dir.back() != '\\') dir += '\\';
+  std::mt19937 generator(static_cast<unsigned>(GetTickCount()) ^ static_cast<unsigned>(GetCurrentProcessId() << 16));
+  std::string path;
+  do {
+    path = dir + RandomTempChars(generator) + extension;
+  } while (FileExists(path));
+  return path;
+}
+
+std::string ExecutablePath() {
+  char buffer[MAX_PATH * 4] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  return std::string(buffer, n);
+}
+
+std::string ExecutableFolder() {
+  const std::string path = ExecutablePath();
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string LanguageFolder() {
+  std::string folder = ExecutableFolder();
+  if (auto key = Registry().Open(RegHive::LocalMachine, kMachineKey, RegAccess::Read, false)) {
+    if (const std::optional<std::string> value = ReadString(*key, "language_folder"))
+      folder = WithoutTrailingBackslash(*value);
+  }
+  return folder;
+}
+
+OsVersionRecord QueryOsVersion() {
+  OsVersionRecord v;
+  OSVERSIONINFOEXA vi{};
+  vi.dwOSVersionInfoSize = sizeof vi;  // 156 bytes: the extended record
+  if (!GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&vi))) {
+    v.queryOk = false;
+    return v;
+  }
+  v.platformId = vi.dwPlatformId;
+  v.major = vi.dwMajorVersion;
+  v.minor = vi.dwMinorVersion;
+  v.build = vi.dwBuildNumber;
+  v.csd = vi.szCSDVersion;
+  v.suiteMask = vi.wSuiteMask;
+  v.productType = vi.wProductType;
+  v.r2Metric = GetSystemMetrics(SM_SERVERR2);
+  v.wow64 = IsRunningUnder64BitEmulation();
+  return v;
+}
+
+std::string WindowsName() { return WindowsNameFor(QueryOsVersion()); }
+
+std::string ComputerName() {
+  char buffer[1024] = {};
+  DWORD size = sizeof buffer;
+  if (!GetComputerNameA(buffer, &size)) return "";
+  return NormaliseBlanks(std::string(buffer, strnlen(buffer, sizeof buffer)));
+}
+
+std::string UserName() {
+  char buffer[254] = {};
+  DWORD size = 253;
+  if (!GetUserNameA(buffer, &size)) return "";
+  // The count includes the terminating zero, which trimming removes.
+  return NormaliseBlanks(std::string(buffer, std::min<DWORD>(size, 253)));
+}
+
+bool IsRunningUnder64BitEmulation() {
+  static const bool wow64 = [] {
+    using IsWow64 = BOOL(WINAPI*)(HANDLE, PBOOL);
+    const auto fn = reinterpret_cast<IsWow64>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL result = FALSE;
+    return fn != nullptr && fn(GetCurrentProcess(), &result) && result;
+  }();
+  return wow64;
+}
+
+std::vector<std::string> CommandLineParams() { return SplitCommandLine(GetCommandLineA()); }
+
+std::string FirstParam() {
+  const std::vector<std::string> params = CommandLineParams();
+  return params.size() > 1 ? params[1] : std::string();
+}
+
+bool HasSwitch(const std::string& sw) { return HasSwitchIn(CommandLineParams(), sw); }
+
+void OpenWithShell(const std::string& target) {
+  ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void AppendLine(const std::string& path, const std::string& line) {
+  UniqueFile file(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throw std::runtime_error("Cannot open file \"" + path + "\"");
+  const std::string data = line + "\r\n";
+  DWORD written = 0;
+  if (!WriteFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) || written != data.size())
+    throw std::runtime_error("Cannot write file \"" + path + "\"");
+}
+
+void WriteTextFile(const std::string& path, const std::string& text) {
+  UniqueFile file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throw std::runtime_error("Cannot create file \"" + path + "\"");
+  DWORD written = 0;
+  if (!text.empty() &&
+      (!WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size()))
+    throw std::runtime_error("Cannot write file \"" + path + "\"");
+}
+
+std::string ReadTextFile(const std::string& path) {
+  UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return "";
+  std::string out;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+  return out;
+}
+
+bool FileExists(const std::string& path) {
+  const DWORD attr = GetFileAttributesA(path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attr = GetFileAttributesA(path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ForceDirectories(const std::string& path) {
+  const std::string dir = WithoutTrailingBackslash(path);
+  if (dir.empty()) return false;
+  if (DirectoryExists(dir)) return true;
+  const size_t slash = dir.find_last_of('\\');
+  if (slash != std::string::npos && slash > 0 && dir[slash - 1] != ':' && !ForceDirectories(dir.substr(0, slash)))
+    return false;
+  if (slash != std::string::npos && slash > 0 && dir[slash - 1] == ':' && !DirectoryExists(dir.substr(0, slash + 1)))
+    return false;
+  return CreateDirectoryA(dir.c_str(), nullptr) || DirectoryExists(dir);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,53 @@
+#pragma once
+// Where the program's files live, what machine and user it runs for, and a few system calls.
+// The folder helpers compute their result once per process.
+
+#include <string>
+#include <vector>
+
+#include "foundation/environment.h"
+
+namespace kestrova {
+
+// The roaming application-data folder without trailing backslash. On NT 6 a failing SHGetFolderPathA
+// gives twelve asterisks and the error code in 8 hexadecimal digits, which no file operation accepts.
+std::string AppDataFolder();
+// AppDataFolder + "\Tarnwell Labs\Kestrova".
+std::string DataFolder();
+// Creates the data folder with its parents when missing; failures are left to the file operations.
+void EnsureDataFolder();
+std::string TempFolder();
+// The program's temporary folder, created when missing; throws std::runtime_error(kTempDirError).
+std::string TempDir();
+// A new file name with the extension (".tmp", ".xml") in TempDir; throws as TempDir does.
+std::string MakeTempFileName(const std::string& extension);
+// The language files' folder: the machine-wide "language_folder" value, else the program's folder.
+std::string LanguageFolder();
+std::string ExecutablePath();
+std::string ExecutableFolder();  // without trailing backslash
+
+OsVersionRecord QueryOsVersion();
+std::string WindowsName();
+std::string ComputerName();
+std::string UserName();
+bool IsRunningUnder64BitEmulation();
+
+// The program's command-line parameters, the program itself first.
+std::vector<std::string> CommandLineParams();
+// The first parameter after the program, or empty.
+std::string FirstParam();
+bool HasSwitch(const std::string& sw);
+
+void OpenWithShell(const std::string& target);
+
+// Throws std::runtime_error on a file error.
+void AppendLine(const std::string& path, const std::string& line);
+void WriteTextFile(const std::string& path, const std::string& text);
+// Empty when the file cannot be opened.
+std::string ReadTextFile(const std::string& path);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+bool ForceDirectories(const std::string& path);
+
+}  // namespace kestrova
