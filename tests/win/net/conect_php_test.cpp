@@ -1,0 +1,298 @@
+#include "net/conect_php_win.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "foundation/message_wait_win.h"
+
+namespace kestrova {
+namespace {
+
+std::string Base() {
+  const char* port = std::getenv("KESTROVA_TEST_PORT");
+  return std::string("http://127.0.0.1:") + (port ? port : "9");
+}
+
+// Waits (processing messages) until the request is no longer busy, for at most `limitMs`.
+bool Await(const TConectPHP& r, DWORD limitMs = 20000) {
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([&] { return r.busy() && GetTickCount() - start < limitMs; }, 5);
+  return !r.busy();
+}
+
+struct Done {
+  int calls = 0;
+  int rawCalls = 0;
+  std::vector<std::string> order;
+  std::string reply;
+  int code = -100;
+  bool error = false;
+  int status = -1;
+};
+
+void Watch(TConectPHP& r, Done& d) {
+  r.SetOnRawDone([&d](const std::string&, int status) {
+    d.rawCalls++;
+    d.status = status;
+    d.order.push_back("raw");
+  });
+  r.SetOnDone([&d](const std::string& reply, int code, bool error) {
+    d.calls++;
+    d.reply = reply;
+    d.code = code;
+    d.error = error;
+    d.order.push_back("done");
+  });
+}
+
+std::string Fetch(const std::string& path) {
+  TConectPHP r;
+  r.SetMode(TConectPHP::kGet);
+  r.SetUrl(Base() + "/__raw?p=" + path);
+  r.Start();
+  EXPECT_TRUE(Await(r));
+  return r.reply();
+}
+
+TEST(RequestClient, ResultCodesOfEveryKindOfEnding) {
+  struct Case {
+    const char* path;
+    int code;
+    bool error;
+    const char* reply;
+    int status;
+  };
+  const Case cases[] = {
+      {"/ok", 5, true, "", 200},
+      {"/plain", 3, true, "<x>1</x>", 200},
+      {"/404", 7, true, "Not Found", 404},
+      {"/500", 500, true, "Internal Server Error", 500},
+      {"/reset", 5, true, "Socket Error", 0},
+      {"/close", 0, true, "", 0},
+  };
+  for (const Case& c : cases) {
+    TConectPHP r;
+    Done d;
+    Watch(r, d);
+    r.SetUrl(Base() + c.path);
+    r.Start();
+    EXPECT_TRUE(r.busy());
+    EXPECT_EQ(r.resultCode(), 1);
+    ASSERT_TRUE(Await(r)) << c.path;
+    EXPECT_EQ(r.resultCode(), c.code) << c.path;
+    EXPECT_EQ(r.errorFlag(), c.error) << c.path;
+    EXPECT_EQ(r.reply(), c.reply) << c.path;
+    EXPECT_EQ(r.httpStatus(), c.status) << c.path;
+    EXPECT_EQ(d.calls, 1) << c.path;
+    EXPECT_EQ(d.code, c.code) << c.path;
+    EXPECT_EQ(d.order, (std::vector<std::string>{"raw", "done"})) << c.path;
+  }
+}
+
+TEST(RequestClient, ErrorNoIsTakenOutOfTheReplyAndRedirectsAreFollowed) {
+  TConectPHP r;
+  r.SetMode(TConectPHP::kGet);
+  r.SetUrl(Base() + "\\redirect");  // backslashes become slashes
+  r.Start();
+  ASSERT_TRUE(Await(r));
+  EXPECT_EQ(r.resultCode(), 0);
+  EXPECT_FALSE(r.errorFlag());
+  EXPECT_EQ(r.reply().rfind("GET /errno/0 HTTP/1.0\r\n", 0), 0u) << r.reply();
+}
+
+TEST(RequestClient, TimeoutMeasuresSilenceNotDuration) {
+  TConectPHP silent;
+  Done d;
+  Watch(silent, d);
+  silent.SetTimeout(1500);
+  silent.SetUrl(Base() + "/silence");
+  silent.Start();
+  ASSERT_TRUE(Await(silent));
+  EXPECT_EQ(silent.resultCode(), 8);
+  EXPECT_EQ(silent.reply(), "Time out");
+  EXPECT_EQ(silent.httpStatus(), 404);
+  EXPECT_EQ(d.calls, 1);
+
+  // One byte every 0.3 s for about 7 s: never 1 s of silence, so no time-out.
+  TConectPHP slow;
+  slow.SetTimeout(1000);
+  slow.SetUrl(Base() + "/trickle");
+  slow.Start();
+  ASSERT_TRUE(Await(slow));
+  EXPECT_EQ(slow.resultCode(), 0);
+  EXPECT_FALSE(slow.errorFlag());
+}
+
+TEST(RequestClient, AbortSignalsNothing) {
+  TConectPHP r;
+  Done d;
+  Watch(r, d);
+  r.SetUrl(Base() + "/silence");
+  r.Start();
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([&] { return GetTickCount() - start < 300; }, 5);
+  r.Abort();
+  EXPECT_EQ(r.resultCode(), 0);
+  EXPECT_FALSE(r.busy());
+  const DWORD after = GetTickCount();
+  WaitProcessingMessages([&] { return GetTickCount() - after < 500; }, 5);
+  EXPECT_EQ(d.calls + d.rawCalls, 0);
+}
+
+TEST(RequestClient, StartFailureIsCode2WithTheMessage) {
+  TConectPHP r;
+  Done d;
+  Watch(r, d);
+  r.SetUrl("not an address");
+  r.Start();
+  EXPECT_FALSE(r.busy());
+  EXPECT_EQ(r.resultCode(), 2);
+  EXPECT_TRUE(r.errorFlag());
+  EXPECT_FALSE(r.reply().empty());
+  EXPECT_EQ(d.calls, 1);
+}
+
+TEST(RequestClient, ExtendedClientHandsOverItsContext) {
+  int tag = 0;
+  TConectPHPEx withContext(&tag);
+  TConectPHPEx withoutContext;
+  void* seen[2] = {};
+  withContext.SetOnRawDoneEx([&](void* c, const std::string&, int) { seen[0] = c; });
+  withoutContext.SetOnDoneEx([&](void* c, const std::string&, int, bool) {
+    seen[1] = c;
+    throw std::runtime_error("ignored by the client");
+  });
+  for (TConectPHPEx* r : {&withContext, &withoutContext}) {
+    r->SetUrl(Base() + "/errno/0");
+    r->Start();
+    ASSERT_TRUE(Await(*r));
+  }
+  EXPECT_EQ(seen[0], &tag);
+  EXPECT_EQ(seen[1], &withoutContext);
+}
+
+TEST(RequestClient, DeferredReleaseAbortsAtTheFirstTickAndFreesAtTheEleventh) {
+  const size_t before = PendingReleaseCount();
+  auto r = std::make_unique<TConectPHP>();
+  r->SetUrl(Base() + "/silence");
+  r->Start();
+  TConectPHP* raw = r.get();
+  ReleaseLater(std::move(r));
+  EXPECT_TRUE(raw->busy());
+  ReleaseTick();
+  EXPECT_FALSE(raw->busy());
+  EXPECT_EQ(raw->resultCode(), 0);
+  for (int tick = 2; tick <= 10; ++tick) ReleaseTick();
+  EXPECT_EQ(PendingReleaseCount(), before + 1);
+  ReleaseTick();
+  EXPECT_EQ(PendingReleaseCount(), before);
+}
+
+// What went over the wire, split into request line, headers and body.
+struct Wire {
+  std::string requestLine;
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+};
+
+Wire Parse(const std::string& raw) {
+  Wire w;
+  const size_t end = raw.find("\r\n\r\n");
+  std::string head = raw.substr(0, end);
+  w.body = raw.substr(end + 4);
+  size_t pos = head.find("\r\n");
+  w.requestLine = head.substr(0, pos);
+  while (pos != std::string::npos) {
+    const size_t next = head.find("\r\n", pos + 2);
+    const std::string line = head.substr(pos + 2, next == std::string::npos ? std::string::npos : next - pos - 2);
+    const size_t colon = line.find(':');
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = static_cast<char>(tolower(c));
+    w.headers[name] = line.substr(line.find_first_not_of(' ', colon + 1));
+    pos = next;
+  }
+  return w;
+}
+
+std::map<std::string, std::string> ExpectedHeaders(const std::string& contentType, size_t length) {
+  OSVERSIONINFOA vi{};
+  vi.dwOSVersionInfoSize = sizeof vi;
+  GetVersionExA(&vi);
+  std::map<std::string, std::string> h = {
+      {"accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"},
+      {"pragma", "no-cache"},
+      {"content-type", contentType},
+      {"user-agent", "Mozilla/3.0 (Windows NT " + std::to_string(vi.dwMajorVersion) + "." +
+                         std::to_string(vi.dwMinorVersion) + "; compatible; ZVK)"},
+      {"host", "127.0.0.1:" + std::string(std::getenv("KESTROVA_TEST_PORT"))},
+  };
+  if (length) h["content-length"] = std::to_string(length);
+  return h;
+}
+
+TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
+  {
+    TConectPHP r;
+    r.SetUrl(Base() + "/errno/10");
+    r.AddField("a", "x y&z=1/2.3");
+    r.AddField("", "ignored");
+    r.AddField("raw", "a b", true);
+    r.Start();
+    ASSERT_TRUE(Await(r));
+    const Wire w = Parse(Fetch("/errno/10"));
+    EXPECT_EQ(w.requestLine, "POST /errno/10 HTTP/1.0");
+    const std::string body = "a=x%20y%26z=1/2.3&raw=a b\r\n\r\n";
+    EXPECT_EQ(w.body, body);
+    EXPECT_EQ(w.headers, ExpectedHeaders("application/x-www-form-urlencoded", body.size()));
+  }
+  {
+    TConectPHP r;
+    r.SetMode(TConectPHP::kGet);
+    r.SetUrl(Base() + "/errno/11");
+    r.AddField("?q", "1 2");
+    r.AddField("id", "7");
+    r.Start();
+    ASSERT_TRUE(Await(r));
+    const Wire w = Parse(Fetch("/errno/11"));
+    EXPECT_EQ(w.requestLine, "GET /errno/11?q=1%202&id=7 HTTP/1.0");
+    EXPECT_EQ(w.body, "");
+    EXPECT_EQ(w.headers, ExpectedHeaders("application/x-www-form-urlencoded", 0));
+  }
+  {
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    const std::string file = std::string(path) + "kestrova_apps_test.tmp";
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, "a\0b", 3, &written, nullptr);
+    CloseHandle(h);
+
+    TConectPHP r;
+    r.SetMode(TConectPHP::kMultipartPost);
+    r.SetUrl(Base() + "/errno/12");
+    r.AddField("ver", "3.4 x");
+    ASSERT_TRUE(r.AddFile("APPS", file));
+    r.Start();
+    ASSERT_TRUE(Await(r));
+    DeleteFileA(file.c_str());
+    const Wire w = Parse(Fetch("/errno/12"));
+    EXPECT_EQ(w.requestLine, "POST /errno/12 HTTP/1.0");
+    const std::string contentType = w.headers.at("content-type");
+    ASSERT_EQ(contentType.rfind("multipart/form-data; boundary=---------------------------", 0), 0u);
+    const std::string boundary = contentType.substr(contentType.find('=') + 1);
+    ASSERT_EQ(boundary.size(), 42u);
+    const std::string body = "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"ver\"\r\n\r\n3.4 x" +
+                             "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"APPS\"; filename=\"" +
+                             file + "\"\r\nContent-Type: application/quorbix\r\n\r\n" + std::string("a\0b", 3) +
+                             "\r\n--" + boundary + "--\r\n\r\n\r\n";
+    EXPECT_EQ(w.body, body);
+    EXPECT_EQ(w.headers, ExpectedHeaders(contentType, body.size()));
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

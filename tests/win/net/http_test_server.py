@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""A local HTTP server that misbehaves on request, for the request client's tests.
+
+The path chooses the answer:
+  /errno/<n>   200 with "<Error_No><n></Error_No>" and the echo of what came
+  /ok          200 with exactly "OK"
+  /plain       200 with a body without Error_No
+  /404, /500   that status with a short body
+  /silence     status line and headers, then nothing (the connection stays open)
+  /reset       closes the connection with a reset before sending anything
+  /close       closes the connection cleanly without sending anything
+  /trickle     200 and "<Error_No>0</Error_No>" sent one byte every 0.3 s
+  /redirect    302 to /errno/0
+  /__raw?p=X   the raw bytes of the last request received on path X (query dropped), as the body
+Prints the port on its first line.
+"""
+import argparse
+import socket
+import struct
+import threading
+import time
+
+raw_by_path = {}
+lock = threading.Lock()
+
+
+def read_request(conn):
+    data = b""
+    while b"\r\n\r\n" not in data:
+        chunk = conn.recv(65536)
+        if not chunk:
+            return data
+        data += chunk
+    head, _, rest = data.partition(b"\r\n\r\n")
+    length = 0
+    for line in head.split(b"\r\n")[1:]:
+        name, _, value = line.partition(b":")
+        if name.strip().lower() == b"content-length":
+            length = int(value.strip())
+    while len(rest) < length:
+        chunk = conn.recv(65536)
+        if not chunk:
+            break
+        rest += chunk
+    return head + b"\r\n\r\n" + rest
+
+
+def respond(conn, status, reason, body, extra=b""):
+    conn.sendall(b"HTTP/1.0 %d %s\r\nContent-Type: text/html\r\nContent-Length: %d\r\n%s\r\n"
+                 % (status, reason, len(body), extra) + body)
+
+
+def handle(conn):
+    try:
+        raw = read_request(conn)
+        if not raw:
+            return
+        target = raw.split(b"\r\n", 1)[0].split(b" ")[1].decode("latin-1")
+        path, _, query = target.partition("?")
+        with lock:
+            raw_by_path[path] = raw
+        if path.startswith("/errno/"):
+            respond(conn, 200, b"OK", b"<Error_No>" + path[7:].encode() + b"</Error_No>" + raw)
+        elif path == "/ok":
+            respond(conn, 200, b"OK", b"OK")
+        elif path == "/plain":
+            respond(conn, 200, b"OK", b"<x>1</x>")
+        elif path == "/404":
+            respond(conn, 404, b"Not Found", b"missing")
+        elif path == "/500":
+            respond(conn, 500, b"Internal Server Error", b"broken")
+        elif path == "/redirect":
+            respond(conn, 302, b"Found", b"", b"Location: /errno/0\r\n")
+        elif path == "/silence":
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n")
+            time.sleep(30)
+        elif path == "/reset":
+            conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        elif path == "/close":
+            pass
+        elif path == "/trickle":
+            body = b"<Error_No>0</Error_No>"
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body))
+            for b in body:
+                conn.sendall(bytes([b]))
+                time.sleep(0.3)
+        elif path == "/__raw":
+            key = query[2:] if query.startswith("p=") else ""
+            with lock:
+                respond(conn, 200, b"OK", raw_by_path.get(key, b""))
+        else:
+            respond(conn, 404, b"Not Found", b"")
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port", type=int, default=0)
+    args = parser.parse_args()
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", args.port))
+    server.listen(16)
+    print(server.getsockname()[1], flush=True)
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
