@@ -1,0 +1,65 @@
+#include "ui/pixels.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrova {
+namespace {
+
+Image32 Column(int height, std::uint8_t alpha) {
+  Image32 image(2, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < 2; ++x) {
+      std::uint8_t* p = image.Pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(y);  // blue tells the row
+      p[1] = 200;
+      p[2] = 255;
+      p[3] = alpha;
+    }
+  }
+  return image;
+}
+
+TEST(Pixels, PiecesAreCutTopDownAndPremultiplied) {
+  const auto pieces = CutVerticalPieces(Column(10, 128), 3);
+  ASSERT_TRUE(pieces.has_value());
+  EXPECT_EQ((*pieces)[0].height, 3);
+  EXPECT_EQ((*pieces)[1].height, 4);
+  EXPECT_EQ((*pieces)[2].height, 3);
+  // Row 7 (first of the tail): blue 7 * 128 / 255 = 3, green 200 * 128 / 255 = 100, red 128.
+  const std::uint8_t* tail = (*pieces)[2].Pixel(1, 0);
+  EXPECT_EQ(tail[0], 3);
+  EXPECT_EQ(tail[1], 100);
+  EXPECT_EQ(tail[2], 128);
+  EXPECT_EQ(tail[3], 128);
+  EXPECT_EQ((*pieces)[1].Pixel(0, 0)[0], 1);  // row 3: 3 * 128 / 255
+}
+
+TEST(Pixels, NoPiecesWithoutABodyRowOrHead) {
+  EXPECT_FALSE(CutVerticalPieces(Column(6, 255), 3).has_value());
+  EXPECT_TRUE(CutVerticalPieces(Column(7, 255), 3).has_value());
+  EXPECT_FALSE(CutVerticalPieces(Column(10, 255), 0).has_value());
+}
+
+TEST(Pixels, BlendKeepsTheBackgroundAlpha) {
+  Image32 picture(1, 3), background(1, 3);
+  const std::uint8_t pic[3][4] = {{255, 0, 100, 255}, {255, 0, 100, 0}, {255, 0, 100, 128}};
+  for (int y = 0; y < 3; ++y) {
+    std::copy_n(pic[y], 4, picture.Pixel(0, y));
+    const std::uint8_t bg[4] = {0, 255, 50, 77};
+    std::copy_n(bg, 4, background.Pixel(0, y));
+  }
+  const Image32 out = BlendOver(picture, background);
+  // Opaque: (255 * p) >> 8 darkens by one step, as the formula says.
+  EXPECT_EQ(out.Pixel(0, 0)[0], 254);
+  EXPECT_EQ(out.Pixel(0, 0)[1], 0);
+  // Transparent: (255 * b) >> 8.
+  EXPECT_EQ(out.Pixel(0, 1)[1], 254);
+  EXPECT_EQ(out.Pixel(0, 1)[2], 49);
+  // Half: (128 * 255 + 127 * 0) >> 8 = 127; (128 * 0 + 127 * 255) >> 8 = 126.
+  EXPECT_EQ(out.Pixel(0, 2)[0], 127);
+  EXPECT_EQ(out.Pixel(0, 2)[1], 126);
+  for (int y = 0; y < 3; ++y) EXPECT_EQ(out.Pixel(0, y)[3], 77);
+}
+
+}  // namespace
+}  // namespace kestrova
