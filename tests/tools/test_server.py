@@ -1,0 +1,343 @@
+"""The reference product server: its parsers, its replies for the demo data, its log and its knobs."""
+
+import http.client
+import io
+import json
+import socket
+import urllib.error
+import urllib.request
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+import multipart
+import phpserial
+import tagged
+from catalogue import md5_hex
+from launcher import RunningServer
+from versions import compare_versions
+
+REPO = Path(__file__).resolve().parents[2]
+DEMO = REPO / "tools" / "demo-data"
+CRLF = b"\r\n"
+
+
+# Parsers ------------------------------------------------------------------------------------------
+
+@pytest.mark.parametrize("doc, expected", [
+    (b'a:0:{}', {}),
+    (b's:0:"";', ""),
+    (b'N;', None),
+    (b's:5:"a"b"c";', 'a"b"c'),                       # the length alone delimits a string
+    (b's:2:"\xc3\xa9";', "\u00e9"),                   # e acute: two UTF-8 bytes
+    (b's:6:"\xe6\x97\xa5\xe6\x9c\xac";', "\u65e5\u672c"),
+    (b's:4:"\xf0\x9f\x93\xa6";', "\U0001F4E6"),        # four-byte sequence
+    (b'a:2:{i:0;s:1:"x";i:-3;b:1;}', {0: "x", -3: True}),
+    (b'a:1:{s:7:"allapps";a:1:{i:0;a:1:{s:2:"id";s:1:"7";}}}', {"allapps": {0: {"id": "7"}}}),
+    (b'a:1:{s:7:"allapps";a:1:{i:0;a:3:{s:2:"id";s:3:"205";s:1:"v";s:1:"n";s:3:"ver";'
+     b'a:2:{i:0;s:6:"5.0 \xc3\x9f";i:1;s:3:"4.9";}}}}',
+     {"allapps": {0: {"id": "205", "v": "n", "ver": {0: "5.0 \u00df", 1: "4.9"}}}}),
+    (b'd:1.5000;', 1.5),
+])
+def test_unserialize_reads_documents(doc, expected):
+    assert phpserial.loads(doc) == expected
+
+
+@pytest.mark.parametrize("doc", [
+    b's:1:"\xc3\xa9";',          # length counted in characters instead of bytes
+    b's:3:"ab";',                # string runs past its quotes
+    b'a:2:{i:0;s:1:"x";}',       # fewer elements than announced
+    b'a:1:{i:0;s:1:"x";',        # no closing brace
+    b'a:1:{a:0:{}s:1:"x";}',     # an array as a key
+    b's:1:"x";junk',             # trailing bytes
+    b's:1:"\xff";',              # not UTF-8
+    b'i:12a;',
+    b'',
+])
+def test_unserialize_refuses_broken_documents(doc):
+    with pytest.raises(phpserial.SerializeError):
+        phpserial.loads(doc)
+
+
+@pytest.mark.parametrize("newer, older", [
+    ("1.10", "1.9"), ("2", "1.99.99"), ("3.4.1", "3.4"), ("10.0", "9.9"), ("1.0.0.1", "1"), ("7.4.1", "7.4 beta"),
+])
+def test_versions_compare_by_numeric_parts(newer, older):
+    assert compare_versions(newer, older) == 1
+    assert compare_versions(older, newer) == -1
+
+
+@pytest.mark.parametrize("a, b", [("2.0", "2"), ("1.0.0", "1"), ("03.4", "3.4"), ("", "0")])
+def test_versions_equal_when_parts_are(a, b):
+    assert compare_versions(a, b) == 0
+
+
+def test_multipart_reads_the_body_the_updater_sends():
+    boundary = "---------------------------121326103015042"
+    body = (CRLF + b"--" + boundary.encode() + CRLF + b'Content-Disposition: form-data; name="ver"'
+            + CRLF + CRLF + b"3.4"
+            + CRLF + b"--" + boundary.encode() + CRLF
+            + b'Content-Disposition: form-data; name="APPS"; filename="C:\\temp\\x.tmp"' + CRLF
+            + b"Content-Type: application/quorbix" + CRLF + CRLF + b"line1\r\n\r\nline2"
+            + CRLF + b"--" + boundary.encode() + b"--" + CRLF + CRLF + CRLF)
+    parts = multipart.parse(body, multipart.boundary_of("multipart/form-data; boundary=" + boundary))
+    assert [(p.name, p.filename, p.content_type, p.data) for p in parts] == [
+        ("ver", None, None, b"3.4"),
+        ("APPS", "C:\\temp\\x.tmp", "application/quorbix", b"line1\r\n\r\nline2"),
+    ]
+
+
+# The running server --------------------------------------------------------------------------------
+
+@pytest.fixture()
+def published(tmp_path):
+    """A build folder with stand-ins for the published programs."""
+    folder = tmp_path / "bin"
+    for sub, name, content in [("plugin", "kestrova_plugin.dll", b"MZ plugin"),
+                               ("kit", "kestrova_kit.exe", b"MZ kit"),
+                               ("sample-setup", "sample_setup.exe", b"MZ setup"),
+                               ("app", "kestrova_updater.exe", b"MZ updater 3.5")]:
+        (folder / sub).mkdir(parents=True)
+        (folder / sub / name).write_bytes(content)
+    return folder
+
+
+@pytest.fixture()
+def server(tmp_path, published):
+    with RunningServer(DEMO, tmp_path / "requests.jsonl", bin_dir=published) as running:
+        yield running
+
+
+def post(server, path, fields=None, body=None, content_type="application/x-www-form-urlencoded",
+         timeout=10):
+    if body is None:
+        body = "&".join(f"{n}={v}" for n, v in (fields or [])).encode() + b"\r\n\r\n"
+    request = urllib.request.Request(server.base + path, data=body, method="POST",
+                                     headers={"Content-Type": content_type})
+    with urllib.request.urlopen(request, timeout=timeout) as reply:
+        return reply.status, reply.read()
+
+
+def get(server, path):
+    with urllib.request.urlopen(server.base + path, timeout=10) as reply:
+        return reply.status, reply.read()
+
+
+def multipart_body(fields, files):
+    boundary = "---------------------------121326103015042"
+    out = b""
+    for name, value in fields:
+        out += CRLF + b"--" + boundary.encode() + CRLF
+        out += f'Content-Disposition: form-data; name="{name}"'.encode() + CRLF + CRLF + value
+    for name, filename, data in files:
+        out += CRLF + b"--" + boundary.encode() + CRLF
+        out += f'Content-Disposition: form-data; name="{name}"; filename="{filename}"'.encode() + CRLF
+        out += b"Content-Type: application/quorbix" + CRLF + CRLF + data
+    out += CRLF + b"--" + boundary.encode() + b"--" + CRLF + CRLF + CRLF
+    return out, "multipart/form-data; boundary=" + boundary
+
+
+def reply_elements(body: bytes):
+    elements = tagged.parse(body)
+    assert elements[0] == ("Error_No", b"0"), body[:80]
+    return elements[1:]
+
+
+def test_catalogue_reply_is_complete_and_well_formed(server):
+    status, body = post(server, "/get-apps.php", [("ver", "3.4"), ("lng", "")])
+    assert status == 200
+    top = reply_elements(body)
+    names = [n for n, _ in top]
+    assert names == ["UPDBLOCK", "dllmd5", "DLLURL", "groups", "apps"]   # no translation asked for
+    groups = tagged.all_of(tagged.field(top, "groups"), "cat")
+    apps = tagged.all_of(tagged.field(top, "apps"), "app")
+    assert len(groups) >= 5 and 20 <= len(apps) <= 50
+    for record in apps:
+        for required in ("id", "name", "sname", "cat"):
+            assert tagged.field(record, required), (required, record)
+    short_names = {tagged.field(a, "sname") for a in apps}
+    assert any(s + b"_x64" in short_names for s in short_names)
+    group_ids = {tagged.field(g, "id") for g in groups}
+    assert {tagged.field(a, "cat") for a in apps} < group_ids        # one group has no applications
+    assert tagged.field(top, "dllmd5") == md5_hex(b"MZ plugin").encode()
+
+
+def test_catalogue_carries_utf8_group_translations_for_the_language(server):
+    _, body = post(server, "/get-apps.php", [("ver", "3.4"), ("lng", "ro")])
+    translations = {tagged.field(c, "id"): tagged.field(c, "translation").decode("utf-8")
+                    for c in tagged.all_of(tagged.field(reply_elements(body), "groups_lng"), "cat")}
+    assert translations[b"4"] == "Utilități"
+    assert any(len(t.encode("utf-8")) > len(t) for t in translations.values())
+
+
+def test_plugin_and_kit_announcements_match_the_files_served(server):
+    for path in ("/dll.php", "/get-app.php"):
+        top = reply_elements(post(server, path, [("app[]", "101")])[1])
+        dll = get(server, tagged.field(top, "DLLURL").decode()[len(server.base):])[1]
+        assert md5_hex(dll) == tagged.field(top, "dllmd5").decode()
+    top = reply_elements(post(server, "/get-app.php", [("app[]", "101")])[1])
+    kit = get(server, tagged.field(top, "INSTALLERURL").decode()[len(server.base):])[1]
+    assert md5_hex(kit).upper() == tagged.field(top, "INSTALLERMD5").decode()
+    assert get(server, "/files/lng/" + md5_hex(kit).upper() + ".ro.exe")[0] == 200
+
+
+def test_bad_digest_knob_breaks_only_the_named_announcement(server):
+    server.control(bad_digest=["plugin", "setup"])
+    top = reply_elements(post(server, "/get-app.php", [("app[]", "101")])[1])
+    assert tagged.field(top, "dllmd5") != md5_hex(b"MZ plugin").encode()
+    assert tagged.field(top, "INSTALLERMD5") == md5_hex(b"MZ kit").upper().encode()
+    item = tagged.all_of(tagged.field(top, "INSTALL"), "ITEM")[0]
+    assert tagged.field(item, "MD5") != md5_hex(b"MZ setup").encode()
+
+
+def test_install_list_names_each_known_application_once(server):
+    top = reply_elements(post(server, "/get-app.php",
+                              [("app[]", "101"), ("app[]", "402"), ("app[]", "999"), ("ver", "3.4")])[1])
+    items = tagged.all_of(tagged.field(top, "INSTALL"), "ITEM")
+    assert [(tagged.field(i, "ID"), tagged.field(i, "VIEW")) for i in items] == [(b"101", b"32"),
+                                                                                 (b"402", b"64")]
+    assert tagged.field(items[0], "MD5") == md5_hex(b"MZ setup").encode()
+
+
+def test_update_check_decides_by_version_comparison(server):
+    def entry(i, app_id, versions):
+        body = b"".join(b"i:%d;s:%d:\"%s\";" % (k, len(v), v) for k, v in enumerate(versions))
+        return (b'i:%d;a:3:{s:2:"id";s:%d:"%s";s:1:"v";s:1:"y";s:3:"ver";a:%d:{%s}}'
+                % (i, len(app_id), app_id, len(versions), body))
+    entries = [entry(0, b"101", [b"48.0.10"]),          # newer than the catalogue's 48.0.2
+               entry(1, b"201", [b"2.5.9", b"2.5.10"]),  # the first version is the one judged
+               entry(2, b"205", ["4.9 caf\u00e9".encode()]),
+               entry(3, b"999", [b"1.0"]),               # unknown to the catalogue: no answer
+               entry(4, b"606", [b"1.0"])]               # catalogue without a version
+    apps = b'a:1:{s:7:"allapps";a:%d:{%s}}' % (len(entries), b"".join(entries))
+    body, ctype = multipart_body([("ver", b"3.4"), ("pc", b"PC")], [("APPS", "C:\\t\\a.tmp", apps)])
+    top = reply_elements(post(server, "/update_check.php", body=body, content_type=ctype)[1])
+    answers = [tuple(tagged.field(u, k) for k in ("u", "ID", "ver", "myver"))
+               for u in tagged.all_of(top, "UPD")]
+    assert answers == [(b"n", b"101", b"48.0.2", b"48.0.10"),
+                       (b"y", b"201", b"2.5.10", b"2.5.9"),
+                       (b"y", b"205", b"5.0", "4.9 caf\u00e9".encode("cp1252")),
+                       (b"n", b"606", b"1.0", b"1.0")]
+    logged = server.requests("/update_check.php")[-1]
+    assert logged["fields"] == [["ver", "3.4"], ["pc", "PC"]]
+    assert logged["files"][0]["parsed"]["allapps"]["2"]["ver"] == {"0": "4.9 caf\u00e9"}
+
+
+def test_news_holds_only_items_above_the_known_ids(server):
+    news = json.loads((DEMO / "news.json").read_text())
+    assert {n["tip"] for n in news} == {1, 2, 4, 8}
+    known = {tip: max(n["id"] for n in news if n["tip"] == tip) for tip in (1, 2, 4, 8)}
+    known[2] = 0
+    fields = [(f"id{t}", str(known[t])) for t in (1, 2, 4, 8)] + [("vj", "3"), ("vi", "4")]
+    items = tagged.all_of(reply_elements(post(server, "/get-news.php", fields)[1]), "ONENEWS")
+    assert sorted(int(tagged.field(i, "ID")) for i in items) == sorted(n["id"] for n in news if n["tip"] == 2)
+    assert all(tagged.field(i, "TIP") == b"2" and tagged.field(i, "APPID") for i in items)
+
+
+def test_suggestions_are_logged_by_name(server):
+    body, ctype = multipart_body([], [("APPS", "C:\\t\\s.tmp", "Caf\u00e9 Tool\tOther\t".encode("cp1252"))])
+    assert reply_elements(post(server, "/submit-new-apps.php", body=body, content_type=ctype)[1]) == []
+    assert server.requests("/submit-new-apps.php")[-1]["files"][0]["parsed"] == ["Caf\u00e9 Tool", "Other"]
+
+
+def test_icons_are_real_icons_and_ids_never_leave_the_icon_folder(server):
+    apps = json.loads((DEMO / "catalogue.json").read_text(encoding="utf-8"))["apps"]
+    for app in apps:
+        status, data = get(server, f"/htm/icons/{app['id']}.ico")
+        assert status == 200
+        assert Image.open(io.BytesIO(data)).format == "ICO"
+    for path in ("/htm/icons/..%2Fcatalogue.ico", "/htm/icons/nope.ico"):
+        with pytest.raises(urllib.error.HTTPError) as failure:
+            get(server, path)
+        assert failure.value.code == 404
+
+
+def test_version_file_and_forced_selfupdate_follow_the_knobs(server):
+    top = tagged.parse(get(server, "/ver.xml")[1])
+    assert tagged.field(top, "UPDATE_VER") == b"3.4"
+    assert tagged.field(tagged.field(top, "UPDATER_DATA"), "MD5") == md5_hex(b"MZ updater 3.5").encode()
+    assert "RPD_UPDATE_XML" not in dict(reply_elements(post(server, "/get-apps.php", [])[1]))
+    server.control(selfupdate_version="3.5", force_selfupdate=True)
+    assert tagged.field(tagged.parse(get(server, "/ver.xml")[1]), "UPDATE_VER") == b"3.5"
+    forced = tagged.field(reply_elements(post(server, "/get-apps.php", [])[1]), "RPD_UPDATE_XML")
+    assert tagged.field(forced, "UPDATE_VER") == b"3.5" and tagged.field(forced, "UPDATER_DATA")
+    server.control(reset=True)
+    assert "RPD_UPDATE_XML" not in dict(reply_elements(post(server, "/get-apps.php", [])[1]))
+
+
+def test_every_request_is_logged_with_headers_body_and_fields(server):
+    post(server, "/get-apps.php", body=b"ver=3.4&pc=A%20B%26C&usr=&lng=\r\n\r\n")
+    post(server, "/collect", [("v", "1")])
+    first, second = server.requests()
+    assert first["method"] == "POST" and first["path"] == "/get-apps.php"
+    assert first["fields"] == [["ver", "3.4"], ["pc", "A B&C"], ["usr", ""], ["lng", ""]]
+    assert first["body_text"] == "ver=3.4&pc=A%20B%26C&usr=&lng=\r\n\r\n"
+    assert first["headers"]["Content-Type"] == "application/x-www-form-urlencoded"
+    assert second["path"] == "/collect" and second["status"] == 200
+
+
+def raw_exchange(server, path, read_timeout=5.0):
+    """Status and body as far as they arrive; None for a connection closed without an answer."""
+    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=read_timeout)
+    try:
+        connection.request("POST", path, body=b"ver=3.4\r\n\r\n",
+                           headers={"Content-Type": "application/x-www-form-urlencoded"})
+        reply = connection.getresponse()
+        return reply.status, reply.read()
+    except (http.client.RemoteDisconnected, ConnectionResetError):
+        return None
+    finally:
+        connection.close()
+
+
+@pytest.mark.parametrize("mode, check", [
+    ("404", lambda r: r[0] == 404),
+    ("500", lambda r: r[0] == 500),
+    ("ok", lambda r: r == (200, b"OK")),
+    ("no-error-no", lambda r: r[0] == 200 and b"Error_No" not in r[1] and b"<dllmd5>" in r[1]),
+    ("drop", lambda r: r is None),
+    ("trickle:0.001", lambda r: r[0] == 200 and r[1].startswith(b"<Error_No>0</Error_No>")
+     and b"</dllmd5>" in r[1]),
+])
+def test_failure_modes(server, mode, check):
+    server.control(failures={"/dll.php": mode})
+    assert check(raw_exchange(server, "/dll.php"))
+    assert raw_exchange(server, "/get-apps.php")[0] == 200          # other paths are untouched
+    assert server.requests("/dll.php")[-1]["failure"] == mode
+
+
+def test_silence_sends_headers_and_then_nothing(server):
+    server.control(failures={"/get-news.php": "silence"})
+    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=1.0)
+    connection.request("POST", "/get-news.php", body=b"")
+    reply = connection.getresponse()
+    assert reply.status == 200
+    with pytest.raises(socket.timeout):
+        reply.read(1)
+    connection.close()
+
+
+def test_control_refuses_unknown_modes(server):
+    with pytest.raises(urllib.error.HTTPError):
+        server.control(failures={"/dll.php": "explode"})
+
+
+def test_server_listens_on_loopback_only(server):
+    with socket.create_connection(("127.0.0.1", server.port), timeout=5):
+        pass
+    outside = [a[4][0] for a in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)
+               if not a[4][0].startswith("127.")]
+    for address in outside:
+        with pytest.raises(OSError):
+            socket.create_connection((address, server.port), timeout=2)
+
+
+def test_plugin_rules_cover_the_catalogue():
+    apps = json.loads((DEMO / "catalogue.json").read_text(encoding="utf-8"))["apps"]
+    rules = {}
+    for line in (DEMO / "plugin-rules.txt").read_text(encoding="cp1252").splitlines():
+        if line and not line.startswith(";"):
+            app_id, name = line.split("\t")
+            rules[app_id] = name
+    assert rules == {a["id"]: a["name"] for a in apps}

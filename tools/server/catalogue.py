@@ -1,0 +1,120 @@
+"""The product server's data: catalogue, news, plug-in rules and the files it announces, and the
+replies built from them. Replies are 8-bit text in Windows-1252, except group translations (UTF-8)."""
+
+import hashlib
+import json
+from dataclasses import dataclass, field
+from pathlib import Path
+
+import versions
+
+TEXT_ENCODING = "cp1252"
+
+
+def element(name: str, value: str | bytes) -> bytes:
+    if isinstance(value, str):
+        value = value.encode(TEXT_ENCODING, "replace")
+    return b"<" + name.encode() + b">" + value + b"</" + name.encode() + b">"
+
+
+def md5_hex(data: bytes) -> str:
+    return hashlib.md5(data).hexdigest()
+
+
+@dataclass
+class App:
+    id: str
+    name: str
+    sname: str
+    cat: str
+    ver: str = ""
+    desc: str = ""
+    vercomplet: list = field(default_factory=list)
+
+
+@dataclass
+class NewsItem:
+    id: int
+    appid: str
+    tip: int
+    idreview: int
+
+
+class DataSet:
+    """One data folder: catalogue.json, news.json, icons/<id>.ico."""
+
+    def __init__(self, folder: Path):
+        self.folder = Path(folder)
+        doc = json.loads((self.folder / "catalogue.json").read_text(encoding="utf-8"))
+        self.groups = [(str(g["id"]), g["name"]) for g in doc["groups"]]
+        self.translations = {lng: {str(k): v for k, v in names.items()}
+                             for lng, names in doc.get("translations", {}).items()}
+        self.apps = [App(id=str(a["id"]), name=a["name"], sname=a["sname"], cat=str(a["cat"]),
+                         ver=a.get("ver", ""), desc=a.get("desc", ""),
+                         vercomplet=list(a.get("vercomplet", []))) for a in doc["apps"]]
+        self.updblock = doc.get("updblock")
+        news_path = self.folder / "news.json"
+        news = json.loads(news_path.read_text(encoding="utf-8")) if news_path.exists() else []
+        self.news = [NewsItem(int(n["id"]), str(n["appid"]), int(n["tip"]), int(n["idreview"]))
+                     for n in news]
+        self._by_id = {a.id: a for a in self.apps}
+
+    def app(self, app_id: str) -> App | None:
+        return self._by_id.get(app_id)
+
+    def icon(self, app_id: str) -> bytes | None:
+        if not app_id.isalnum():  # ids are plain; anything else never names a file
+            return None
+        path = self.folder / "icons" / f"{app_id}.ico"
+        return path.read_bytes() if path.is_file() else None
+
+    # Replies -------------------------------------------------------------------------------------
+
+    def catalogue_body(self, lng: str) -> bytes:
+        out = [element("groups", b"".join(
+            element("cat", element("id", gid) + element("name", name)) for gid, name in self.groups))]
+        names = self.translations.get(lng)
+        if names:
+            out.append(element("groups_lng", b"".join(
+                element("cat", element("id", gid) + element("translation", text.encode("utf-8")))
+                for gid, text in names.items())))
+        apps = []
+        for a in self.apps:
+            rec = [element("id", a.id), element("name", a.name), element("sname", a.sname),
+                   element("cat", a.cat)]
+            if a.ver:
+                rec.append(element("ver", a.ver))
+            if a.desc:
+                rec.append(element("desc", a.desc))
+            rec += [element("vercomplet", v) for v in a.vercomplet]
+            apps.append(element("app", b"".join(rec)))
+        out.append(element("apps", b"\r\n".join(apps)))
+        return b"\r\n".join(out)
+
+    def update_decisions(self, allapps) -> list:
+        """(u, id, catalogue version, judged version) for each entry the catalogue knows. The judged
+        version is the first one the plug-in reported, the one the updater shows as installed."""
+        result = []
+        entries = allapps.values() if isinstance(allapps, dict) else []
+        for entry in entries:
+            if not isinstance(entry, dict):
+                continue
+            app = self.app(str(entry.get("id", "")))
+            found = entry.get("ver")
+            found = list(found.values()) if isinstance(found, dict) else []
+            if app is None or not found:
+                continue
+            mine = str(found[0])
+            newer = bool(app.ver) and versions.compare_versions(app.ver, mine) > 0
+            result.append(("y" if newer else "n", app.id, app.ver or mine, mine))
+        return result
+
+    def news_after(self, known: dict) -> list:
+        """Items whose id is above the highest id the updater knows for the item's type."""
+        return [n for n in self.news if n.id > known.get(n.tip, 0)]
+
+
+def news_body(items) -> bytes:
+    return b"\r\n".join(element("ONENEWS", element("ID", str(n.id)) + element("APPID", n.appid)
+                                + element("IDREVIEW", str(n.idreview)) + element("TIP", str(n.tip)))
+                        for n in items)

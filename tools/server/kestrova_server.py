@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+"""Reference product server for Kestrova Updater, on loopback only.
+
+    kestrova_server.py --port 0 --data tools/demo-data --log requests.jsonl [--bin build/windows]
+
+Prints the port it listens on as the first line of its output. Every request is logged as one JSON line
+(time, method, path, query, headers, raw body, parsed fields and files). Test knobs, from the command
+line or at run time through POST /_control with a JSON object (GET /_control shows them):
+  failures          {path: mode}: "404", "500", "ok" (body exactly OK), "no-error-no", "silence"
+                    (headers, then nothing), "drop" (connection closed unanswered), "trickle[:seconds]"
+  bad_digest        ["plugin", "kit", "setup"]: announce a digest that does not match the file
+  force_selfupdate  true: catalogue and update-check replies demand the newest updater
+  selfupdate_version  the version /ver.xml announces ("3.4", the updater's own, offers nothing)
+  reset             true: back to the start-up settings
+"""
+
+import argparse
+import base64
+import copy
+import datetime
+import json
+import os
+import socket
+import sys
+import threading
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import catalogue  # noqa: E402
+import multipart  # noqa: E402
+import phpserial  # noqa: E402
+from catalogue import element  # noqa: E402
+
+REPO = Path(__file__).resolve().parents[2]
+CURRENT_UPDATER_VERSION = "3.4"
+# Files the server publishes under /files/, found by name below the build folder.
+PUBLISHED = {
+    "plugin": "kestrova_plugin.dll",
+    "kit": "kestrova_kit.exe",
+    "setup": "sample_setup.exe",
+    "updater": "kestrova_updater.exe",
+}
+FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle")
+GIF_PIXEL = base64.b64decode("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7")
+
+
+class Knobs:
+    def __init__(self, failures=None, bad_digest=(), force_selfupdate=False,
+                 selfupdate_version=CURRENT_UPDATER_VERSION):
+        self.failures = dict(failures or {})
+        self.bad_digest = set(bad_digest)
+        self.force_selfupdate = force_selfupdate
+        self.selfupdate_version = selfupdate_version
+
+    def as_json(self):
+        return {"failures": self.failures, "bad_digest": sorted(self.bad_digest),
+                "force_selfupdate": self.force_selfupdate, "selfupdate_version": self.selfupdate_version}
+
+    def update(self, doc: dict):
+        for path, mode in doc.get("failures", {}).items():
+            if mode is None:
+                self.failures.pop(path, None)
+            else:
+                check_mode(mode)
+                self.failures[path] = mode
+        if "bad_digest" in doc:
+            self.bad_digest = set(doc["bad_digest"])
+        if "force_selfupdate" in doc:
+            self.force_selfupdate = bool(doc["force_selfupdate"])
+        if "selfupdate_version" in doc:
+            self.selfupdate_version = str(doc["selfupdate_version"])
+
+
+def check_mode(mode: str):
+    if mode.split(":")[0] not in FAILURE_MODES:
+        raise ValueError(f"unknown failure mode {mode!r}")
+
+
+class ProductServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, port: int, data: catalogue.DataSet, log_path: Path | None, bin_dir: Path,
+                 knobs: Knobs):
+        super().__init__(("127.0.0.1", port), Handler)
+        self.data = data
+        self.bin_dir = bin_dir
+        self.initial_knobs = copy.deepcopy(knobs)
+        self.knobs = knobs
+        self.lock = threading.Lock()
+        self.stopping = threading.Event()
+        self.log_file = open(log_path, "a", encoding="utf-8") if log_path else None
+        self._files = {}
+
+    @property
+    def base(self) -> str:
+        return f"http://127.0.0.1:{self.server_address[1]}"
+
+    def published(self, what: str) -> bytes | None:
+        """The file's bytes, read anew each time (a rebuild changes it)."""
+        name = PUBLISHED[what]
+        path = self._files.get(name)
+        if path is None or not path.is_file():
+            path = next((p for p in sorted(self.bin_dir.rglob(name)) if p.is_file()), None)
+            self._files[name] = path
+        return path.read_bytes() if path else None
+
+    def digest(self, what: str, data: bytes) -> str:
+        if what in self.knobs.bad_digest:
+            return catalogue.md5_hex(data + b"tampered")
+        return catalogue.md5_hex(data)
+
+    def log(self, record: dict):
+        if self.log_file:
+            with self.lock:
+                self.log_file.write(json.dumps(record, ensure_ascii=False) + "\n")
+                self.log_file.flush()
+
+    def server_close(self):
+        self.stopping.set()
+        super().server_close()
+        if self.log_file:
+            self.log_file.close()
+
+
+class Handler(BaseHTTPRequestHandler):
+    server: ProductServer
+    protocol_version = "HTTP/1.0"
+    server_version = "KestrovaReference/1.0"
+
+    def log_message(self, format, *args):  # the JSON log replaces the console log
+        pass
+
+    def do_GET(self):
+        self.handle_request()
+
+    def do_POST(self):
+        self.handle_request()
+
+    # Request reading -----------------------------------------------------------------------------
+
+    def handle_request(self):
+        url = urllib.parse.urlsplit(self.path)
+        path = url.path
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        if path == "/_control":
+            return self.control(body)
+        fields, files = self.parse_body(body)
+        query = urllib.parse.parse_qsl(url.query, keep_blank_values=True, encoding="latin-1")
+        with self.server.lock:
+            mode = self.server.knobs.failures.get(path)
+        try:
+            status, content_type, reply = self.route(path, fields + query, files)
+        except Exception as exc:  # a fault of this server must still be seen by the test
+            status, content_type, reply = 500, "text/plain", f"server fault: {exc!r}".encode()
+        self.server.log({
+            "time": datetime.datetime.now().isoformat(timespec="milliseconds"),
+            "method": self.command, "path": path, "query": query,
+            "headers": dict(self.headers.items()),
+            "body_b64": base64.b64encode(body).decode("ascii"),
+            "body_text": body.decode("latin-1"),
+            "fields": fields, "files": files, "status": status, "failure": mode,
+        })
+        self.reply(status, content_type, reply, mode)
+
+    def parse_body(self, body: bytes):
+        content_type = self.headers.get("Content-Type", "")
+        boundary = multipart.boundary_of(content_type)
+        if boundary:
+            fields, files = [], []
+            for part in multipart.parse(body, boundary):
+                if part.filename is None:
+                    fields.append([part.name, part.data.decode("latin-1")])
+                else:
+                    files.append(self.describe_file(part))
+            return fields, files
+        if self.command == "POST" and body:
+            text = body.decode("latin-1").strip("\r\n")
+            return [list(p) for p in urllib.parse.parse_qsl(text, keep_blank_values=True,
+                                                            encoding="latin-1")], []
+        return [], []
+
+    def describe_file(self, part: multipart.Part) -> dict:
+        info = {"name": part.name, "filename": part.filename, "content_type": part.content_type,
+                "data_text": part.data.decode("latin-1")}
+        if self.path.startswith("/update_check.php") and part.name == "APPS":
+            try:
+                info["parsed"] = jsonable(phpserial.loads(part.data))
+            except phpserial.SerializeError as exc:
+                info["parse_error"] = str(exc)
+        elif self.path.startswith("/submit-new-apps.php") and part.name == "APPS":
+            info["parsed"] = [n for n in part.data.decode("cp1252", "replace").split("\t") if n]
+        return info
+
+    # Replies -------------------------------------------------------------------------------------
+
+    def route(self, path: str, fields: list, files: list):
+        srv, data = self.server, self.server.data
+        first = {}
+        for name, value in fields:
+            first.setdefault(name, value)
+        if path == "/get-apps.php":
+            parts = [self.selfupdate_demand()]
+            if data.updblock is not None:
+                parts.append(element("UPDBLOCK", data.updblock))
+            parts += [self.plugin_announcement(), data.catalogue_body(first.get("lng", ""))]
+            return tagged(parts)
+        if path == "/dll.php":
+            return tagged([self.plugin_announcement()])
+        if path == "/update_check.php":
+            apps = next((f.get("parsed") for f in files if f["name"] == "APPS"), None)
+            allapps = apps.get("allapps") if isinstance(apps, dict) else None
+            upd = [element("UPD", element("u", u) + element("ID", i) + element("ver", v)
+                           + element("myver", m)) for u, i, v, m in data.update_decisions(allapps)]
+            return tagged([self.selfupdate_demand()] + upd)
+        if path == "/get-app.php":
+            ids = [v for n, v in fields if n == "app[]"]
+            return tagged([self.kit_announcement(), self.plugin_announcement(), self.install_list(ids)])
+        if path == "/get-news.php":
+            known = {}
+            for tip in (1, 2, 4, 8):
+                try:
+                    known[tip] = int(first.get(f"id{tip}", "0"))
+                except ValueError:
+                    known[tip] = 0
+            return tagged([catalogue.news_body(data.news_after(known))])
+        if path == "/submit-new-apps.php":
+            return tagged([])
+        if path.startswith("/htm/icons/") and path.endswith(".ico"):
+            icon = data.icon(path[len("/htm/icons/"):-len(".ico")])
+            return (200, "image/x-icon", icon) if icon is not None else not_found()
+        if path == "/ver.xml":
+            return 200, "text/xml", self.version_file()
+        if path.startswith("/files/lng/"):
+            return 200, "application/octet-stream", b"; kit language file\r\n"
+        if path.startswith("/files/"):
+            what = next((k for k, v in PUBLISHED.items() if path == "/files/" + v), None)
+            content = srv.published(what) if what else None
+            return (200, "application/octet-stream", content) if content is not None else not_found()
+        if path == "/collect":
+            return 200, "image/gif", GIF_PIXEL
+        if path in ("/", "/download.htm", "/index.php") or path.startswith(("/review/", "/htm/translations")):
+            return 200, "text/html", b"<html><body>Kestrova reference server</body></html>"
+        return not_found()
+
+    def plugin_announcement(self) -> bytes:
+        content = self.server.published("plugin")
+        if content is None:
+            return b""
+        return (element("dllmd5", self.server.digest("plugin", content))
+                + element("DLLURL", f"{self.server.base}/files/{PUBLISHED['plugin']}"))
+
+    def kit_announcement(self) -> bytes:
+        content = self.server.published("kit")
+        if content is None:
+            return b""
+        return (element("INSTALLERURL", f"{self.server.base}/files/{PUBLISHED['kit']}")
+                + element("INSTALLERMD5", self.server.digest("kit", content).upper()))
+
+    def install_list(self, ids: list) -> bytes:
+        setup = self.server.published("setup")
+        digest = self.server.digest("setup", setup) if setup is not None else ""
+        items = []
+        for app_id in ids:
+            app = self.server.data.app(app_id)
+            if app is None:
+                continue
+            items.append(element("ITEM", b"".join([
+                element("ID", app.id), element("NAME", app.name), element("VER", app.ver or "1.0"),
+                element("VIEW", "64" if app.sname.endswith("_x64") else "32"),
+                element("URL", f"{self.server.base}/files/{PUBLISHED['setup']}"),
+                element("MD5", digest),
+                element("ICONURL", f"{self.server.base}/htm/icons/{app.id}.ico")])))
+        return element("INSTALL", b"\r\n".join(items))
+
+    def updater_data(self) -> bytes:
+        content = self.server.published("updater")
+        if content is None:
+            return b""
+        return (element("URL", f"{self.server.base}/files/{PUBLISHED['updater']}")
+                + element("MD5", catalogue.md5_hex(content)))
+
+    def selfupdate_demand(self) -> bytes:
+        if not self.server.knobs.force_selfupdate:
+            return b""
+        return element("RPD_UPDATE_XML", element("UPDATE_VER", self.server.knobs.selfupdate_version)
+                       + element("UPDATER_DATA", self.updater_data()))
+
+    def version_file(self) -> bytes:
+        return (element("UPDATE_VER", self.server.knobs.selfupdate_version)
+                + element("UPDATE_URL", f"{self.server.base}/download.htm")
+                + element("UPDATER_DATA", self.updater_data()))
+
+    def control(self, body: bytes):
+        try:
+            if self.command == "POST":
+                doc = json.loads(body or b"{}")
+                with self.server.lock:
+                    if doc.get("reset"):
+                        self.server.knobs = copy.deepcopy(self.server.initial_knobs)
+                    self.server.knobs.update(doc)
+            with self.server.lock:
+                answer = json.dumps(self.server.knobs.as_json()).encode()
+            self.reply(200, "application/json", answer, None)
+        except (ValueError, TypeError, AttributeError) as exc:
+            self.reply(400, "text/plain", str(exc).encode(), None)
+
+    def reply(self, status: int, content_type: str, body: bytes, mode: str | None):
+        kind, _, arg = (mode or "").partition(":")
+        if kind == "drop":
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        if kind in ("404", "500"):
+            status, content_type = int(kind), "text/html"
+            body = b"<html><body>failure</body></html>"
+        elif kind == "ok":
+            status, content_type, body = 200, "text/html", b"OK"
+        elif kind == "no-error-no":
+            body = strip_error_no(body)
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        if kind not in ("silence", "trickle"):
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.flush()
+        if kind == "silence":
+            self.server.stopping.wait(600)
+            return
+        if kind == "trickle":
+            pause = float(arg or 1.0)
+            for i in range(len(body)):
+                if self.server.stopping.wait(pause):
+                    return
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+            return
+        self.wfile.write(body)
+
+
+def tagged(parts: list):
+    return 200, "text/html", b"\r\n".join([element("Error_No", "0")] + [p for p in parts if p])
+
+
+def not_found():
+    return 404, "text/html", b"<html><body>Not found</body></html>"
+
+
+def strip_error_no(body: bytes) -> bytes:
+    start = body.find(b"<Error_No>")
+    end = body.find(b"</Error_No>")
+    if start < 0 or end < start:
+        return body
+    return (body[:start] + body[end + len(b"</Error_No>"):]).lstrip(b"\r\n")
+
+
+def jsonable(value):
+    if isinstance(value, dict):
+        return {str(k): jsonable(v) for k, v in value.items()}
+    return value
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--port", type=int, default=0, help="0 picks a free port")
+    parser.add_argument("--data", type=Path, default=REPO / "tools" / "demo-data")
+    parser.add_argument("--log", type=Path, help="JSON-lines request log (appended)")
+    parser.add_argument("--bin", type=Path, help="build folder holding the published programs "
+                        "(default: $KESTROVA_BUILD_DIR or build/windows)")
+    parser.add_argument("--fail", action="append", default=[], metavar="PATH=MODE")
+    parser.add_argument("--bad-digest", action="append", default=[], choices=["plugin", "kit", "setup"])
+    parser.add_argument("--force-selfupdate", action="store_true")
+    parser.add_argument("--selfupdate-version", default=CURRENT_UPDATER_VERSION)
+    args = parser.parse_args(argv)
+
+    failures = {}
+    for item in args.fail:
+        path, sep, mode = item.partition("=")
+        if not sep:
+            parser.error(f"--fail wants PATH=MODE, got {item!r}")
+        try:
+            check_mode(mode)
+        except ValueError as exc:
+            parser.error(str(exc))
+        failures[path] = mode
+
+    bin_dir = args.bin or Path(os.environ.get("KESTROVA_BUILD_DIR") or REPO / "build" / "windows")
+    knobs = Knobs(failures, args.bad_digest, args.force_selfupdate, args.selfupdate_version)
+    server = ProductServer(args.port, catalogue.DataSet(args.data), args.log, Path(bin_dir), knobs)
+    print(server.server_address[1], flush=True)
+    try:
+        server.serve_forever(poll_interval=0.2)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
