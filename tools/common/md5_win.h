@@ -1,0 +1,16 @@
+#pragma once
+// MD5 digests through CryptoAPI (verify-context RSA provider), as 32 lower-case hexadecimal digits.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrova::tools {
+
+std::optional<std::string> Md5OfBytes(std::string_view bytes);
+// Reads the open file from its start to its end.
+std::optional<std::string> Md5OfFile(HANDLE file);
+
+}  // namespace kestrova::tools
