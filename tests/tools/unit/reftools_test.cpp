@@ -101,3 +101,57 @@ TEST(SetupOptions, RefusesBadCommandLines) {
 
 }  // namespace
 }  // namespace kestrova::tools
+
+#include "kit/install_list.h"
+
+namespace kestrova::tools {
+namespace {
+
+const char kDigest[] = "0123456789abcdef0123456789ABCDEF";
+
+std::string Item(const std::string& id, const std::string& md5 = kDigest, const std::string& url = "http://h/s.exe",
+                 const std::string& name = "App") {
+  return "<ITEM><ID>" + id + "</ID><NAME>" + name + "</NAME><VER>2.0</VER><VIEW>64</VIEW><URL>" + url +
+         "</URL><MD5>" + md5 + "</MD5></ITEM>";
+}
+
+TEST(InstallList, ReadsItemsAndRefusesUnsafeOnes) {
+  std::string reply = "<dllmd5>x</dllmd5><INSTALL>\r\n" + Item("101") + "\r\n" + Item("..\\..\\evil") +
+                      Item("7", "..\\..\\windows\\x") + Item("8", kDigest, "file:///c:/x.exe") +
+                      Item("9", kDigest, "http://h/s.exe", "A\" /x") +
+                      "<ITEM><ID>10</ID></ITEM>" + Item("102") + "</INSTALL>";
+  InstallList list = ParseInstallList(reply);
+  ASSERT_EQ(list.items.size(), 2u);
+  EXPECT_EQ(list.items[0].id, "101");
+  EXPECT_TRUE(list.items[0].view64);
+  EXPECT_EQ(list.items[0].md5, kDigest);
+  EXPECT_EQ(list.items[1].id, "102");
+  EXPECT_EQ(list.refused.size(), 5u);
+}
+
+TEST(InstallList, MissingContainerGivesNothing) {
+  InstallList list = ParseInstallList("<Error_No>0</Error_No>" + Item("1"));
+  EXPECT_TRUE(list.items.empty());
+  EXPECT_TRUE(list.refused.empty());
+}
+
+TEST(InstallList, SetupCommandLineQuotesEveryValue) {
+  InstallItem item{"402", "Packrat Archiver (64-bit)", "9.20", true, "http://h/s.exe", kDigest, ""};
+  EXPECT_EQ(SetupCommandLine("C:\\t\\402_setup.exe", item, ""),
+            "\"C:\\t\\402_setup.exe\" /silent \"/id=402\" \"/name=Packrat Archiver (64-bit)\" \"/version=9.20\" "
+            "/view=64");
+  item.view64 = false;
+  EXPECT_EQ(SetupCommandLine("s.exe", item, "C:\\t\\402.ico"),
+            "\"s.exe\" /silent \"/id=402\" \"/name=Packrat Archiver (64-bit)\" \"/version=9.20\" /view=32 "
+            "\"/icon=C:\\t\\402.ico\"");
+}
+
+TEST(InstallList, InputFileComesFromTheXParameter) {
+  EXPECT_EQ(InputFileParam({"kit", "-x=C:\\temp\\in put.xml", "-force"}), "C:\\temp\\in put.xml");
+  EXPECT_EQ(InputFileParam({"kit", "-force", "-X=a.xml"}), "a.xml");
+  EXPECT_FALSE(InputFileParam({"kit", "-force"}));
+  EXPECT_FALSE(InputFileParam({"kit", "-x="}));
+}
+
+}  // namespace
+}  // namespace kestrova::tools
