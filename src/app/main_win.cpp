@@ -4,6 +4,7 @@
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "foundation/text.h"
+#include "selfupdate/uninstall_report_win.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   EnsureDataFolder();
 
   const std::string first = UpperAscii(FirstParam());
-  if (first == "-INSTALL" || first == "-UNINSTALL") return 0;
+  if (first == "-UNINSTALL") {
+    SendUninstallReport();
+    return 0;
+  }
+  if (first == "-INSTALL") return 0;
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
 
   WNDCLASSA wc{};

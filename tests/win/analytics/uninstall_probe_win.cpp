@@ -1,0 +1,13 @@
+// A program that ends the way the updater's uninstall mode does, with the wait bound given on its
+// command line, so the unreachable-collector case is checked without waiting 100 seconds.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "selfupdate/uninstall_report_win.h"
+
+int main(int argc, char** argv) {
+  const unsigned turns = argc > 1 ? static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)) : 0;
+  kestrova::SendUninstallReport(turns);
+  return 0;
+}
