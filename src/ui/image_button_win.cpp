@@ -1,0 +1,111 @@
+#include "ui/image_button_win.h"
+
+#include <windowsx.h>
+
+#include "ui/backdrop_win.h"
+#include "ui/picture_win.h"
+
+namespace kestrova {
+
+bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
+  caption_ = caption;
+  font_ = MakeFont(fontFace_.c_str(), fontHeight_, bold_);
+  WindowSpec spec;
+  spec.className = "TImageButton";
+  spec.caption = caption.c_str();
+  spec.style = WS_CHILD | WS_VISIBLE;
+  spec.left = left;
+  spec.top = top;
+  spec.width = width;
+  spec.height = height;
+  spec.parent = parent;
+  return CreateWindowFor(spec);
+}
+
+void TImageButton::SetFaces(const Image32& normal, const Image32& highlighted) {
+  normal_ = normal;
+  highlighted_ = highlighted;
+  if (hwnd()) Invalidate();
+}
+
+void TImageButton::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (hwnd()) {
+    SetWindowTextA(hwnd(), caption.c_str());
+    Invalidate();
+  }
+}
+
+void TImageButton::SetFont(const char* face, int pixelHeight, bool bold) {
+  fontFace_ = face;
+  fontHeight_ = pixelHeight;
+  bold_ = bold;
+  font_ = MakeFont(face, pixelHeight, bold);
+  if (hwnd()) Invalidate();
+}
+
+void TImageButton::SetBold(bool bold) { SetFont(fontFace_.c_str(), fontHeight_, bold); }
+
+void TImageButton::Paint(HDC dc) {
+  const int w = ClientWidth(), h = ClientHeight();
+  const Image32 behind = CaptureBackdrop(GetParent(hwnd()), hwnd(), w, h);
+  UniqueBitmap backdrop = CreateDib(behind, false);
+  {
+    UniqueMemoryDc memory(CreateCompatibleDC(dc));
+    SelectScope select(memory.get(), backdrop.get());
+    BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
+  }
+  const Image32& face = (hovered_ && !highlighted_.Empty()) ? highlighted_ : normal_;
+  if (!face.Empty()) DrawPicture(dc, face, 0, 0);
+  if (caption_.empty()) return;
+  SelectScope select(dc, font_.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, textColour_);
+  RECT r{captionLeft_ < 0 ? 0 : captionLeft_, 0, w, h};
+  const UINT align = captionLeft_ < 0 ? DT_CENTER : DT_LEFT;
+  if (pressed_ && hovered_) OffsetRect(&r, 1, 1);
+  DrawTextA(dc, caption_.c_str(), -1, &r, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+LRESULT TImageButton::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (!hovered_) {
+        hovered_ = true;
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
+        TrackMouseEvent(&track);
+        Invalidate();
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      hovered_ = false;
+      Invalidate();
+      return 0;
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      SetCapture(hwnd());
+      Invalidate();
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool wasPressed = pressed_;
+      pressed_ = false;
+      if (GetCapture() == hwnd()) ReleaseCapture();
+      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT r{0, 0, ClientWidth(), ClientHeight()};
+      Invalidate();
+      if (wasPressed && PtInRect(&r, at) && OnClick) OnClick();
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (handCursor_) {
+        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return Default(msg, wParam, lParam);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,54 @@
+#pragma once
+// A button painted from pictures: a normal face, a highlighted face while the mouse is over it, and a
+// caption drawn over the face.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/gdi_win.h"
+#include "ui/pixels.h"
+#include "ui/window_win.h"
+
+namespace kestrova {
+
+class TImageButton : public Window {
+ public:
+  bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption = "");
+
+  void SetFaces(const Image32& normal, const Image32& highlighted);
+  bool HasNormalFace() const { return !normal_.Empty(); }
+  const Image32& NormalFace() const { return normal_; }
+  void SetCaption(const std::string& caption);
+  const std::string& Caption() const { return caption_; }
+  void SetFont(const char* face, int pixelHeight, bool bold);
+  void SetBold(bool bold);
+  void SetTextColour(COLORREF colour) { textColour_ = colour; }
+  // Caption's distance from the left edge; centred when negative.
+  void SetCaptionLeft(int left) { captionLeft_ = left; }
+  void SetHandCursor(bool hand) { handCursor_ = hand; }
+  bool Highlighted() const { return hovered_; }
+
+  std::function<void()> OnClick;
+
+ protected:
+  bool HasPaint() const override { return true; }
+  void Paint(HDC dc) override;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  Image32 normal_, highlighted_;
+  std::string caption_;
+  std::string fontFace_ = "Segoe UI";
+  int fontHeight_ = 13;
+  bool bold_ = true;
+  UniqueFont font_;
+  COLORREF textColour_ = RGB(255, 255, 255);
+  int captionLeft_ = -1;
+  bool handCursor_ = false;
+  bool hovered_ = false;
+  bool pressed_ = false;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,43 @@
+#pragma once
+// The program's message box: information, error or confirmation, with Yes and No or OK.
+
+#include <windows.h>
+
+#include <string>
+
+#include "ui/dialog_layout.h"
+#include "ui/image_button_win.h"
+#include "ui/sform_win.h"
+
+namespace kestrova {
+
+class TFDialog : public TsForm {
+ public:
+  bool Create(const std::string& text, int kind, int buttons);
+
+  TImageButton& OkButton() { return bOk_; }
+  TImageButton& CancelButton() { return bCancel_; }
+  const RECT& MessageRect() const { return message_; }
+
+ protected:
+  void FormPaint(HDC dc) override;
+  void FormShow() override;
+  void FormClose() override;
+
+ private:
+  void Autosize();
+
+  std::string text_;  // lab_message
+  RECT message_{};
+  bool wrap_ = false;
+  int buttons_ = 0;
+  Image32 icon_;  // the page of nbIcons
+  UniqueFont messageFont_;
+  TImageButton bOk_, bCancel_;
+};
+
+// Shows `text` modally and answers 6 (Yes), 7 (No), 1 (OK) or 2 (Cancel). Kinds: 1 error,
+// 2 information, 3 confirmation, 4 information above all windows.
+int MessageDialog(const std::string& text, int kind, int buttons);
+
+}  // namespace kestrova

@@ -1,0 +1,202 @@
+#include "ui/sform_win.h"
+
+#include <vector>
+
+#include "ui/application_win.h"
+#include "ui/dialog_layout.h"
+#include "ui/picture_win.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kIconLeft = 8;
+constexpr int kIconTop = 7;
+
+struct ThreadWindows {
+  HWND except;
+  std::vector<HWND> disabled;
+};
+
+BOOL CALLBACK DisableOne(HWND hwnd, LPARAM param) {
+  auto* windows = reinterpret_cast<ThreadWindows*>(param);
+  if (hwnd != windows->except && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+    EnableWindow(hwnd, FALSE);
+    windows->disabled.push_back(hwnd);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+TsForm::~TsForm() { CloseOverlay(); }
+
+bool TsForm::CreateForm(const char* className, const std::string& caption, int clientWidth, int clientHeight) {
+  font_ = MakeFont("Segoe UI", 12, true);
+  if (auto picture = LoadPicture("FORM_CAPTION")) captionBar_ = *picture;
+  if (auto picture = LoadPicture("FORM_CLOSE_TAB")) closeTab_ = *picture;
+  if (auto picture = LoadPicture("FORM_ICON")) icon_ = *picture;
+  WindowSpec spec;
+  spec.className = className;
+  spec.caption = caption.c_str();
+  spec.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
+  spec.left = (GetSystemMetrics(SM_CXSCREEN) - clientWidth) / 2;
+  spec.top = (GetSystemMetrics(SM_CYSCREEN) - clientHeight) / 2;
+  spec.width = clientWidth;
+  spec.height = clientHeight;
+  if (!CreateWindowFor(spec)) return false;
+  bClose_.Create(hwnd(), clientWidth - 16 - 3, 6, 16, 16);
+  bClose_.anchorRight = true;
+  if (auto normal = LoadPicture("FORM_CLOSE")) {
+    auto highlighted = LoadPicture("FORM_CLOSE_HOVER");
+    bClose_.SetFaces(*normal, highlighted ? *highlighted : *normal);
+  }
+  bClose_.SetHandCursor(true);
+  bClose_.OnClick = [this] {
+    modalResult_ = kAnswerCancel;
+    Close();
+  };
+  return true;
+}
+
+void TsForm::SetTopmost(bool topmost) {
+  SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TsForm::Show() {
+  if (overlay_) {
+    ShowWindow(overlay_->hwnd(), SW_SHOWNOACTIVATE);
+  } else {
+    overlay_ = ShowShadow();
+  }
+  ShowWindow(hwnd(), SW_SHOW);
+  SetForegroundWindow(hwnd());
+  FormShow();
+}
+
+void TsForm::Hide() {
+  if (overlay_) ShowWindow(overlay_->hwnd(), SW_HIDE);
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+void TsForm::CloseOverlay() { overlay_.reset(); }
+
+void TsForm::Close() {
+  if (modal_) {
+    if (modalResult_ == 0) modalResult_ = kAnswerCancel;
+    return;
+  }
+  if (!CanClose()) return;
+  FormClose();
+  Hide();
+  CloseOverlay();
+}
+
+int TsForm::ShowModal() {
+  modalResult_ = 0;
+  modal_ = true;
+  ThreadWindows windows{hwnd(), {}};
+  EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&windows));
+  Show();
+  for (;;) {
+    if (modalResult_ == 0) {
+      if (!PumpOneMessage()) break;
+      continue;
+    }
+    if (CanClose()) break;
+    modalResult_ = 0;
+  }
+  FormClose();
+  modal_ = false;
+  // Enabled again before the form hides, so that the activation returns to the window behind it.
+  for (HWND disabled : windows.disabled) {
+    if (IsWindow(disabled)) EnableWindow(disabled, TRUE);
+  }
+  Hide();
+  CloseOverlay();
+  return modalResult_;
+}
+
+void TsForm::Paint(HDC dc) {
+  const int cw = ClientWidth(), ch = ClientHeight();
+  const int b = captionBar_.Empty() ? 30 : captionBar_.height;
+  FillSolid(dc, RECT{0, 0, cw, ch}, RGB(255, 255, 255));
+  FrameSolid(dc, RECT{0, 0, cw, ch}, RGB(0, 0, 0));
+  if (!captionBar_.Empty()) DrawPicture(dc, captionBar_, 1, 1, cw - 2, b - 1);
+  if (!icon_.Empty()) DrawPicture(dc, icon_, kIconLeft, kIconTop);
+  char caption[256] = {};
+  GetWindowTextA(hwnd(), caption, sizeof caption);
+  if (caption[0]) {
+    SelectScope select(dc, font_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    const int x = kIconLeft + (icon_.Empty() ? 16 : icon_.width) + 2;
+    TextOutA(dc, x, 7, caption, lstrlenA(caption));
+  }
+  FillSolid(dc, RECT{cw - 7, b - 1, cw - 1, ch - 1}, kFrameColour);
+  FillSolid(dc, RECT{1, b - 1, 7, ch - 1}, kFrameColour);
+  FillSolid(dc, RECT{1, ch - 7, cw - 1, ch - 1}, kFrameColour);
+  {
+    UniquePen pen(CreatePen(PS_SOLID, 1, kFrameLineColour));
+    SelectScope select(dc, pen.get());
+    const POINT line[4] = {{6, b - 1}, {6, ch - 8}, {cw - 8, ch - 8}, {cw - 8, b - 1}};
+    Polyline(dc, line, 4);
+  }
+  if (!closeTab_.Empty()) DrawPicture(dc, closeTab_, cw - closeTab_.width, 1);
+  FormPaint(dc);
+}
+
+LRESULT TsForm::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_NCHITTEST: {
+      const LRESULT hit = Default(msg, wParam, lParam);
+      RECT r{};
+      GetWindowRect(hwnd(), &r);
+      const int y = static_cast<short>(HIWORD(lParam));
+      if (hit == HTCLIENT && y - r.top <= kDragBand) return HTCAPTION;
+      return hit;
+    }
+    case WM_CLOSE:
+      Close();
+      return 0;
+    default:
+      break;
+  }
+  return Default(msg, wParam, lParam);
+}
+
+namespace {
+
+struct SkinJob {
+  HWND form;
+  const ImageList* list;
+};
+
+BOOL CALLBACK SkinOne(HWND child, LPARAM param) {
+  auto* job = reinterpret_cast<SkinJob*>(param);
+  if (GetParent(child) != job->form) return TRUE;
+  auto* button = dynamic_cast<TImageButton*>(Window::FromHandle(child));
+  if (!button) return TRUE;
+  button->SetBold(false);
+  if (button->HasNormalFace() || job->list->Count() < 2) return TRUE;
+  button->SetFaces(job->list->Picture(0), job->list->Picture(1));
+  RECT r = button->BoundsInParent();
+  const int w = job->list->Width(), h = job->list->Height();
+  const int left = button->anchorRight ? r.right - w : r.left;
+  const int top = button->anchorBottom ? r.bottom - h : r.top;
+  button->SetBounds(left, top, w, h);
+  return TRUE;
+}
+
+}  // namespace
+
+void SkinFormButtons(HWND form, const ImageList& list) {
+  SkinJob job{form, &list};
+  EnumChildWindows(form, SkinOne, reinterpret_cast<LPARAM>(&job));
+}
+
+const ImageList& DefaultButtonFaces() {
+  static const ImageList faces = LoadImageList("IL_BUTON", 116, 25);
+  return faces;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,81 @@
+#pragma once
+// The base of the program's dialogs: a borderless form with a picture caption bar, a coloured frame, a
+// close button, dragging by its top band, default button faces and the dimming overlay behind it.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/gdi_win.h"
+#include "ui/image_button_win.h"
+#include "ui/image_list_win.h"
+#include "ui/pixels.h"
+#include "ui/shadow_win.h"
+#include "ui/window_win.h"
+
+namespace kestrova {
+
+// The frame's colours.
+inline constexpr COLORREF kFrameColour = RGB(249, 204, 33);
+inline constexpr COLORREF kFrameLineColour = RGB(186, 166, 100);
+// How far below the form's top edge its surface drags the form.
+inline constexpr int kDragBand = 49;
+
+class TsForm : public Window {
+ public:
+  ~TsForm() override;
+
+  // The form's window, borderless, of the given client size, centred on the screen.
+  bool CreateForm(const char* className, const std::string& caption, int clientWidth, int clientHeight);
+
+  // Shows the form modally: every other window of the thread is disabled meanwhile. Answers the modal
+  // result.
+  int ShowModal();
+  void Show();
+  void Hide();
+  // A modal form ends with the result "cancel" unless one is set; a modeless one closes at once.
+  void Close();
+
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result) { modalResult_ = result; }
+  bool HasOverlay() const { return overlay_ != nullptr; }
+  HWND OverlayHandle() const { return overlay_ ? overlay_->hwnd() : nullptr; }
+  TImageButton& CloseButton() { return bClose_; }
+  HFONT FormFont() const { return font_.get(); }
+  void SetTopmost(bool topmost);
+
+ protected:
+  bool HasPaint() const override { return true; }
+  void Paint(HDC dc) override;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  // The form's own painting, after the frame.
+  virtual void FormPaint(HDC) {}
+  virtual void FormShow() {}
+  // Before the form closes; may change the modal result.
+  virtual void FormClose() {}
+  virtual bool CanClose() { return true; }
+
+ private:
+  void CloseOverlay();
+
+  Image32 icon_;        // iIcon
+  Image32 captionBar_;  // imgBaraMica
+  Image32 closeTab_;    // iClose
+  TImageButton bClose_;
+  UniqueFont font_;
+  std::unique_ptr<TfShadow> overlay_;
+  int modalResult_ = 0;
+  bool modal_ = false;
+  bool closing_ = false;
+};
+
+// Gives the image buttons placed directly on `form` normal font weight and, when they have no face
+// yet, faces 0 and 1 of `list`, sized to them and keeping their right and bottom edges where anchored.
+void SkinFormButtons(HWND form, const ImageList& list);
+
+// The blue button faces every dialog takes by default (the main window's "ilButon").
+const ImageList& DefaultButtonFaces();
+
+}  // namespace kestrova

@@ -1,0 +1,122 @@
+#include "ui/splash_win.h"
+
+#include "foundation/debug_log.h"
+#include "ui/application_win.h"
+#include "ui/marquee.h"
+#include "ui/picture_win.h"
+
+namespace kestrova {
+
+TfSplash::TfSplash() {
+  timerProgress_.SetEnabled(false);
+  timerProgress_.SetInterval(60);
+  timerProgress_.SetOnTimer([this] { TimerProgressTimer(); });
+}
+
+bool TfSplash::Create() {
+  if (auto picture = LoadPicture("SPLASH_BANNER")) banner_ = *picture;
+  actionFont_ = MakeFont("Tahoma", 13);
+  WindowSpec spec;
+  spec.className = "TfSplash";
+  spec.caption = "Kestrova Updater";
+  spec.style = WS_POPUP | WS_SYSMENU;
+  spec.left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+  spec.top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  spec.width = kWidth;
+  spec.height = kHeight;
+  return CreateWindowFor(spec);
+}
+
+void TfSplash::Start(const std::string& text) {
+  position_ = 0;
+  timerProgress_.SetEnabled(true);
+  overlay_ = ShowShadow();
+  closingAllowed_ = false;
+  action_ = text;
+  Invalidate();
+  ShowWindow(hwnd(), SW_SHOW);
+  SetForegroundWindow(hwnd());
+  UpdateWindow(hwnd());
+}
+
+void TfSplash::Finish() {
+  // Each step on its own: hiding the splash never fails as a whole.
+  try {
+    if (HWND main = MainWindow(); main && IsIconic(main)) ShowWindow(main, SW_RESTORE);
+    closingAllowed_ = true;
+  } catch (...) {
+    ReportCurrentException();
+  }
+  try {
+    FormClose();
+  } catch (...) {
+    ReportCurrentException();
+  }
+  try {
+    overlay_.reset();
+  } catch (...) {
+    ReportCurrentException();
+  }
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+void TfSplash::FormClose() {
+  if (!closingAllowed_) return;
+  ShowWindow(hwnd(), SW_HIDE);
+  if (HWND main = MainWindow(); main && !IsWindowEnabled(main)) EnableWindow(main, TRUE);
+  timerProgress_.SetEnabled(false);
+  overlay_.reset();
+  DebugLog("S-a inchis (oare?)");
+}
+
+void TfSplash::DrawMarquee(HDC dc, int position) const {
+  const int width = kMarqueeBox.right - kMarqueeBox.left;
+  for (int i = 0; i < MarqueeCellCount(width); ++i) {
+    const int left = kMarqueeBox.left + i * kMarqueeCellPitch;
+    const RECT cell{left, kMarqueeBox.top, left + kMarqueeCellWidth, kMarqueeBox.bottom};
+    FillSolid(dc, cell, MarqueeCellLit(position, i) ? RGB(48, 145, 219) : RGB(0, 0, 0));
+  }
+}
+
+void TfSplash::TimerProgressTimer() {
+  {
+    WindowDc dc(hwnd());
+    DrawMarquee(dc.get(), position_);
+  }
+  drawnPosition_ = position_;
+  position_ = NextMarqueePosition(position_, kMarqueeBox.right - kMarqueeBox.left);
+}
+
+void TfSplash::Paint(HDC dc) {
+  FillSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
+  if (!banner_.Empty()) DrawPicture(dc, banner_, 1, 1, 373, 146);
+  {
+    SelectScope select(dc, actionFont_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    RECT r{2, 151, 2 + 369, 151 + 25};
+    DrawTextA(dc, action_.c_str(), -1, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+  }
+  DrawMarquee(dc, drawnPosition_);
+  FrameSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(0, 0, 0));
+}
+
+LRESULT TfSplash::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    FormClose();
+    return 0;
+  }
+  return Default(msg, wParam, lParam);
+}
+
+TfSplash& Splash() {
+  static TfSplash splash;
+  if (!splash.hwnd()) splash.Create();
+  return splash;
+}
+
+void ShowSplash(const std::string& text) { Splash().Start(text); }
+
+void HideSplash() { Splash().Finish(); }
+
+}  // namespace kestrova

@@ -1,0 +1,134 @@
+#include "ui/window_win.h"
+
+#include "ui/application_win.h"
+#include "ui/gdi_win.h"
+
+namespace kestrova {
+
+Window::~Window() {
+  if (hwnd_) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    ForgetWindow(hwnd_);
+    DestroyWindow(hwnd_);
+  }
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  WNDCLASSA probe;
+  char name[64] = {};
+  // Only windows of our procedure carry an object in their user data.
+  if (!GetClassNameA(hwnd, name, sizeof name)) return nullptr;
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), name, &probe) || probe.lpfnWndProc != &Window::Procedure) {
+    return nullptr;
+  }
+  return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+bool Window::CreateWindowFor(const WindowSpec& spec) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExA(instance, spec.className, &wc)) {
+    wc = WNDCLASSEXA{};
+    wc.cbSize = sizeof wc;
+    wc.style = spec.classStyle;
+    wc.lpfnWndProc = &Window::Procedure;
+    wc.hInstance = instance;
+    wc.hCursor = spec.cursor ? spec.cursor : LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = spec.className;
+    wc.hIcon = LoadIconA(instance, "MAINICON");
+    if (!RegisterClassExA(&wc)) return false;
+  }
+  CreateWindowExA(spec.exStyle, spec.className, spec.caption, spec.style, spec.left, spec.top, spec.width,
+                  spec.height, spec.parent, nullptr, instance, this);
+  return hwnd_ != nullptr;
+}
+
+int Window::ClientWidth() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return r.right;
+}
+
+int Window::ClientHeight() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return r.bottom;
+}
+
+RECT Window::BoundsInParent() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  if (HWND parent = GetParent(hwnd_); parent && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD)) {
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  }
+  return r;
+}
+
+void Window::SetBounds(int left, int top, int width, int height) {
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+
+void Window::Invalidate(bool erase) { InvalidateRect(hwnd_, nullptr, erase); }
+
+void Window::Paint(HDC) {}
+
+LRESULT Window::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return Default(msg, wParam, lParam); }
+
+LRESULT Window::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+  Window* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  }
+  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  try {
+    switch (msg) {
+      case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) NoteActivated(hwnd);
+        break;
+      case WM_PAINT:
+        if (self->HasPaint()) {
+          PaintScope paint(hwnd);
+          DoubleBuffer buffer(paint.dc(), self->ClientWidth(), self->ClientHeight());
+          self->Paint(buffer.dc());
+          return 0;
+        }
+        break;
+      case WM_PRINTCLIENT:
+        if (self->HasPaint()) {
+          self->Paint(reinterpret_cast<HDC>(wParam));
+          return 1;
+        }
+        break;
+      case WM_ERASEBKGND:
+        if (self->HasPaint()) return 1;  // the paint covers everything
+        break;
+      case WM_NCDESTROY: {
+        ForgetWindow(hwnd);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        const LRESULT result = self->OnMessage(msg, wParam, lParam);
+        self->hwnd_ = nullptr;
+        return result;
+      }
+      default:
+        break;
+    }
+    return self->OnMessage(msg, wParam, lParam);
+  } catch (...) {
+    ReportCurrentException();
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,57 @@
+#pragma once
+// One C++ object per window: a shared window procedure finds the object through the window's user data
+// and hands every message to its virtual OnMessage. The object owns its window.
+
+#include <windows.h>
+
+namespace kestrova {
+
+struct WindowSpec {
+  const char* className = nullptr;
+  const char* caption = "";
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  HWND parent = nullptr;  // parent of a child, owner of a top-level window
+  UINT classStyle = 0;
+  HCURSOR cursor = nullptr;  // the arrow when none
+};
+
+class Window {
+ public:
+  Window() = default;
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  // The object behind a window of ours, or none.
+  static Window* FromHandle(HWND hwnd);
+
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // Left and top inside the parent's client area (the screen for a top-level window).
+  RECT BoundsInParent() const;
+  void SetBounds(int left, int top, int width, int height);
+  void SetVisible(bool visible);
+  bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  void Invalidate(bool erase = false);
+
+  // Anchors: which edges keep their distance when the parent is resized.
+  bool anchorRight = false;
+  bool anchorBottom = false;
+
+ protected:
+  bool CreateWindowFor(const WindowSpec& spec);
+  // Draws the client area; WM_PAINT and WM_PRINTCLIENT (a backdrop capture) both end here.
+  virtual void Paint(HDC dc);
+  virtual bool HasPaint() const { return false; }
+  virtual LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace kestrova
