@@ -116,10 +116,12 @@ void CALLBACK OnWinHttpStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID
   n->bytes = 0;
   n->error = 0;
   if (status == WINHTTP_CALLBACK_STATUS_READ_COMPLETE) n->bytes = length;
+  if (status == WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE && info) n->bytes = *static_cast<DWORD*>(info);
   if (status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR && info)
     n->error = static_cast<DWORD>(static_cast<WINHTTP_ASYNC_RESULT*>(info)->dwError);
   if (status == WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE || status == WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE ||
-      status == WINHTTP_CALLBACK_STATUS_READ_COMPLETE || status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
+      status == WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE || status == WINHTTP_CALLBACK_STATUS_READ_COMPLETE ||
+      status == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
     if (PostMessageA(ex->window, kNotifyMessage, 0, reinterpret_cast<LPARAM>(n.get()))) n.release();
   }
 }
@@ -195,18 +197,25 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
         if (WinHttpQueryHeaders(ex.request, WINHTTP_QUERY_STATUS_TEXT, WINHTTP_HEADER_NAME_BY_INDEX, phrase,
                                 &phraseSize, WINHTTP_NO_HEADER_INDEX))
           ex.reasonPhrase = Narrow(std::wstring(phrase, phraseSize / sizeof(wchar_t)));
-        ReadMore();
+        WaitForData();
         break;
       }
-      case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
-        if (n.bytes > 0) {
-          StartTimer();  // the time-out measures silence, not the whole exchange
-          ex.received.append(ex.chunk, n.bytes);
-          ReadMore();
-        } else if (ex.status == 200) {
-          Finish(OutcomeOfDocument(std::move(ex.received)), ex.status);
+      case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+        if (n.bytes == 0) {
+          DocumentEnded();
         } else {
-          Finish(OutcomeOfFailedStatus(ex.status, ex.reasonPhrase), ex.status);
+          StartTimer();  // the time-out measures silence, not the whole exchange
+          const DWORD want = std::min<DWORD>(n.bytes, sizeof ex.chunk);
+          if (!WinHttpReadData(ex.request, ex.chunk, want, nullptr)) Failed(GetLastError());
+        }
+        break;
+      case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+        if (n.bytes == 0) {
+          DocumentEnded();
+        } else {
+          StartTimer();
+          ex.received.append(ex.chunk, n.bytes);
+          WaitForData();
         }
         break;
       case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
@@ -217,8 +226,17 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
     }
   }
 
-  void ReadMore() {
-    if (!WinHttpReadData(exchange->request, exchange->chunk, sizeof exchange->chunk, nullptr)) Failed(GetLastError());
+  // Asks for whatever has arrived, so that every piece of data counts against the time-out.
+  void WaitForData() {
+    if (!WinHttpQueryDataAvailable(exchange->request, nullptr)) Failed(GetLastError());
+  }
+
+  void DocumentEnded() {
+    Exchange& ex = *exchange;
+    if (ex.status == 200)
+      Finish(OutcomeOfDocument(std::move(ex.received)), ex.status);
+    else
+      Finish(OutcomeOfFailedStatus(ex.status, ex.reasonPhrase), ex.status);
   }
 
   void Failed(DWORD error) {

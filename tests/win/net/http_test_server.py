@@ -7,7 +7,7 @@ The path chooses the answer:
   /plain       200 with a body without Error_No
   /404, /500   that status with a short body
   /silence     status line and headers, then nothing (the connection stays open)
-  /reset       closes the connection with a reset before sending anything
+  /reset       resets the connection before sending anything
   /close       closes the connection cleanly without sending anything
   /trickle     200 and "<Error_No>0</Error_No>" sent one byte every 0.3 s
   /redirect    302 to /errno/0
@@ -75,6 +75,7 @@ def handle(conn):
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n")
             time.sleep(30)
         elif path == "/reset":
+            time.sleep(0.3)  # the client is waiting for the status line when the reset comes
             conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         elif path == "/close":
             pass
