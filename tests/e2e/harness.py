@@ -11,6 +11,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import uuid
 from dataclasses import dataclass
 from pathlib import Path
@@ -187,6 +188,20 @@ class WinePrefix:
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._processes.append(process)
         return process
+
+    def start_desktop(self) -> subprocess.Popen:
+        """Wine's virtual desktop with its taskbar, waited for until it is drawn."""
+        desktop = self.start(["explorer", "/desktop=shell,%dx%d" % DESKTOP_SIZE])
+        shot = Path(tempfile.mkstemp(prefix="kestrova-desktop-", suffix=".png")[1])
+        try:
+            for _ in range(150):
+                image = self.display.screenshot(shot)
+                if pixel(image, DESKTOP_SIZE[0] // 2, DESKTOP_SIZE[1] // 2) != (0, 0, 0):
+                    break
+                time.sleep(0.2)
+        finally:
+            shot.unlink(missing_ok=True)
+        return desktop
 
     def wait_window(self, class_name: str, timeout_ms: int = 30000) -> WindowRect | None:
         """The first visible top-level window of the class, asked from inside Wine."""
