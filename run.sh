@@ -16,13 +16,27 @@ export KESTROVA_WINEPREFIX="$root/build/wine/prefix"
 export WINEPREFIX="$KESTROVA_WINEPREFIX" WINEDEBUG=-all
 [ -f "$WINEPREFIX/system.reg" ] || scripts/wine-prefix "$WINEPREFIX"
 mkdir -p out
+
+# The reference product server with the demo catalogue, on loopback; the updater is pointed at it.
+server_out=$(mktemp)
+/usr/bin/python3 tools/server/kestrova_server.py --port 0 --data tools/demo-data --bin build/windows \
+  --log out/server-requests.jsonl >"$server_out" 2>out/server.err &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$server_out" ] && break; sleep 0.1; done
+port=$(head -1 "$server_out")
+rm -f "$server_out"
+[ -n "$port" ] || { echo "the reference server did not start (out/server.err)"; kill "$server_pid"; exit 1; }
+export KESTROVA_BASE_URL="http://127.0.0.1:$port" KESTROVA_ANALYTICS_URL="http://127.0.0.1:$port/collect"
+echo "reference server: $KESTROVA_BASE_URL (requests logged in out/server-requests.jsonl)"
+trap 'kill "$server_pid" 2>/dev/null' EXIT
+
 headless=0
 if [ -z "${DISPLAY:-}" ]; then
   headless=1
   pidfile=$(mktemp)
   DISPLAY=$(scripts/xvfb-start "$pidfile")
   export DISPLAY
-  trap 'kill "$(cat "$pidfile")" 2>/dev/null; wineserver -k 2>/dev/null; rm -f "$pidfile"' EXIT
+  trap 'kill "$server_pid" 2>/dev/null; kill "$(cat "$pidfile")" 2>/dev/null; wineserver -k 2>/dev/null; rm -f "$pidfile"' EXIT
 fi
 scripts/wine-session
 if [ $headless -eq 1 ]; then
@@ -32,5 +46,5 @@ if [ $headless -eq 1 ]; then
   echo "screenshot: out/screen.png"
   wineserver -k
 else
-  exec wine build/windows/src/app/kestrova_updater.exe "$@"
+  wine build/windows/src/app/kestrova_updater.exe "$@"
 fi
