@@ -155,3 +155,42 @@ TEST(InstallList, InputFileComesFromTheXParameter) {
 
 }  // namespace
 }  // namespace kestrova::tools
+
+#include "tarnupd/update_data.h"
+
+namespace kestrova::tools {
+namespace {
+
+TEST(UpdateData, ReadsTheCommandLineTheUpdaterBuilds) {
+  auto request = ParseUpdateRequest({"C:\\p\\tarnupd.exe", "APP:RPD", "VER:", "FILE:C:\\t\\2024-1-5_13-7-9-123.xml"});
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->appTag, "RPD");
+  EXPECT_EQ(request->version, "");
+  EXPECT_EQ(request->dataFile, "C:\\t\\2024-1-5_13-7-9-123.xml");
+  EXPECT_FALSE(ParseUpdateRequest({"tarnupd.exe", "APP:UPD", "VER:"}));
+}
+
+TEST(UpdateData, TakesTheAnnouncedBuildOnlyWithItsDigest) {
+  struct Case {
+    std::string data;
+    std::optional<std::string> url;
+  } cases[] = {
+      {"<UPDATER_DATA><URL>http://h/u.exe</URL><MD5>" + std::string(kDigest) +
+           "</MD5><DEFAULT>http://h/download.htm</DEFAULT></UPDATER_DATA>",
+       "http://h/u.exe"},
+      {"<UPDATER_DATA><MD5>" + std::string(kDigest) + "</MD5><DEFAULT>http://h/</DEFAULT></UPDATER_DATA>",
+       "http://h/"},
+      {"<UPDATER_DATA><URL>http://h/u.exe</URL><DEFAULT>http://h/</DEFAULT></UPDATER_DATA>", std::nullopt},
+      {"<UPDATER_DATA><URL>http://h/u.exe</URL><MD5>1234</MD5></UPDATER_DATA>", std::nullopt},
+      {"<UPDATER_DATA><URL>C:\\evil.exe</URL><MD5>" + std::string(kDigest) + "</MD5></UPDATER_DATA>", std::nullopt},
+      {"<URL>http://h/u.exe</URL><MD5>" + std::string(kDigest) + "</MD5>", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto source = ParseUpdateData(c.data);
+    EXPECT_EQ(source ? std::optional<std::string>(source->url) : std::nullopt, c.url) << c.data;
+    if (source) EXPECT_EQ(source->md5, kDigest);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::tools

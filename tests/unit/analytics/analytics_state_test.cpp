@@ -120,7 +120,9 @@ TEST(CustomLanguage, PerTrackingIdTrimmedWithDefault) {
 TEST(HitQueue, OrderHeadAndDiscard) {
   HitQueue q;
   EXPECT_EQ(q.Head(), nullptr);
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(q.Append(std::make_unique<Tevent>(MakeEventHit("", "", "", "", i))));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(q.Append(std::make_unique<Tevent>(MakeEventHit("", "", "", "", i))),
+              i == 0 ? HitQueue::Appended::kFirst : HitQueue::Appended::kBehind);
   EXPECT_EQ(q.Count(), 3);
   Tevent* head = q.Head();
   ASSERT_NE(head, nullptr);
@@ -133,12 +135,15 @@ TEST(HitQueue, OrderHeadAndDiscard) {
   q.RemoveHead(head);
   EXPECT_EQ(q.Count(), 2);
   EXPECT_EQ(q.Head()->value, "1");
+  q.RemoveHead(q.Head());
+  q.RemoveHead(q.Head());
+  EXPECT_EQ(q.Append(std::make_unique<Tevent>()), HitQueue::Appended::kFirst);  // empty again
 
   q.Discard();
   EXPECT_TRUE(q.discarded());
   EXPECT_EQ(q.Count(), 0);
   EXPECT_EQ(q.Head(), nullptr);
-  EXPECT_FALSE(q.Append(std::make_unique<Tevent>()));  // posts after the end touch nothing
+  EXPECT_EQ(q.Append(std::make_unique<Tevent>()), HitQueue::Appended::kRefused);  // posts after the end touch nothing
   EXPECT_EQ(q.Count(), 0);
 }
 

@@ -1,0 +1,68 @@
+#include "net/endpoints.h"
+
+#include <cstdio>
+
+#include "foundation/text.h"
+
+namespace kestrova {
+
+namespace {
+RequestField Field(std::string name, std::string value) { return {std::move(name), std::move(value), false}; }
+RequestField File(std::string name, std::string path) { return {std::move(name), std::move(path), true}; }
+}  // namespace
+
+RequestSpec GetAppsRequest(const Identity& id) {
+  return {"/get-apps.php", 0,
+          {Field("ver", id.ver), Field("pc", id.pc), Field("so", id.so), Field("usr", id.usr), Field("ses", id.ses),
+           Field("lng", id.lng), Field("x64", BoolDigit(id.x64))}};
+}
+
+RequestSpec DllRequest() { return {"/dll.php", 0, {}}; }
+
+RequestSpec UpdateCheckRequest(const Identity& id, const std::string& appsFile) {
+  RequestSpec spec{"/update_check.php", 2, {Field("ver", id.ver)}};
+  if (id.x64) spec.fields.push_back(Field("x64", "1"));  // absent, not "0", on 32-bit Windows
+  spec.fields.push_back(Field("pc", id.pc));
+  spec.fields.push_back(Field("so", id.so));
+  spec.fields.push_back(Field("usr", id.usr));
+  spec.fields.push_back(File("APPS", appsFile));
+  spec.fields.push_back(Field("ses", id.ses));
+  return spec;
+}
+
+RequestSpec GetAppRequest(const Identity& id, const std::vector<std::string>& appIds) {
+  RequestSpec spec{"/get-app.php", 0, {}};
+  for (const std::string& app : appIds)
+    if (!app.empty()) spec.fields.push_back(Field("app[]", app));
+  spec.fields.push_back(Field("ver", id.ver));
+  spec.fields.push_back(Field("upd", "1"));
+  spec.fields.push_back(Field("ses", id.ses));
+  return spec;
+}
+
+RequestSpec GetNewsRequest(int64_t id1, int64_t id2, int64_t id4, int64_t id8) {
+  return {"/get-news.php", 0,
+          {Field("id1", std::to_string(id1)), Field("id2", std::to_string(id2)), Field("id4", std::to_string(id4)),
+           Field("id8", std::to_string(id8)), Field("vj", "3"), Field("vi", "4")}};
+}
+
+RequestSpec SubmitNewAppsRequest(const std::string& appsFile) { return {"/submit-new-apps.php", 2, {File("APPS", appsFile)}}; }
+
+RequestSpec IconRequest(const std::string& appId) { return {"/htm/icons/" + appId + ".ico", 1, {}}; }
+
+std::string MakeRunIdentifier(uint32_t random, const std::string& executablePath, const std::string& firstParam) {
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(random));
+  return "#@" + std::string(hex) + "@#" + executablePath + " " + firstParam;
+}
+
+std::string LanguageCodeFromFileName(const std::string& fileName) {
+  std::string name = fileName;
+  const size_t lastDot = name.rfind('.');
+  if (lastDot != std::string::npos) name.erase(lastDot);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return "";
+  return StripChar(name.substr(dot), '.');
+}
+
+}  // namespace kestrova

@@ -1,0 +1,63 @@
+#include "net/endpoints_win.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "foundation/environment_win.h"
+
+namespace kestrova {
+
+namespace {
+std::string Override(const char* variable, const char* built) {
+  char buffer[2048];
+  const DWORD n = GetEnvironmentVariableA(variable, buffer, sizeof buffer);
+  return (n > 0 && n < sizeof buffer) ? std::string(buffer, n) : std::string(built);
+}
+}  // namespace
+
+std::string BaseAddress() { return Override("KESTROVA_BASE_URL", KESTROVA_BASE_URL); }
+
+std::string AnalyticsAddress() { return Override("KESTROVA_ANALYTICS_URL", KESTROVA_ANALYTICS_URL); }
+
+const std::string& RunIdentifier() {
+  // The run-time's generator, as the run left it: the identifier tells runs apart, nothing more.
+  static const std::string id = [] {
+    std::srand(GetTickCount() ^ GetCurrentProcessId());
+    const uint32_t random = (static_cast<uint32_t>(std::rand() & 0xFFFF) << 16) | static_cast<uint32_t>(std::rand() & 0xFFFF);
+    return MakeRunIdentifier(random, ExecutablePath(), FirstParam());
+  }();
+  return id;
+}
+
+std::string LanguageCode() {
+  // The interface is English until a language file is chosen; the language layer supplies the code.
+  return "";
+}
+
+Identity CurrentIdentity() {
+  Identity id;
+  id.pc = ComputerName();
+  id.so = WindowsName();
+  id.usr = UserName();
+  id.ses = RunIdentifier();
+  id.lng = LanguageCode();
+  id.x64 = IsRunningUnder64BitEmulation();
+  return id;
+}
+
+bool Prepare(TConectPHP& request, const RequestSpec& spec) {
+  request.SetMode(spec.mode);
+  request.Clear();
+  request.SetUrl(BaseAddress() + spec.path);
+  bool ok = true;
+  for (const RequestField& f : spec.fields) {
+    if (f.isFile)
+      ok = request.AddFile(f.name, f.value) && ok;
+    else
+      request.AddField(f.name, f.value);
+  }
+  return ok;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,26 @@
+#pragma once
+// The product server's address and the identity of this run, and how a request description becomes
+// a request.
+
+#include <string>
+
+#include "net/conect_php_win.h"
+#include "net/endpoints.h"
+
+namespace kestrova {
+
+// The build's base address, or the environment variable KESTROVA_BASE_URL when set (tests, demo).
+std::string BaseAddress();
+// The analytics collection address, or KESTROVA_ANALYTICS_URL when set.
+std::string AnalyticsAddress();
+
+// Computed on first use and kept for the process.
+const std::string& RunIdentifier();
+// The language code of the active interface language; empty while the built-in English is active.
+std::string LanguageCode();
+Identity CurrentIdentity();
+
+// Sets mode, address (base + path) and fields. False when a file part could not be read.
+bool Prepare(TConectPHP& request, const RequestSpec& spec);
+
+}  // namespace kestrova

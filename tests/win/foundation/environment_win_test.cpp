@@ -1,0 +1,128 @@
+#include "foundation/environment_win.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "foundation/debug_log.h"
+#include "foundation/text.h"
+#include "net/endpoints_win.h"
+
+namespace kestrova {
+namespace {
+
+TEST(Environment, FoldersAndIdentity) {
+  const std::string appData = AppDataFolder();
+  ASSERT_FALSE(appData.empty());
+  EXPECT_NE(appData.back(), '\\');
+  EXPECT_EQ(appData.find('*'), std::string::npos);
+  EXPECT_EQ(DataFolder(), appData + "\\Tarnwell Labs\\Kestrova");
+  EnsureDataFolder();
+  EXPECT_TRUE(DirectoryExists(DataFolder()));
+
+  // This prefix is 64-bit Windows 7 seen from a 32-bit program.
+  EXPECT_TRUE(IsRunningUnder64BitEmulation());
+  const std::string so = WindowsName();
+  EXPECT_EQ(so.rfind("Windows 7", 0), 0u) << so;
+  EXPECT_EQ(so.substr(so.size() - 9), " [64 bit]");
+  EXPECT_FALSE(ComputerName().empty());
+  const std::string user = UserName();
+  EXPECT_FALSE(user.empty());
+  EXPECT_EQ(user, NormaliseBlanks(user));
+}
+
+TEST(Environment, TempDirAndTempNames) {
+  char saved[1024] = {};
+  GetEnvironmentVariableA("TEMP", saved, sizeof saved);
+  SetEnvironmentVariableA("TEMP", ".\\relative");
+  EXPECT_EQ(TempDir(), "C:\\Windows\\TEMP");
+  SetEnvironmentVariableA("TEMP", saved);
+  const std::string name = MakeTempFileName(".xml");
+  EXPECT_EQ(name.rfind(TempDir() + "\\", 0), 0u);
+  const std::string base = name.substr(name.find_last_of('\\') + 1);
+  EXPECT_EQ(base.size(), 28u);
+  EXPECT_EQ(base.substr(24), ".xml");
+  EXPECT_EQ(base.find('Z'), std::string::npos);
+  EXPECT_FALSE(FileExists(name));
+}
+
+TEST(Environment, TextFiles) {
+  const std::string path = TempDir() + "\\kestrova_text_test.txt";
+  WriteTextFile(path, std::string("a\0b", 3));
+  AppendLine(path, "line");
+  EXPECT_EQ(ReadTextFile(path), std::string("a\0bline\r\n", 9));
+  DeleteFileA(path.c_str());
+  EXPECT_EQ(ReadTextFile(path), "");
+  EXPECT_THROW(WriteTextFile("Q:\\no\\such\\folder\\f.txt", "x"), std::runtime_error);
+}
+
+TEST(Environment, LanguageFolderComesFromTheMachineKey) {
+  EXPECT_EQ(LanguageFolder(), ExecutableFolder());
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Tarnwell Labs\\Kestrova Updater", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            0);
+  EXPECT_EQ(LanguageFolder(), "");  // the key without the value
+  RegSetValueExA(key, "language_folder", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\lng\\"), 8);
+  EXPECT_EQ(LanguageFolder(), "C:\\lng");
+  RegCloseKey(key);
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Tarnwell Labs\\Kestrova Updater");
+}
+
+TEST(Environment, RunIdentifierIsKeptForTheProcess) {
+  const std::string ses = RunIdentifier();
+  ASSERT_GE(ses.size(), 12u);
+  EXPECT_EQ(ses.substr(0, 2), "#@");
+  EXPECT_EQ(ses.find_first_not_of("0123456789ABCDEF", 2), 10u);
+  EXPECT_EQ(ses.substr(10, 2), "@#");
+  EXPECT_EQ(ses.substr(12), ExecutablePath() + " " + FirstParam());
+  EXPECT_EQ(RunIdentifier(), ses);
+}
+
+// The log is switched on by the marker file at start, so each case runs in a child process.
+int RunChild(const std::string& message) {
+  SetEnvironmentVariableA("KESTROVA_LOG_CHILD", message.c_str());
+  std::string cmd = "\"" + ExecutablePath() + "\" --gtest_filter=DebugLogChild.*";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  EXPECT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  WaitForSingleObject(pi.hProcess, 30000);
+  const int pid = static_cast<int>(pi.dwProcessId);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  SetEnvironmentVariableA("KESTROVA_LOG_CHILD", nullptr);
+  return pid;
+}
+
+TEST(DebugLogChild, Writes) {
+  char message[256] = {};
+  if (!GetEnvironmentVariableA("KESTROVA_LOG_CHILD", message, sizeof message)) GTEST_SKIP();
+  DebugLog(message);
+  DebugLog("");
+}
+
+TEST(DebugLog, OnlyWithTheMarkerPresentAtStart) {
+  DeleteFileA(kDebugLogPath);
+  DeleteFileA(kDebugMarkerPath);
+  RunChild("silent");
+  EXPECT_FALSE(FileExists(kDebugLogPath));
+
+  WriteTextFile(kDebugMarkerPath, "");
+  const int pid = RunChild("Start LoadAppsIntern");
+  DeleteFileA(kDebugMarkerPath);
+  const std::string log = ReadTextFile(kDebugLogPath);
+  DeleteFileA(kDebugLogPath);
+  const std::string tail = " - pid =" + std::to_string(pid) + " - Start LoadAppsIntern\r\n";
+  const size_t at = log.find(tail);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_GT(at, 5u);  // the date and time come first
+  // An empty message still makes a line that ends in " - ".
+  const std::string empty = " - pid =" + std::to_string(pid) + " - \r\n";
+  ASSERT_GE(log.size(), empty.size());
+  EXPECT_EQ(log.substr(log.size() - empty.size()), empty);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,367 @@
+// The skinned controls and both windows in process, under Wine.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "foundation/message_wait_win.h"
+#include "ui/adv_scroll_bar_win.h"
+#include "ui/application_win.h"
+#include "ui/bitmap_panel_win.h"
+#include "ui/image_list_win.h"
+#include "ui/message_dialog_win.h"
+#include "ui/picture_win.h"
+#include "ui/sform_win.h"
+#include "ui/splash_win.h"
+#include "ui/timer_ex_win.h"
+#include "ui/wheel_scroll_box_win.h"
+
+namespace kestrova {
+namespace {
+
+// A plain top-level window of ours, standing in for the main window.
+class Host : public Window {
+ public:
+  explicit Host(int width = 400, int height = 300) {
+    WindowSpec spec;
+    spec.className = "TestHost";
+    spec.style = WS_POPUP | WS_CLIPCHILDREN;
+    spec.left = 30;
+    spec.top = 30;
+    spec.width = width;
+    spec.height = height;
+    CreateWindowFor(spec);
+  }
+  void ShowActive() {
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+    SetActiveWindow(hwnd());
+    NoteActivated(hwnd());
+  }
+
+ protected:
+  bool HasPaint() const override { return true; }
+  void Paint(HDC dc) override { FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(10, 200, 30)); }
+};
+
+bool WaitFor(const std::function<bool()>& done, unsigned ms = 5000) {
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([&] { return !done() && GetTickCount() - start < ms; }, 5);
+  return done();
+}
+
+TEST(TimerEx, TicksSurviveAFailingHandlerAndStopWhenDisabled) {
+  TTimerEx timer;
+  int ticks = 0;
+  timer.SetInterval(10);
+  timer.SetOnTimer([&] {
+    ++ticks;
+    if (ticks == 2) throw std::runtime_error("handler failed");
+  });
+  ASSERT_TRUE(WaitFor([&] { return ticks >= 4; }));
+  timer.SetEnabled(false);
+  const int stopped = ticks;
+  ProcessMessages();
+  Sleep(60);
+  ProcessMessages();
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST(TimerEx, NoIntervalOrNoHandlerMeansNoTimer) {
+  TTimerEx timer;
+  int ticks = 0;
+  timer.SetInterval(0);
+  timer.SetOnTimer([&] { ++ticks; });
+  Sleep(50);
+  ProcessMessages();
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST(Pictures, ResourcesDecodeToTheirSizesAndColours) {
+  struct ListCase {
+    const char* name;
+    int width, height, count;
+  };
+  const ListCase lists[] = {{"IL_INSTALL_BUTTONS", 88, 25, 12}, {"IL_INFO", 54, 24, 2},  {"IL_ICONS", 20, 20, 10},
+                            {"IL_CHENARE", 177, 31, 2},         {"IL_BUTON", 116, 25, 2}, {"IL_NEWS_BUTTONS", 90, 24, 8},
+                            {"IL_BILE", 12, 12, 2}};
+  for (const ListCase& c : lists) EXPECT_EQ(LoadImageList(c.name, c.width, c.height).Count(), c.count) << c.name;
+
+  const auto track = LoadPicture("SCROLL_TRACK");
+  ASSERT_TRUE(track.has_value());
+  EXPECT_EQ(track->Pixel(0, 30)[3], 0);  // transparent margin
+  EXPECT_GT(track->Pixel(10, 30)[3], 0);
+  const auto main = LoadPicture("MAIN_BACKGROUND");
+  ASSERT_TRUE(main.has_value());
+  EXPECT_EQ(main->width, 821);
+  EXPECT_EQ(main->height, 601);
+
+  struct RowCase {
+    const char* name;
+    COLORREF fill, line;
+  };
+  const RowCase rows[] = {{"BMP_INSTALL", RGB(255, 255, 255), RGB(233, 227, 214)},
+                          {"BMP_REINSTALLHOVER", RGB(226, 226, 224), RGB(208, 204, 195)},
+                          {"BMP_UPDATEHOVER", RGB(226, 226, 224), RGB(208, 204, 195)}};
+  for (const RowCase& c : rows) {
+    UniqueBitmap bitmap = LoadRawBitmap(c.name);
+    const auto pixels = ReadBitmapPixels(bitmap.get(), true);
+    ASSERT_TRUE(pixels.has_value()) << c.name;
+    ASSERT_EQ(pixels->width, 549);
+    ASSERT_EQ(pixels->height, 31);
+    const std::uint8_t* fill = pixels->Pixel(100, 10);
+    const std::uint8_t* line = pixels->Pixel(100, 30);
+    EXPECT_EQ(RGB(fill[2], fill[1], fill[0]), c.fill) << c.name;
+    EXPECT_EQ(RGB(line[2], line[1], line[0]), c.line) << c.name;
+  }
+}
+
+TEST(BitmapPanel, IndexBeyondTheListIsRefused) {
+  Host host;
+  ImageList list = LoadImageList("IL_CHENARE", 177, 31);
+  TBitmapPanel panel;
+  ASSERT_TRUE(panel.Create(host.hwnd(), 0, 0, 146, 31));
+  panel.SetImageList(&list);
+  panel.SetImageIndex(1);
+  EXPECT_EQ(panel.ImageIndex(), 1);
+  try {
+    panel.SetImageIndex(2);
+    FAIL() << "index 2 of a list of 2 was accepted";
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "Invalid image index");
+  }
+  EXPECT_EQ(panel.ImageIndex(), 1);
+}
+
+TEST(SkinnedForm, TopBandDragsTheForm) {
+  TFDialog dialog;
+  ASSERT_TRUE(dialog.Create("Hello", kDialogInformation, kButtonOk));
+  RECT r{};
+  GetWindowRect(dialog.hwnd(), &r);
+  auto hit = [&](int dy) {
+    return SendMessageA(dialog.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(r.left + 60, r.top + dy));
+  };
+  EXPECT_EQ(hit(40), HTCAPTION);
+  EXPECT_EQ(hit(49), HTCAPTION);
+  EXPECT_EQ(hit(60), HTCLIENT);
+}
+
+TEST(SkinnedForm, ButtonsWithoutFacesTakeTheDefaultsAndKeepAnchoredEdges) {
+  TsForm form;
+  ASSERT_TRUE(form.CreateForm("TestSForm", "Test", 400, 200));
+  TImageButton anchored, free;
+  anchored.Create(form.hwnd(), 200, 100, 80, 20, "Yes");
+  anchored.anchorRight = anchored.anchorBottom = true;
+  free.Create(form.hwnd(), 20, 30, 80, 20, "No");
+  SkinFormButtons(form.hwnd(), DefaultButtonFaces());
+  const RECT a = anchored.BoundsInParent();
+  EXPECT_EQ(a.right, 280);
+  EXPECT_EQ(a.bottom, 120);
+  EXPECT_EQ(a.right - a.left, 116);
+  EXPECT_EQ(a.bottom - a.top, 25);
+  const RECT f = free.BoundsInParent();
+  EXPECT_EQ(f.left, 20);
+  EXPECT_EQ(f.top, 30);
+  EXPECT_EQ(f.right - f.left, 116);
+  EXPECT_TRUE(anchored.HasNormalFace());
+}
+
+TEST(Shadow, CoversOnlyAVisibleDisabledLastActiveWindow) {
+  Host host;
+  host.ShowActive();
+  EXPECT_EQ(ShowShadow(), nullptr);  // enabled
+  EnableWindow(host.hwnd(), FALSE);
+  auto shadow = ShowShadow();
+  ASSERT_NE(shadow, nullptr);
+  RECT covered{}, overlay{};
+  GetWindowRect(host.hwnd(), &covered);
+  GetWindowRect(shadow->hwnd(), &overlay);
+  EXPECT_TRUE(EqualRect(&covered, &overlay));
+  EXPECT_FALSE(IsWindowEnabled(shadow->hwnd()));
+  EXPECT_EQ(GetWindowLongA(shadow->hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED, WS_EX_LAYERED);
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(GetLayeredWindowAttributes(shadow->hwnd(), nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 60);
+  shadow.reset();
+  ShowWindow(host.hwnd(), SW_HIDE);
+  EXPECT_EQ(ShowShadow(), nullptr);  // disabled but not visible
+  EnableWindow(host.hwnd(), TRUE);
+}
+
+// Runs MessageDialog and, once it is up, lets `act` work on it; answers the dialog's answer.
+int AnswerOf(const std::string& text, int kind, int buttons, const std::function<void(TFDialog&)>& act,
+             bool* hadOverlay = nullptr) {
+  TTimerEx watch;
+  watch.SetInterval(20);
+  watch.SetOnTimer([&] {
+    HWND hwnd = FindWindowA("TFDialog", nullptr);
+    auto* dialog = dynamic_cast<TFDialog*>(Window::FromHandle(hwnd));
+    if (!dialog || !IsWindowVisible(hwnd)) return;
+    watch.SetEnabled(false);
+    if (hadOverlay) *hadOverlay = dialog->HasOverlay();
+    act(*dialog);
+  });
+  return MessageDialog(text, kind, buttons);
+}
+
+void Click(TImageButton& button) {
+  SendMessageA(button.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(button.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+TEST(MessageDialog, AnswersOfButtonsAndOfTheFrameButton) {
+  struct Case {
+    int buttons;
+    int which;  // 0 first button, 1 second, 2 the frame's close button, 3 Alt+F4
+    int answer;
+  };
+  const Case cases[] = {
+      {kButtonYes | kButtonNo, 0, kAnswerYes}, {kButtonYes | kButtonNo, 1, kAnswerNo},
+      {kButtonYes | kButtonNo, 2, kAnswerNo},  {kButtonYes | kButtonNo, 3, kAnswerNo},
+      {kButtonOk, 0, kAnswerOk},               {kButtonOk, 2, kAnswerCancel},
+  };
+  for (const Case& c : cases) {
+    const int answer = AnswerOf("Question?", kDialogConfirmation, c.buttons, [&](TFDialog& d) {
+      if (c.which == 0) Click(d.OkButton());
+      if (c.which == 1) Click(d.CancelButton());
+      if (c.which == 2) Click(d.CloseButton());
+      if (c.which == 3) PostMessageA(d.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(answer, c.answer) << c.buttons << " " << c.which;
+  }
+}
+
+TEST(MessageDialog, ButtonSetsCaptionsAndPlaces) {
+  std::string first, second;
+  bool secondVisible = true;
+  RECT okRect{}, cancelRect{}, client{};
+  auto inspect = [&](TFDialog& d) {
+    first = d.OkButton().Caption();
+    second = d.CancelButton().Caption();
+    secondVisible = IsWindowVisible(d.CancelButton().hwnd()) != FALSE;
+    okRect = d.OkButton().BoundsInParent();
+    cancelRect = d.CancelButton().BoundsInParent();
+    GetClientRect(d.hwnd(), &client);
+    Click(d.OkButton());
+  };
+  AnswerOf("Short.", kDialogInformation, kButtonOk, inspect);
+  EXPECT_EQ(first, "Ok");
+  EXPECT_FALSE(secondVisible);
+  EXPECT_EQ(okRect.right, client.right - 16);  // the right-hand place
+  EXPECT_EQ(client.right, 400);
+  EXPECT_EQ(client.bottom, 130);
+
+  AnswerOf("Short.", kDialogConfirmation, kButtonYes | kButtonNo, inspect);
+  EXPECT_EQ(first, "Yes");
+  EXPECT_EQ(second, "No");
+  EXPECT_TRUE(secondVisible);
+  EXPECT_LT(okRect.right, cancelRect.left);
+}
+
+TEST(MessageDialog, LongMessageWrapsAtHalfTheScreen) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "applications ";
+  RECT client{}, message{};
+  AnswerOf(text, kDialogInformation, kButtonOk, [&](TFDialog& d) {
+    GetClientRect(d.hwnd(), &client);
+    message = d.MessageRect();
+    Click(d.OkButton());
+  });
+  const int half = GetSystemMetrics(SM_CXSCREEN) / 2;
+  EXPECT_EQ(message.right - message.left, half);
+  EXPECT_EQ(client.right, 83 + half + 20);
+  EXPECT_GT(message.bottom - message.top, 30);  // several lines
+}
+
+TEST(MessageDialog, DarkensTheDisabledWindowBehindIt) {
+  Host host;
+  host.ShowActive();
+  bool overlay = false;
+  AnswerOf("Over the host", kDialogInformation, kButtonOk, [](TFDialog& d) { Click(d.OkButton()); }, &overlay);
+  EXPECT_TRUE(overlay);
+  EXPECT_TRUE(IsWindowEnabled(host.hwnd()));  // enabled again afterwards
+  ShowWindow(host.hwnd(), SW_HIDE);
+  AnswerOf("Alone", kDialogInformation, kButtonOk, [](TFDialog& d) { Click(d.OkButton()); }, &overlay);
+  EXPECT_FALSE(overlay);
+}
+
+TEST(Splash, CannotBeClosedWhileShownAndHideEnablesTheMainWindow) {
+  Host host;
+  host.ShowActive();
+  SetMainWindow(host.hwnd());
+  EnableWindow(host.hwnd(), FALSE);
+  ShowSplash("Please wait...");
+  TfSplash& splash = Splash();
+  EXPECT_NE(splash.OverlayHandle(), nullptr);
+  SendMessageA(splash.hwnd(), WM_CLOSE, 0, 0);
+  SendMessageA(splash.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(IsWindowVisible(splash.hwnd()));
+  ASSERT_TRUE(WaitFor([&] { return splash.MarqueePosition() >= 3; }));
+  HideSplash();
+  EXPECT_FALSE(IsWindowVisible(splash.hwnd()));
+  EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
+  EXPECT_EQ(splash.OverlayHandle(), nullptr);
+  SetMainWindow(nullptr);
+}
+
+class RowsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_.ShowActive();
+    ASSERT_TRUE(box_.Create(host_.hwnd(), 10, 10, 200, 155));
+    ASSERT_TRUE(bar_.Create(host_.hwnd(), 215, 10, 20, 155));
+    bar_.Model().SetSmallChange(31);
+    bar_.SetScrollBox(&box_);
+    TWheelScrollObject& coupling = bar_.Coupling();
+    BeginRowsUpdate(box_);
+    coupling.state.contentHeight = 0;
+    for (auto& row : rows_) {
+      row.Create(box_.hwnd(), 0, coupling.state.contentHeight, 200, 31);
+      coupling.state.contentHeight += 31;
+    }
+    UpdateScrollRange(coupling);
+    EndRowsUpdate(box_);
+  }
+  int FirstRowTop() { return rows_[0].BoundsInParent().top; }
+
+  Host host_;
+  TWheelTeScrollBox box_;
+  TAdvScrollBar bar_;
+  TBitmapPanel rows_[20];
+};
+
+TEST_F(RowsFixture, WheelOverTheBoxScrollsRowsByWholeSteps) {
+  EXPECT_TRUE(bar_.Visible());
+  EXPECT_EQ(bar_.Model().Max(), 620);
+  RECT r{};
+  GetWindowRect(box_.hwnd(), &r);
+  const LPARAM inside = MAKELPARAM(r.left + 20, r.top + 20);
+  SendMessageA(box_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), inside);
+  EXPECT_EQ(bar_.Position(), 93);
+  EXPECT_EQ(FirstRowTop(), -93);
+  SendMessageA(box_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, 120), inside);
+  EXPECT_EQ(bar_.Position(), 0);
+  EXPECT_EQ(FirstRowTop(), 0);
+  // A point outside the box moves nothing.
+  SendMessageA(box_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(r.right + 50, r.top));
+  EXPECT_EQ(bar_.Position(), 0);
+}
+
+TEST_F(RowsFixture, PastTheEndTheContentStopsAtItsLastRow) {
+  bar_.SetPosition(10000);
+  EXPECT_EQ(bar_.Position(), 620 - 155);
+  EXPECT_EQ(FirstRowTop(), -(620 - 155));
+}
+
+TEST_F(RowsFixture, ContentThatFitsHidesTheBar) {
+  bar_.Coupling().state.contentHeight = 150;
+  UpdateScrollRange(bar_.Coupling());
+  EXPECT_FALSE(bar_.Visible());
+}
+
+}  // namespace
+}  // namespace kestrova

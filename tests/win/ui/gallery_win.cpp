@@ -1,0 +1,296 @@
+// The gallery: the skinned controls and both windows on a page laid out like the main window, for
+// looking at them and for the end-to-end tests. It reports what happens as lines in a log file:
+//   gallery <left> <top>             the gallery window is shown
+//   position <n>                     the rows bar moved
+//   dialog <l> <t> <w> <h> overlay <0|1>   a message dialog is up (and whether an overlay lies behind it)
+//   answer <n>                       the dialog's answer
+//   splash <0|1>                     the splash is shown (1) or gone (0), checked every 100 ms
+// Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long] | alone <kind> <buttons>
+//        | splash
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/adv_scroll_bar_win.h"
+#include "ui/application_win.h"
+#include "ui/bitmap_panel_win.h"
+#include "ui/image_button_win.h"
+#include "ui/image_list_win.h"
+#include "ui/message_dialog_win.h"
+#include "ui/picture_win.h"
+#include "ui/splash_win.h"
+#include "ui/timer_ex_win.h"
+#include "ui/transparent_image_win.h"
+#include "ui/wheel_scroll_box_win.h"
+#include "ui/window_win.h"
+
+namespace kestrova {
+namespace {
+
+class Log {
+ public:
+  explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
+  ~Log() {
+    if (file_) std::fclose(file_);
+  }
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+  void Line(const std::string& text) {
+    if (!file_) return;
+    std::fprintf(file_, "%s\n", text.c_str());
+    std::fflush(file_);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// One application row: the row background, a check box, a name and an action button.
+struct Row {
+  TBitmapPanel panel;
+  TImageButton action;
+};
+
+class Gallery : public Window {
+ public:
+  explicit Gallery(Log& log) : log_(log) {}
+
+  bool Create() {
+    if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = *picture;
+    for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER", "BMP_UPDATE",
+                             "BMP_UPDATEHOVER"}) {
+      UniqueBitmap bitmap = LoadRawBitmap(name);
+      if (auto pixels = ReadBitmapPixels(bitmap.get(), true)) status_.Add(*pixels);
+    }
+    WindowSpec spec;
+    spec.className = "TfGallery";
+    spec.caption = "Kestrova gallery";
+    spec.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
+    spec.left = 20;
+    spec.top = 20;
+    spec.width = 821;
+    spec.height = 601;
+    if (!CreateWindowFor(spec)) return false;
+
+    apps_.Create(hwnd(), 197, 126, 588, 403);
+    appsBar_.Create(hwnd(), 792, 126, 20, 403);
+    groups_.Create(hwnd(), 10, 126, 146, 462);
+    groupsBar_.Create(hwnd(), 166, 126, 21, 463);
+    for (TAdvScrollBar* bar : {&appsBar_, &groupsBar_}) {
+      if (auto track = LoadPicture("SCROLL_TRACK")) bar->SetScrollBarBitmap(*track);
+      if (auto tracker = LoadPicture("SCROLL_TRACKER")) bar->SetTrackerBitmap(*tracker);
+      bar->SetScrollBarHead(8);
+      bar->SetTrackerHead(8);
+      bar->Model().SetSmallChange(31);
+      bar->SetBackdrop(hwnd());
+    }
+    appsBar_.SetScrollBox(&apps_);
+    groupsBar_.SetScrollBox(&groups_);
+    appsBar_.OnChange = [this] { log_.Line("position " + std::to_string(appsBar_.Position())); };
+    BuildRows();
+    BuildGroups();
+
+    search_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 236, 566, 245, 18, hwnd(),
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    searchFont_ = MakeFont("Tahoma", 13, true);
+    SendMessageA(search_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
+
+    bell_.Create(hwnd(), 654, 87, 138, 37);
+    bell_.SetBackdrop(hwnd());
+    if (auto bell = LoadPicture("BELL")) bell_.SetPicture(*bell);
+
+    const ImageList check = LoadImageList("BTN_CHECK_UPDATES", 123, 34);
+    const ImageList install = LoadImageList("BTN_INSTALL", 120, 30);
+    checkUpdates_.Create(hwnd(), 515, 557, 123, 34, "Check for updates");
+    checkUpdates_.SetTextColour(RGB(90, 90, 90));
+    if (check.Count() == 2) checkUpdates_.SetFaces(check.Picture(0), check.Picture(1));
+    installApps_.Create(hwnd(), 667, 559, 120, 30, "Install apps");
+    if (install.Count() == 2) installApps_.SetFaces(install.Picture(0), install.Picture(1));
+
+    const char* top[] = {"TOP_FACEBOOK", "TOP_GOOGLE", "TOP_SETTINGS", "TOP_HELP", "TOP_CLOSE"};
+    const int lefts[] = {679, 702, 747, 770, 795};
+    for (int i = 0; i < 5; ++i) {
+      const ImageList faces = LoadImageList(top[i], 16, i == 2 ? 15 : 16);
+      topButtons_[i].Create(hwnd(), lefts[i], i == 2 ? 8 : 6, 16, i == 2 ? 15 : 16);
+      if (faces.Count() == 2) topButtons_[i].SetFaces(faces.Picture(0), faces.Picture(1));
+    }
+    topButtons_[4].OnClick = [] { PostQuitMessage(0); };
+    return true;
+  }
+
+  void ShowGallery() {
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+    UpdateWindow(hwnd());
+    SetFocus(search_);
+    SetWindowTextA(search_, "focus is here");
+    log_.Line("gallery 20 20");
+  }
+
+ protected:
+  bool HasPaint() const override { return true; }
+  void Paint(HDC dc) override {
+    if (!background_.Empty()) {
+      UniqueBitmap plain = CreateDib(background_, false);
+      UniqueMemoryDc memory(CreateCompatibleDC(dc));
+      SelectScope select(memory.get(), plain.get());
+      BitBlt(dc, 0, 0, 821, 601, memory.get(), 0, 0, SRCCOPY);
+    }
+    FrameSolid(dc, RECT{0, 0, 821, 601}, RGB(0, 0, 0));
+  }
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_NCHITTEST) {
+      const LRESULT hit = Default(msg, wParam, lParam);
+      RECT r{};
+      GetWindowRect(hwnd(), &r);
+      return (hit == HTCLIENT && static_cast<short>(HIWORD(lParam)) - r.top < 110) ? HTCAPTION : hit;
+    }
+    if (msg == WM_CTLCOLOREDIT) {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, RGB(127, 127, 127));
+      SetBkColor(dc, RGB(243, 243, 243));
+      if (!searchBrush_) searchBrush_.reset(CreateSolidBrush(RGB(243, 243, 243)));
+      return reinterpret_cast<LRESULT>(searchBrush_.get());
+    }
+    if (msg == WM_CLOSE) {
+      PostQuitMessage(0);
+      return 0;
+    }
+    return Default(msg, wParam, lParam);
+  }
+
+ private:
+  void BuildRows() {
+    static const char* kNames[] = {"Archive Manager", "Browser", "Clipboard Tool", "Disk Cleaner", "Editor"};
+    installButtons_ = LoadImageList("IL_INSTALL_BUTTONS", 88, 25);
+    TWheelScrollObject& coupling = appsBar_.Coupling();
+    BeginRowsUpdate(apps_);
+    coupling.state.contentHeight = 0;
+    appsBar_.SetPosition(0);
+    for (int i = 0; i < 40; ++i) {
+      auto row = std::make_unique<Row>();
+      row->panel.Create(apps_.hwnd(), 0, coupling.state.contentHeight, apps_.ClientWidth(), 31);
+      row->panel.SetImageList(&status_);
+      const int state = i % 3;  // install, reinstall, update
+      row->panel.SetImageIndex(state * 2);
+      row->action.Create(row->panel.hwnd(), 464, 3, 88, 25,
+                         state == 0 ? "Install" : state == 1 ? "Reinstall" : "Update");
+      row->action.SetFont("Tahoma", 13, false);
+      if (installButtons_.Count() == 12) {
+        row->action.SetFaces(installButtons_.Picture(state), installButtons_.Picture(state + 6));
+      }
+      rowNames_.push_back(std::string(kNames[i % 5]) + " " + std::to_string(i + 1));
+      HWND label = CreateWindowExA(0, "STATIC", rowNames_.back().c_str(), WS_CHILD | WS_VISIBLE, 36, 8, 200, 16,
+                                   row->panel.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+      SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+      coupling.state.contentHeight += 31;
+      rows_.push_back(std::move(row));
+    }
+    UpdateScrollRange(coupling);
+    EndRowsUpdate(apps_);
+  }
+
+  void BuildGroups() {
+    chenare_ = LoadImageList("IL_CHENARE", 177, 31);
+    TWheelScrollObject& coupling = groupsBar_.Coupling();
+    BeginRowsUpdate(groups_);
+    coupling.state.contentHeight = 0;
+    for (int i = 0; i < 8; ++i) {
+      auto panel = std::make_unique<TBitmapPanel>();
+      panel->Create(groups_.hwnd(), 0, coupling.state.contentHeight, groups_.ClientWidth(), 31);
+      panel->SetImageList(&chenare_);
+      panel->SetImageIndex(i == 0 ? 1 : 0);
+      coupling.state.contentHeight += 31;
+      groupPanels_.push_back(std::move(panel));
+    }
+    UpdateScrollRange(coupling);
+    EndRowsUpdate(groups_);
+  }
+
+  Log& log_;
+  Image32 background_;
+  ImageList status_{549, 31};
+  ImageList installButtons_{88, 25};
+  ImageList chenare_{177, 31};
+  TWheelTeScrollBox apps_, groups_;
+  TAdvScrollBar appsBar_, groupsBar_;
+  std::vector<std::unique_ptr<Row>> rows_;
+  std::vector<std::unique_ptr<TBitmapPanel>> groupPanels_;
+  std::vector<std::string> rowNames_;
+  HWND search_ = nullptr;
+  UniqueFont searchFont_;
+  UniqueBrush searchBrush_;
+  TTransparentImage bell_;
+  TImageButton checkUpdates_, installApps_;
+  TImageButton topButtons_[5];
+};
+
+// Reports the dialog once it is up, with whether an overlay lies behind it.
+void WatchDialog(Log& log, TTimerEx& watch) {
+  watch.SetInterval(50);
+  watch.SetOnTimer([&log, &watch] {
+    HWND dialog = FindWindowA("TFDialog", nullptr);
+    if (!dialog || !IsWindowVisible(dialog)) return;
+    HWND shadow = FindWindowA("TfShadow", nullptr);
+    RECT r{};
+    GetWindowRect(dialog, &r);
+    log.Line("dialog " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+             std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top) + " overlay " +
+             (shadow && IsWindowVisible(shadow) ? "1" : "0"));
+    watch.SetEnabled(false);
+  });
+  watch.SetEnabled(true);
+}
+
+const char kLongMessage[] =
+    "Some of the applications that you selected are already up-to-date; we recommend you to reinstall them "
+    "only in case they are not working properly.\r\n\r\nDo you want to continue anyway?";
+
+int Run(int argc, char** argv) {
+  if (argc < 3) return 2;
+  Log log(argv[1]);
+  const std::string mode = argv[2];
+  SetMessageFilter([](MSG& msg) { return RouteMouseWheel(msg); });
+  Gallery gallery(log);
+  if (!gallery.Create()) return 3;
+  SetMainWindow(gallery.hwnd());
+  TTimerEx watch;
+  watch.SetEnabled(false);
+
+  if (mode == "controls") {
+    gallery.ShowGallery();
+  } else if (mode == "dialog" || mode == "alone") {
+    if (argc < 5) return 2;
+    const int kind = std::atoi(argv[3]);
+    const int buttons = std::atoi(argv[4]);
+    const bool longText = argc > 5 && std::string(argv[5]) == "long";
+    if (mode == "dialog") gallery.ShowGallery();
+    WatchDialog(log, watch);
+    const int answer = MessageDialog(longText ? kLongMessage : "Do you want to install all available updates?",
+                                     kind, buttons);
+    log.Line("answer " + std::to_string(answer));
+    return 0;
+  } else if (mode == "splash") {
+    gallery.ShowGallery();
+    EnableWindow(gallery.hwnd(), FALSE);
+    ShowSplash("Please wait, checking for updates...");
+    watch.SetInterval(100);
+    watch.SetOnTimer([&log] { log.Line(std::string("splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0")); });
+    watch.SetEnabled(true);
+  } else {
+    return 2;
+  }
+  while (PumpOneMessage()) {
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace kestrova
+
+int main(int argc, char** argv) { return kestrova::Run(argc, argv); }
