@@ -56,7 +56,9 @@ void PostEvent(std::unique_ptr<Tevent> hit) {
       worker->Resume();
       e.worker = std::move(worker);
     }
-    if (e.worker->queue().Append(std::move(hit))) e.worker->NotifyPosted();
+    // The worker only ever blocks for good on an empty queue (or while a reply is due, after which it
+    // looks at the queue again), so only the first hit of an empty queue has to wake it.
+    if (e.worker->queue().Append(std::move(hit)) == HitQueue::Appended::kFirst) e.worker->NotifyPosted();
   } catch (...) {
     // A post never fails for its caller.
   }

@@ -27,7 +27,7 @@ class TThANALYTICS {
 
   void Resume();
   HitQueue& queue() { return queue_; }
-  // Wakes the worker after an append.
+  // Wakes the worker after an append to an empty queue.
   void NotifyPosted();
   void RequestTermination();
   // Waits until the thread has ended; false when the wait failed.

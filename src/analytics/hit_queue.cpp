@@ -2,11 +2,11 @@
 
 namespace kestrova {
 
-bool HitQueue::Append(std::unique_ptr<Tevent> hit) {
+HitQueue::Appended HitQueue::Append(std::unique_ptr<Tevent> hit) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (discarded_) return false;
+  if (discarded_) return Appended::kRefused;
   hits_.push_back(std::move(hit));
-  return true;
+  return hits_.size() == 1 ? Appended::kFirst : Appended::kBehind;
 }
 
 Tevent* HitQueue::Head() {

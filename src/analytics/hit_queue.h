@@ -13,8 +13,9 @@ namespace kestrova {
 
 class HitQueue {
  public:
-  // False when the queue was discarded; the hit is then dropped.
-  bool Append(std::unique_ptr<Tevent> hit);
+  enum class Appended { kRefused, kFirst, kBehind };
+  // kRefused when the queue was discarded (the hit is then dropped); kFirst when the queue was empty.
+  Appended Append(std::unique_ptr<Tevent> hit);
   // The oldest hit, left in the queue; null when empty.
   Tevent* Head();
   // Removes and frees `hit` when it is the head (the worker's hit in flight).
