@@ -110,3 +110,45 @@ def test_kit_refuses_to_run_an_unchecked_setup(wine, server, case):
     assert not any(p.suffix == ".exe" for folder in kit_folder for p in folder.iterdir())
     setup_downloads = [r for r in server.requests("/files/sample_setup.exe")]
     assert len(setup_downloads) == (1 if case == "digest mismatch" else 0)
+
+
+def test_checker_accepts_its_command_line_and_records_the_start(wine):
+    assert wine.run([tool("checker/checker.exe"), "600", "-TARN"]).returncode == 0
+    record = wine.reg_query(r"HKCU\Software\Kestrova Reference\Checker")
+    assert record["Starts"] == "0x1" and record["CommandLine"].endswith("600 -TARN")
+    assert wine.run([tool("checker/checker.exe"), "-other"]).returncode == 2
+
+
+@pytest.mark.parametrize("digest_ok", [True, False])
+def test_tarnupd_replaces_the_updater_only_with_the_announced_build(wine, tmp_path, digest_ok):
+    new_build = tool("checker/checker.exe").read_bytes()        # a harmless program that records its start
+    published = tmp_path / "bin" / "app"
+    published.mkdir(parents=True)
+    (published / "kestrova_updater.exe").write_bytes(new_build)
+    folder = wine.drive_c / "Kestrova"
+    folder.mkdir()
+    (folder / "tarnupd.exe").write_bytes(tool("tarnupd/tarnupd.exe").read_bytes())
+    (folder / "kestrova_updater.exe").write_bytes(b"MZ old build")
+    with harness.RunningServer(harness.DEMO_DATA, tmp_path / "log.jsonl", bin_dir=tmp_path / "bin",
+                               extra_args=[] if digest_ok else ["--bad-digest", "updater"]) as server:
+        with urllib.request.urlopen(server.base + "/ver.xml", timeout=10) as reply:
+            version_file = reply.read()
+        data = re.search(rb"<UPDATER_DATA>(.*)</UPDATER_DATA>", version_file, re.S).group(1)
+        (wine.drive_c / "upd.xml").write_bytes(b"<UPDATER_DATA>" + data + b"<DEFAULT>" + server.base.encode()
+                                               + b"/download.htm</DEFAULT></UPDATER_DATA>")
+        result = wine.run([folder / "tarnupd.exe", "APP:UPD", "VER:", "FILE:C:\\upd.xml"], timeout=120)
+        assert [r["path"] for r in server.requests()][-1] == "/files/kestrova_updater.exe"
+    if digest_ok:
+        assert result.returncode == 0
+        assert (folder / "kestrova_updater.exe").read_bytes() == new_build
+        started = None
+        for _ in range(100):                                    # tarnupd does not wait for the new build
+            started = wine.reg_query(r"HKCU\Software\Kestrova Reference\Checker")
+            if started:
+                break
+        assert started and "kestrova_updater.exe" in started["CommandLine"].lower()
+    else:
+        assert result.returncode == 2
+        assert (folder / "kestrova_updater.exe").read_bytes() == b"MZ old build"
+        assert wine.reg_query(r"HKCU\Software\Kestrova Reference\Checker") is None
+    assert sorted(p.name for p in folder.iterdir()) == ["kestrova_updater.exe", "tarnupd.exe"]

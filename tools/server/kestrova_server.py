@@ -8,7 +8,7 @@ Prints the port it listens on as the first line of its output. Every request is 
 line or at run time through POST /_control with a JSON object (GET /_control shows them):
   failures          {path: mode}: "404", "500", "ok" (body exactly OK), "no-error-no", "silence"
                     (headers, then nothing), "drop" (connection closed unanswered), "trickle[:seconds]"
-  bad_digest        ["plugin", "kit", "setup"]: announce a digest that does not match the file
+  bad_digest        ["plugin", "kit", "setup", "updater"]: announce a digest that does not match the file
   force_selfupdate  true: catalogue and update-check replies demand the newest updater
   selfupdate_version  the version /ver.xml announces ("3.4", the updater's own, offers nothing)
   reset             true: back to the start-up settings
@@ -281,7 +281,7 @@ class Handler(BaseHTTPRequestHandler):
         if content is None:
             return b""
         return (element("URL", f"{self.server.base}/files/{PUBLISHED['updater']}")
-                + element("MD5", catalogue.md5_hex(content)))
+                + element("MD5", self.server.digest("updater", content)))
 
     def selfupdate_demand(self) -> bytes:
         if not self.server.knobs.force_selfupdate:
@@ -371,7 +371,7 @@ def main(argv=None):
     parser.add_argument("--bin", type=Path, help="build folder holding the published programs "
                         "(default: $KESTROVA_BUILD_DIR or build/windows)")
     parser.add_argument("--fail", action="append", default=[], metavar="PATH=MODE")
-    parser.add_argument("--bad-digest", action="append", default=[], choices=["plugin", "kit", "setup"])
+    parser.add_argument("--bad-digest", action="append", default=[], choices=["plugin", "kit", "setup", "updater"])
     parser.add_argument("--force-selfupdate", action="store_true")
     parser.add_argument("--selfupdate-version", default=CURRENT_UPDATER_VERSION)
     args = parser.parse_args(argv)
