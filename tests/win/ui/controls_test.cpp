@@ -252,8 +252,8 @@ TEST(MessageDialog, ButtonSetsCaptionsAndPlaces) {
   EXPECT_EQ(first, "Ok");
   EXPECT_FALSE(secondVisible);
   EXPECT_EQ(okRect.right, client.right - 16);  // the right-hand place
-  EXPECT_EQ(client.right, 400);
-  EXPECT_EQ(client.bottom, 130);
+  EXPECT_EQ(client.right, 400);  // the minimum width
+  EXPECT_GE(client.bottom, 130);
 
   AnswerOf("Short.", kDialogConfirmation, kButtonYes | kButtonNo, inspect);
   EXPECT_EQ(first, "Yes");

@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Draws every picture of the program into res/art/out (ImageMagick 6). The outputs are committed, so a
+# build needs no ImageMagick; run this again after changing a picture here.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out=$here/out
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+FONT=DejaVu-Sans
+BOLD=DejaVu-Sans-Bold
+ORANGE='rgb(247,147,30)'
+ORANGE_LIGHT='rgb(252,176,64)'
+ORANGE_DARK='rgb(226,106,18)'
+BLUE='rgb(16,120,200)'
+BLUE_LIGHT='rgb(48,150,226)'
+RED='rgb(214,48,49)'
+RED_LIGHT='rgb(236,84,80)'
+REINSTALL='rgb(240,128,24)'
+REINSTALL_LIGHT='rgb(250,160,60)'
+DARK='rgb(58,58,62)'
+GREY='rgb(150,150,150)'
+HOVER_ROW='rgb(226,226,224)'
+
+# save <file> <convert arguments...>: 8-bit RGBA PNG, no time stamps (stable outputs).
+save() {
+  local file=$1
+  shift
+  convert "$@" -strip -define png:exclude-chunks=date,time PNG32:"$out/$file"
+}
+# strip <file> <pictures...>: pictures side by side, the form of an image list.
+strip() {
+  local file=$1
+  shift
+  save "$file" "$@" +append
+}
+# face <file> <w> <h> <background> <colour> [radius]: a flat rounded button face.
+face() {
+  local r=${6:-4}
+  convert -size "$2x$3" "xc:$4" -fill "$5" -stroke none \
+    -draw "roundrectangle 0,0 $(($2 - 1)),$(($3 - 1)) $r,$r" \
+    -fill 'rgba(0,0,0,0.18)' -draw "line $r,$(($3 - 1)) $(($2 - 1 - r)),$(($3 - 1))" PNG32:"$1"
+}
+
+# --- the main window -------------------------------------------------------------------------------
+# Background: orange, the logo, the white frames of both lists (scroll bar lanes included), the bottom
+# bar with the search field's frame and the places of the two buttons, the dark tab of the top buttons.
+convert -size 821x601 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
+  -fill "$DARK" -draw "roundrectangle 666,-10 830,31 8,8" \
+  -fill white -draw "roundrectangle 20,22 76,78 12,12" \
+  -fill "$ORANGE" -font "$BOLD" -pointsize 40 -draw "text 33,66 'K'" \
+  -fill white -font "$BOLD" -pointsize 30 -draw "text 90,56 'Kestrova Updater'" \
+  -font "$FONT" -pointsize 14 -draw "text 92,80 'Your applications, always up to date'" \
+  -fill white -draw "roundrectangle 6,120 191,594 6,6" \
+  -draw "roundrectangle 193,120 816,533 6,6" \
+  -draw "roundrectangle 193,542 816,594 6,6" \
+  -fill 'rgb(243,243,243)' -stroke 'rgb(214,214,214)' -draw "roundrectangle 229,560 487,590 4,4" \
+  -stroke none -fill 'rgb(236,236,236)' -draw "roundrectangle 512,554 641,594 5,5" \
+  -draw "roundrectangle 664,556 790,592 5,5" \
+  -fill "$GREY" -draw "circle 214,575 214,581" -fill 'rgb(243,243,243)' -draw "circle 214,575 214,578" \
+  -stroke "$GREY" -strokewidth 2 -draw "line 218,579 223,584" \
+  "$tmp/main.png"
+save main_background.png "$tmp/main.png"
+
+# Row backgrounds (549 x 31), bitmap files: plain white with a bottom line, hover grey.
+for name in install reinstall update; do
+  convert -size 549x31 xc:white -fill 'rgb(233,227,214)' -draw "line 0,30 548,30" -type TrueColor \
+    BMP3:"$out/bmp_$name.bmp"
+  convert -size 549x31 "xc:$HOVER_ROW" -fill 'rgb(208,204,195)' -draw "line 0,30 548,30" -type TrueColor \
+    BMP3:"$out/bmp_${name}hover.bmp"
+done
+
+# Action buttons (88 x 25): blue Install, orange Reinstall, red Update; on the row, on the hover row;
+# then the highlighted forms of all six.
+i=0
+for bg in white "$HOVER_ROW"; do
+  for c in "$BLUE" "$REINSTALL" "$RED"; do face "$tmp/act$i.png" 88 25 "$bg" "$c"; i=$((i + 1)); done
+done
+for bg in white "$HOVER_ROW"; do
+  for c in "$BLUE_LIGHT" "$REINSTALL_LIGHT" "$RED_LIGHT"; do face "$tmp/act$i.png" 88 25 "$bg" "$c"; i=$((i + 1)); done
+done
+strip il_install_buttons.png "$tmp"/act{0..11}.png
+
+# Info button (54 x 24), normal and highlighted.
+convert -size 54x24 xc:none -fill 'rgb(248,248,248)' -stroke 'rgb(196,196,196)' \
+  -draw "roundrectangle 0,0 53,23 4,4" PNG32:"$tmp/info0.png"
+convert -size 54x24 xc:none -fill 'rgb(255,236,204)' -stroke "$ORANGE" \
+  -draw "roundrectangle 0,0 53,23 4,4" PNG32:"$tmp/info1.png"
+strip il_info.png "$tmp/info0.png" "$tmp/info1.png"
+
+# Row icons (20 x 20): 0 red exclamation mark, 2 ticked box, 3 empty box, 4 globe, 7 red bell, 8 grey
+# minus, 9 red minus; 1, 5 and 6 are unused and empty.
+blank() { convert -size 20x20 xc:none PNG32:"$1"; }
+convert -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,1" -fill white \
+  -draw "roundrectangle 8.5,4 11.5,12 1,1" -draw "circle 10,15 10,16.5" PNG32:"$tmp/ic0.png"
+blank "$tmp/ic1.png"
+convert -size 20x20 xc:none -fill white -stroke 'rgb(160,160,160)' -draw "roundrectangle 2,2 17,17 2,2" \
+  -stroke "$ORANGE_DARK" -strokewidth 2.5 -fill none -draw "polyline 5,10 8.5,13.5 15,6" PNG32:"$tmp/ic2.png"
+convert -size 20x20 xc:none -fill white -stroke 'rgb(160,160,160)' -draw "roundrectangle 2,2 17,17 2,2" \
+  PNG32:"$tmp/ic3.png"
+convert -size 20x20 xc:none -fill 'rgb(66,146,214)' -draw "circle 10,10 10,1.5" -fill none -stroke white \
+  -strokewidth 1.2 -draw "ellipse 10,10 3.5,8.5 0,360" -draw "line 1.5,10 18.5,10" \
+  -draw "line 3,6 17,6" -draw "line 3,14 17,14" PNG32:"$tmp/ic4.png"
+blank "$tmp/ic5.png"
+blank "$tmp/ic6.png"
+convert -size 20x20 xc:none -fill "$RED" \
+  -draw "path 'M 10,2 C 6,2 5,6 5,9 L 5,12 L 3,15 L 17,15 L 15,12 L 15,9 C 15,6 14,2 10,2 Z'" \
+  -draw "circle 10,16.5 10,18.5" PNG32:"$tmp/ic7.png"
+convert -size 20x20 xc:none -fill 'rgb(170,170,170)' -draw "circle 10,10 10,2" -fill white \
+  -draw "rectangle 5,9 15,11" PNG32:"$tmp/ic8.png"
+convert -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,2" -fill white \
+  -draw "rectangle 5,9 15,11" PNG32:"$tmp/ic9.png"
+strip il_icons.png "$tmp"/ic{0..9}.png
+
+# Group frames (177 x 31): white, and light grey for the selected group.
+convert -size 177x31 xc:white -fill 'rgb(235,235,235)' -draw "line 4,30 172,30" PNG32:"$tmp/ch0.png"
+convert -size 177x31 xc:white -fill 'rgb(236,236,236)' -draw "roundrectangle 1,1 175,29 4,4" \
+  -fill "$ORANGE" -draw "rectangle 1,6 3,24" PNG32:"$tmp/ch1.png"
+strip il_chenare.png "$tmp/ch0.png" "$tmp/ch1.png"
+
+# Blue button faces (116 x 25) of the dialogs and "Suggest an app".
+face "$tmp/but0.png" 116 25 none "$BLUE"
+face "$tmp/but1.png" 116 25 none "$BLUE_LIGHT"
+strip il_buton.png "$tmp/but0.png" "$tmp/but1.png"
+
+# News buttons (90 x 24): video, review; both on the hover row; the highlighted forms of the four.
+news() {  # <file> <background> <fill> <video|review>
+  local glyph
+  if [ "$4" = video ]; then
+    glyph=(-fill "$RED" -draw "roundrectangle 9,5 31,18 3,3" -fill white -draw "polygon 17,8 17,15 24,11.5")
+  else
+    glyph=(-fill "$ORANGE" -draw "polygon 20,3 22.6,9 29,9.3 24,13.3 25.8,19.5 20,16 14.2,19.5 16,13.3 11,9.3 17.4,9")
+  fi
+  convert -size 90x24 "xc:$2" -fill "$3" -stroke 'rgb(200,200,200)' -draw "roundrectangle 0,0 89,23 4,4" \
+    -stroke none "${glyph[@]}" PNG32:"$1"
+}
+news "$tmp/nb0.png" white 'rgb(250,250,250)' video
+news "$tmp/nb1.png" white 'rgb(250,250,250)' review
+news "$tmp/nb2.png" "$HOVER_ROW" 'rgb(250,250,250)' video
+news "$tmp/nb3.png" "$HOVER_ROW" 'rgb(250,250,250)' review
+news "$tmp/nb4.png" white 'rgb(255,236,204)' video
+news "$tmp/nb5.png" white 'rgb(255,236,204)' review
+news "$tmp/nb6.png" "$HOVER_ROW" 'rgb(255,236,204)' video
+news "$tmp/nb7.png" "$HOVER_ROW" 'rgb(255,236,204)' review
+strip il_news_buttons.png "$tmp"/nb{0..7}.png
+
+# The bell (138 x 37) with room for the count over it, the news plate, the NEW badge, the news badge.
+save bell.png -size 138x37 xc:none -fill 'rgba(255,255,255,0.92)' -stroke "$ORANGE_DARK" \
+  -draw "roundrectangle 1,12 136,35 11,11" -stroke none -fill "$RED" \
+  -draw "path 'M 69,0 C 64,0 63,4 63,7 L 63,10 L 60,13 L 78,13 L 75,10 L 75,7 C 75,4 74,0 69,0 Z'" \
+  -fill "$RED" -draw "circle 69,14 69,15.5"
+save acoperis.png -size 290x34 xc:none -fill 'rgb(236,236,236)' -draw "roundrectangle 0,0 289,33 5,5"
+save new_app.png -size 32x13 xc:none -fill "$RED" -draw "roundrectangle 0,0 31,12 3,3" -fill white \
+  -font "$BOLD" -pointsize 9 -gravity center -draw "text 0,0 'NEW'"
+save news_badge.png -size 28x26 xc:none -fill "$RED" -stroke white -strokewidth 2 \
+  -draw "roundrectangle 2,2 25,23 9,9"
+
+# Top strip buttons, normal and highlighted: Facebook, Google+, settings (16 x 15), help, close.
+top() {  # <name> <w> <h> <draw arguments for a white glyph on a transparent face>
+  local name=$1 w=$2 h=$3
+  shift 3
+  convert -size "${w}x${h}" xc:none "$@" PNG32:"$tmp/${name}0.png"
+  convert "$tmp/${name}0.png" -channel A -evaluate multiply 0.75 +channel PNG32:"$tmp/${name}n.png"
+  strip "top_$name.png" "$tmp/${name}n.png" "$tmp/${name}0.png"
+}
+top facebook 16 16 -fill 'rgb(59,89,152)' -draw "roundrectangle 0,0 15,15 3,3" -fill white -font "$BOLD" \
+  -pointsize 13 -draw "text 5,15 'f'"
+top google 16 16 -fill 'rgb(221,75,57)' -draw "roundrectangle 0,0 15,15 3,3" -fill white -font "$BOLD" \
+  -pointsize 9 -draw "text 1,12 'g+'"
+top settings 16 15 -fill white -draw "circle 8,7.5 8,1" -fill "$DARK" -draw "circle 8,7.5 8,5" \
+  -fill white -draw "rectangle 7,0 9,15" -draw "rectangle 1,6.5 15,8.5"
+top help 16 16 -fill white -draw "circle 8,8 8,0.5" -fill "$DARK" -font "$BOLD" -pointsize 12 \
+  -draw "text 4.5,13 '?'"
+top close 16 16 -stroke white -strokewidth 2.4 -draw "line 3,3 12,12" -draw "line 12,3 3,12"
+
+# The two bottom buttons: "Check for updates" (123 x 34) and "Install apps" (120 x 30).
+face "$tmp/chk0.png" 123 34 none 'rgb(250,250,250)' 5
+convert "$tmp/chk0.png" -fill none -stroke 'rgb(190,190,190)' -draw "roundrectangle 0,0 122,33 5,5" \
+  PNG32:"$tmp/chk0.png"
+face "$tmp/chk1.png" 123 34 none 'rgb(255,236,204)' 5
+convert "$tmp/chk1.png" -fill none -stroke "$ORANGE" -draw "roundrectangle 0,0 122,33 5,5" PNG32:"$tmp/chk1.png"
+strip btn_check_updates.png "$tmp/chk0.png" "$tmp/chk1.png"
+face "$tmp/ins0.png" 120 30 none "$BLUE" 5
+face "$tmp/ins1.png" 120 30 none "$BLUE_LIGHT" 5
+strip btn_install.png "$tmp/ins0.png" "$tmp/ins1.png"
+
+# --- skinned controls ------------------------------------------------------------------------------
+# Scroll bar track and tracker, 32 bits with alpha; heads of 8 pixels (rounded ends).
+save scroll_track.png -size 20x60 xc:none -fill 'rgba(120,120,120,0.22)' -draw "roundrectangle 6,0 13,59 3.5,3.5"
+save scroll_tracker.png -size 20x40 xc:none -fill 'rgba(247,147,30,0.92)' -draw "roundrectangle 4,0 15,39 5.5,5.5" \
+  -fill 'rgba(255,255,255,0.55)' -draw "line 8,17 11,17" -draw "line 8,20 11,20" -draw "line 8,23 11,23"
+
+# Dialog caption bar (30 high, stretched), the dark close tab and its close button, the small icon.
+save form_caption.png -size 64x30 gradient:"$ORANGE_LIGHT"-"$ORANGE" -fill "$ORANGE_DARK" -draw "line 0,29 63,29"
+save form_close_tab.png -size 26x22 xc:none -fill "$DARK" -draw "roundrectangle 0,-6 31,21 6,6"
+save form_close.png -size 16x16 xc:none -stroke white -strokewidth 2 -draw "line 4,4 11,11" -draw "line 11,4 4,11"
+save form_close_hover.png -size 16x16 xc:none -fill "$RED" -draw "circle 7.5,7.5 7.5,0" -stroke white \
+  -strokewidth 2 -draw "line 4.5,4.5 10.5,10.5" -draw "line 10.5,4.5 4.5,10.5"
+convert -size 48x48 xc:none -fill "$ORANGE" -draw "roundrectangle 0,0 47,47 10,10" -fill white -font "$BOLD" \
+  -pointsize 36 -gravity center -draw "text 1,1 'K'" PNG32:"$tmp/icon48.png"
+save form_icon.png "$tmp/icon48.png" -resize 16x16
+convert "$tmp/icon48.png" -define icon:auto-resize=48,32,16 "$out/kestrova.ico"
+
+# Message dialog icons (48 x 48): confirmation (?), error (!), information (i), warning (!).
+save dlg_confirmation.png -size 48x48 xc:none -fill "$BLUE" -draw "circle 24,24 24,2" -fill white \
+  -font "$BOLD" -pointsize 32 -gravity center -draw "text 0,1 '?'"
+save dlg_error.png -size 48x48 xc:none -fill "$RED" -draw "circle 24,24 24,2" -fill white \
+  -draw "roundrectangle 21,10 27,30 2,2" -draw "circle 24,36 24,39.5"
+save dlg_information.png -size 48x48 xc:none -fill "$BLUE" -draw "circle 24,24 24,2" -fill white \
+  -draw "circle 24,13 24,16.5" -draw "roundrectangle 21,20 27,37 2,2"
+save dlg_warning.png -size 48x48 xc:none -fill "$ORANGE" -draw "roundrectangle 2,4 46,44 6,6" \
+  -fill white -draw "roundrectangle 21,10 27,30 2,2" -draw "circle 24,36 24,39.5"
+
+# Splash banner (373 x 146).
+save splash_banner.png -size 373x146 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
+  -fill white -draw "roundrectangle 24,36 92,104 14,14" -fill "$ORANGE" -font "$BOLD" -pointsize 50 \
+  -draw "text 39,89 'K'" -fill white -font "$BOLD" -pointsize 28 -draw "text 108,72 'Kestrova'" \
+  -draw "text 108,104 'Updater'" -font "$FONT" -pointsize 12 -draw "text 110,124 'Keeping your applications up to date'"
+
+# Wizard page dots (12 x 12): another page, the page shown.
+convert -size 12x12 xc:none -fill 'rgb(200,200,200)' -draw "circle 5.5,5.5 5.5,1" PNG32:"$tmp/dot0.png"
+convert -size 12x12 xc:none -fill "$ORANGE" -draw "circle 5.5,5.5 5.5,0" PNG32:"$tmp/dot1.png"
+strip il_bile.png "$tmp/dot0.png" "$tmp/dot1.png"
+
+# --- popup and hint ----------------------------------------------------------------------------------
+save popup_background.png -size 293x144 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" -fill white \
+  -font "$BOLD" -pointsize 16 -draw "text 150,40 'Kestrova'" -font "$FONT" -pointsize 10 \
+  -draw "text 152,54 'Updater'"
+save popup_arrows.png -size 106x106 xc:none -fill none -stroke 'rgba(255,255,255,0.9)' -strokewidth 9 \
+  -draw "arc 10,10 96,96 200,340" -draw "arc 10,10 96,96 20,160" -stroke none -fill 'rgba(255,255,255,0.9)' \
+  -draw "polygon 86,14 100,40 72,36" -draw "polygon 20,92 6,66 34,70"
+save popup_close_tab.png -size 26x22 xc:none -fill "$DARK" -draw "roundrectangle 0,-6 31,21 6,6"
+save popup_close.png -size 16x15 xc:none -stroke white -strokewidth 2 -draw "line 4,3 11,10" -draw "line 11,3 4,10"
+# Hint bubble (216 x 141): pure red corners are cut away by the window.
+save hint_bubble.png -size 216x141 'xc:rgb(255,0,0)' -fill 'rgb(255,214,120)' -stroke "$ORANGE_DARK" \
+  -draw "roundrectangle 0,0 215,140 14,14" -stroke "$DARK" -strokewidth 2 -draw "line 201,7 209,15" \
+  -draw "line 209,7 201,15"
+save hint_comment.png -size 26x24 xc:none -fill "$BLUE" -draw "roundrectangle 1,1 24,17 4,4" \
+  -draw "polygon 6,16 6,23 13,16" -fill white -draw "rectangle 6,6 19,7" -draw "rectangle 6,11 16,12"
+
+echo "pictures written to $out"
