@@ -42,7 +42,8 @@ int Posts(unsigned count) {
   }
   std::sort(perPostNs.begin(), perPostNs.end());
   std::printf("posts=%u median_ns_per_post=%.1f p90_ns=%.1f queued_at_end=%d\n", count,
-              perPostNs[perPostNs.size() / 2], perPostNs[perPostNs.size() * 9 / 10], kestrova::EventNetrimise());
+              perPostNs[perPostNs.size() / 2], perPostNs[perPostNs.size() * 9 / 10],
+              kestrova::EventNetrimise());
   return 0;
 }
 
@@ -50,7 +51,8 @@ int Posts(unsigned count) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "idle") == 0) return Idle(static_cast<unsigned>(std::atoi(argv[2])));
-  if (argc == 3 && std::strcmp(argv[1], "posts") == 0) return Posts(static_cast<unsigned>(std::atoi(argv[2])));
+  if (argc == 3 && std::strcmp(argv[1], "posts") == 0)
+    return Posts(static_cast<unsigned>(std::atoi(argv[2])));
   std::fprintf(stderr, "usage: %s idle <seconds> | posts <count>\n", argv[0]);
   return 2;
 }

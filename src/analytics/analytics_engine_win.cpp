@@ -1,7 +1,7 @@
 #include "analytics/analytics_engine_win.h"
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -31,12 +31,13 @@ HitSettings CurrentSettings() {
   return e.settings;
 }
 
-void Init_ANALYTICS(const char* appVersion, const char* trackingId, const char* appName, const char* campaignSource,
-                    bool appMode) {
+void Init_ANALYTICS(const char* appVersion, const char* trackingId, const char* appName,
+                    const char* campaignSource, bool appMode) {
   AnalyticsEngine& e = Engine();
   {
     std::lock_guard<std::mutex> guard(e.settingsLock);
-    e.settings = {ArgText(appVersion), ArgText(trackingId), ArgText(appName), ArgText(campaignSource), appMode};
+    e.settings = {ArgText(appVersion), ArgText(trackingId), ArgText(appName), ArgText(campaignSource),
+                  appMode};
   }
   e.stopped = false;
 }
@@ -85,9 +86,7 @@ int32_t EventNetrimise() {
   }
 }
 
-const std::string& GetClientId() {
-  return ResolveClientId(Registry(), Engine().clientId, &NewClientId);
-}
+const std::string& GetClientId() { return ResolveClientId(Registry(), Engine().clientId, &NewClientId); }
 
 std::string NewClientId() {
   GUID g{};

@@ -48,7 +48,8 @@ Tevent MakeSocialHit(std::string_view screenName, std::string_view network, std:
   return e;
 }
 
-Tevent MakeExceptionHit(std::string_view screenName, std::string_view description, bool fatal, bool interactive) {
+Tevent MakeExceptionHit(std::string_view screenName, std::string_view description, bool fatal,
+                        bool interactive) {
   Tevent e = Hit(kHitException, screenName, interactive);
   e.label = description;
   e.value = fatal ? "1" : "0";

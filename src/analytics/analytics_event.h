@@ -45,7 +45,8 @@ Tevent MakeTimingHit(std::string_view screenName, std::string_view category, std
                      std::string_view label, int32_t timeMs, bool interactive);
 Tevent MakeSocialHit(std::string_view screenName, std::string_view network, std::string_view action,
                      std::string_view target);
-Tevent MakeExceptionHit(std::string_view screenName, std::string_view description, bool fatal, bool interactive);
+Tevent MakeExceptionHit(std::string_view screenName, std::string_view description, bool fatal,
+                        bool interactive);
 Tevent MakePageViewHit(std::string_view screenName, std::string_view pagePath, bool interactive);
 // An app view without a screen name is not worth sending: nothing.
 std::optional<Tevent> MakeAppViewHit(std::string_view screenName, bool interactive);

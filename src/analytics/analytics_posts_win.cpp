@@ -15,22 +15,26 @@ void Post(Make make) {
 }
 }  // namespace
 
-void Add_ANALYTICS_Timming(const char* screenName, const char* category, const char* variable, const char* label,
-                           int32_t timeMs, bool interactive) {
+void Add_ANALYTICS_Timming(const char* screenName, const char* category, const char* variable,
+                           const char* label, int32_t timeMs, bool interactive) {
   Post([&] {
-    return std::optional(
-        MakeTimingHit(ArgText(screenName), ArgText(category), ArgText(variable), ArgText(label), timeMs, interactive));
+    return std::optional(MakeTimingHit(ArgText(screenName), ArgText(category), ArgText(variable),
+                                       ArgText(label), timeMs, interactive));
   });
 }
 
-void Add_ANALYTICS_Social(const char* screenName, const char* network, const char* action, const char* target) {
+void Add_ANALYTICS_Social(const char* screenName, const char* network, const char* action,
+                          const char* target) {
   Post([&] {
-    return std::optional(MakeSocialHit(ArgText(screenName), ArgText(network), ArgText(action), ArgText(target)));
+    return std::optional(
+        MakeSocialHit(ArgText(screenName), ArgText(network), ArgText(action), ArgText(target)));
   });
 }
 
 void Add_ANALYTICS_Exception(const char* screenName, const char* description, bool fatal, bool interactive) {
-  Post([&] { return std::optional(MakeExceptionHit(ArgText(screenName), ArgText(description), fatal, interactive)); });
+  Post([&] {
+    return std::optional(MakeExceptionHit(ArgText(screenName), ArgText(description), fatal, interactive));
+  });
 }
 
 void Add_ANALYTICS_PageView(const char* screenName, const char* pagePath, bool interactive) {

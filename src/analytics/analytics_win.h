@@ -11,16 +11,17 @@
 namespace kestrova {
 
 // Stores the settings every later hit is built with (also hits already queued) and allows posting.
-void Init_ANALYTICS(const char* appVersion, const char* trackingId, const char* appName, const char* campaignSource,
-                    bool appMode);
+void Init_ANALYTICS(const char* appVersion, const char* trackingId, const char* appName,
+                    const char* campaignSource, bool appMode);
 
 // Each post queues one hit and returns at once; nothing happens before Init_ANALYTICS.
 // An event value below zero is sent as no value.
 void Add_ANALYTICS_Event(const char* screenName, const char* category, const char* action, const char* label,
                          int32_t value);
-void Add_ANALYTICS_Timming(const char* screenName, const char* category, const char* variable, const char* label,
-                           int32_t timeMs, bool interactive);
-void Add_ANALYTICS_Social(const char* screenName, const char* network, const char* action, const char* target);
+void Add_ANALYTICS_Timming(const char* screenName, const char* category, const char* variable,
+                           const char* label, int32_t timeMs, bool interactive);
+void Add_ANALYTICS_Social(const char* screenName, const char* network, const char* action,
+                          const char* target);
 void Add_ANALYTICS_Exception(const char* screenName, const char* description, bool fatal, bool interactive);
 void Add_ANALYTICS_PageView(const char* screenName, const char* pagePath, bool interactive);
 // Without a screen name nothing is queued.

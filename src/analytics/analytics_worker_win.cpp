@@ -131,7 +131,8 @@ void TThANALYTICS::DispatchNext() {
   env.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   env.screenHeight = GetSystemMetrics(SM_CYSCREEN);
   env.cacheBuster = static_cast<int32_t>(random_());
-  for (const HitParam& p : BuildHitParams(*hit, CurrentSettings(), env)) request_->AddField(p.name, p.value, p.raw);
+  for (const HitParam& p : BuildHitParams(*hit, CurrentSettings(), env))
+    request_->AddField(p.name, p.value, p.raw);
   request_->Start();
 }
 

@@ -16,6 +16,7 @@ bool IsValidClientId(std::string_view id);
 // Fills an empty `cache` from the store, replacing (and writing back) a missing or malformed stored
 // id with one from `newId`; when the store cannot be used, the cache still gets a fresh id, which
 // then lives only for this process. Returns the cache.
-const std::string& ResolveClientId(SettingsStore& store, std::string& cache, const std::function<std::string()>& newId);
+const std::string& ResolveClientId(SettingsStore& store, std::string& cache,
+                                   const std::function<std::string()>& newId);
 
 }  // namespace kestrova

@@ -4,7 +4,8 @@
 
 namespace kestrova {
 
-std::vector<HitParam> BuildHitParams(const Tevent& hit, const HitSettings& settings, const HitEnvironment& env) {
+std::vector<HitParam> BuildHitParams(const Tevent& hit, const HitSettings& settings,
+                                     const HitEnvironment& env) {
   std::vector<HitParam> p;
   auto add = [&p](const char* name, std::string value) { p.push_back({name, std::move(value), false}); };
   auto addRaw = [&p](const char* name, std::string value) { p.push_back({name, std::move(value), true}); };

@@ -36,7 +36,8 @@ struct HitParam {
   bool operator==(const HitParam&) const = default;
 };
 
-std::vector<HitParam> BuildHitParams(const Tevent& hit, const HitSettings& settings, const HitEnvironment& env);
+std::vector<HitParam> BuildHitParams(const Tevent& hit, const HitSettings& settings,
+                                     const HitEnvironment& env);
 
 // The form body the request client makes of these parameters (without its closing blank lines).
 std::string HitBody(const std::vector<HitParam>& params);

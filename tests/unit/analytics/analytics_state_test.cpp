@@ -88,7 +88,8 @@ TEST(ClientId, StoredLowerCaseKeptAndBracedReplaced) {
     std::string cache;
     const std::string expected = stored == lower ? lower : "AAAAAAAA-BBBB-CCCC-DDDD-000000000001";
     EXPECT_EQ(ResolveClientId(store, cache, std::ref(source)), expected);
-    EXPECT_EQ(ReadString(*store.Open(RegHive::CurrentUser, kAnalyticsKey, RegAccess::Read, false), "cid"), expected);
+    EXPECT_EQ(ReadString(*store.Open(RegHive::CurrentUser, kAnalyticsKey, RegAccess::Read, false), "cid"),
+              expected);
   }
 }
 
@@ -109,8 +110,8 @@ TEST(CustomLanguage, PerTrackingIdTrimmedWithDefault) {
   StoreCustomLanguage(store, "UA-1-1", " \tde-DE \r\n");
   EXPECT_EQ(LoadCustomLanguage(store, "UA-1-1"), "de-DE");
   EXPECT_EQ(LoadCustomLanguage(store, "UA-2-2"), "en-US");
-  EXPECT_EQ(ReadString(*store.Open(RegHive::CurrentUser, "Software\\Tarnwell Labs\\Analytics\\UA-1-1", RegAccess::Read,
-                                   false),
+  EXPECT_EQ(ReadString(*store.Open(RegHive::CurrentUser, "Software\\Tarnwell Labs\\Analytics\\UA-1-1",
+                                   RegAccess::Read, false),
                        "lang"),
             "de-DE");
   StoreCustomLanguage(store, "UA-1-1", "   ");
@@ -143,7 +144,8 @@ TEST(HitQueue, OrderHeadAndDiscard) {
   EXPECT_TRUE(q.discarded());
   EXPECT_EQ(q.Count(), 0);
   EXPECT_EQ(q.Head(), nullptr);
-  EXPECT_EQ(q.Append(std::make_unique<Tevent>()), HitQueue::Appended::kRefused);  // posts after the end touch nothing
+  EXPECT_EQ(q.Append(std::make_unique<Tevent>()),
+            HitQueue::Appended::kRefused);  // posts after the end touch nothing
   EXPECT_EQ(q.Count(), 0);
 }
 

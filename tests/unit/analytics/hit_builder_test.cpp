@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "analytics/hit_builder.h"
+
+#include <gtest/gtest.h>
 
 namespace kestrova {
 namespace {
@@ -33,7 +33,8 @@ TEST(HitBuilder, BodiesOfEveryKindOfHit) {
   const std::string head = kHead;
   const HitCase cases[] = {
       {"event with a value", MakeEventHit("Main", "Menu", "Open", "File", 0), Site(),
-       "qt=25&cd=Main&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=event&ec=Menu&ea=Open&el=File&"
+       "qt=25&cd=Main&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=event&ec=Menu&ea=Open&"
+       "el=File&"
        "ev=0&ul=en&z=%2D77"},
       {"event, value -1 means none", MakeEventHit("", "Menu", "Open", "File", -1), Site(),
        head + "&t=event&ec=Menu&ea=Open&el=File&ul=en&z=%2D77"},
@@ -53,9 +54,11 @@ TEST(HitBuilder, BodiesOfEveryKindOfHit) {
        head + "&t=timing&utc=load&utv=db&utt=150&utl=&ul=en&ni=1&z=%2D77"},
       {"exception, fatal", MakeExceptionHit("", "Access violation", true, true), Site(),
        head + "&t=exception&exd=Access%20violation&exf=1&ul=en&z=%2D77"},
-      {"exception, not fatal", MakeExceptionHit("", "", false, true), Site(), head + "&t=exception&exd=&exf=0&ul=en&z=%2D77"},
+      {"exception, not fatal", MakeExceptionHit("", "", false, true), Site(),
+       head + "&t=exception&exd=&exf=0&ul=en&z=%2D77"},
       {"page view", MakePageViewHit("Home", "/start/page", true), Site(),
-       "qt=25&cd=Home&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=pageview&dp=/start/page&ul=en&"
+       "qt=25&cd=Home&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=pageview&dp=/start/"
+       "page&ul=en&"
        "z=%2D77"},
       {"page view in app mode carries no path", MakePageViewHit("Home", "/start/page", true), App(),
        "qt=25&cd=Home&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=pageview&ul=en" +
@@ -77,11 +80,12 @@ TEST(HitBuilder, CampaignLanguageAndRawValues) {
   s.campaignSource = "news letter";
   s.appVersion = "1.0 beta&x";  // sent as it is
   HitEnvironment env = Env();
-  env.userLanguage = "";        // asked again next time; sent empty meanwhile
-  env.ageMs = -4000;            // the clock went back
+  env.userLanguage = "";  // asked again next time; sent empty meanwhile
+  env.ageMs = -4000;      // the clock went back
   const auto params = BuildHitParams(MakeEventHit("", "c", "a", "l", 3), s, env);
   EXPECT_EQ(HitBody(params),
-            "qt=%2D4000&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=event&cs=news%20letter&ec=c&"
+            "qt=%2D4000&v=1&tid=UA%2D1234%2D5&cid=0f8fad5b-d9cb-469f-a165-70867728950e&t=event&cs=news%"
+            "20letter&ec=c&"
             "ea=a&el=l&ev=3&ul=&sr=1280x1024&av=1.0 beta&x&an=Tarn%20App&z=%2D77");
   std::vector<std::string> rawNames;
   for (const HitParam& p : params)

@@ -27,11 +27,12 @@ std::string Collector::url() const { return "http://127.0.0.1:" + std::to_string
 
 std::string Collector::Get(const std::string& path) {
   InternetHandle session{WinHttpOpen(L"collector-test", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0)};
-  InternetHandle connect{session.h ? WinHttpConnect(session.h, L"127.0.0.1", static_cast<INTERNET_PORT>(port_), 0)
-                                   : nullptr};
+  InternetHandle connect{
+      session.h ? WinHttpConnect(session.h, L"127.0.0.1", static_cast<INTERNET_PORT>(port_), 0) : nullptr};
   const std::wstring wpath(path.begin(), path.end());
-  InternetHandle request{connect.h ? WinHttpOpenRequest(connect.h, L"GET", wpath.c_str(), nullptr, nullptr, nullptr, 0)
-                                   : nullptr};
+  InternetHandle request{
+      connect.h ? WinHttpOpenRequest(connect.h, L"GET", wpath.c_str(), nullptr, nullptr, nullptr, 0)
+                : nullptr};
   if (!request.h || !WinHttpSendRequest(request.h, nullptr, 0, nullptr, 0, 0, 0) ||
       !WinHttpReceiveResponse(request.h, nullptr))
     throw std::runtime_error("collector request failed: " + path);

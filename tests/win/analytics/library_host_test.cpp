@@ -1,8 +1,7 @@
 // The library as a host program sees it: loaded by name, called through stdcall function pointers,
 // with its hits arriving at a local collector.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <map>
@@ -159,15 +158,16 @@ TEST_F(LibraryHost, ExportNamesAndOrdinals) {
   for (DWORD i = 0; i < exports->NumberOfNames; ++i)
     found[reinterpret_cast<const char*>(base + names[i])] = ordinals[i] + exports->Base;
   const std::map<std::string, DWORD> expected = {
-      {"GetCustomLanguage", 1},     {"SetCustomLanguage", 2},       {"StopANALYTICSNow", 3},
-      {"EventNetrimise", 4},        {"Add_ANALYTICS_AppView", 5},   {"Add_ANALYTICS_PageView", 6},
+      {"GetCustomLanguage", 1},       {"SetCustomLanguage", 2},     {"StopANALYTICSNow", 3},
+      {"EventNetrimise", 4},          {"Add_ANALYTICS_AppView", 5}, {"Add_ANALYTICS_PageView", 6},
       {"Add_ANALYTICS_Exception", 7}, {"Add_ANALYTICS_Social", 8},  {"Add_ANALYTICS_Timming", 9},
-      {"Add_ANALYTICS_Event", 10},  {"Init_ANALYTICS", 11},
+      {"Add_ANALYTICS_Event", 10},    {"Init_ANALYTICS", 11},
   };
   EXPECT_EQ(found, expected);
   EXPECT_EQ(exports->NumberOfFunctions, 11u);
   for (auto& [name, ordinal] : expected)
-    EXPECT_EQ(GetProcAddress(lib_.module, name.c_str()), GetProcAddress(lib_.module, MAKEINTRESOURCEA(ordinal)))
+    EXPECT_EQ(GetProcAddress(lib_.module, name.c_str()),
+              GetProcAddress(lib_.module, MAKEINTRESOURCEA(ordinal)))
         << name;
 }
 
@@ -263,6 +263,21 @@ TEST_F(LibraryHost, HitInFlightIsCountedUntilAnswered) {
   EXPECT_EQ(Field(hits[1].body, "ec"), "second");
 }
 
+TEST_F(LibraryHost, QueuedHitsGoOutWithTheSettingsOfTheLatestInit) {
+  lib_.Init_ANALYTICS("1", "UA-1-1", "Host", "", 0);
+  collector_.Hold(true);
+  lib_.Add_ANALYTICS_Event("", "inflight", "a", "", 1);
+  ASSERT_TRUE(collector_.WaitForReceived(1));
+  lib_.Add_ANALYTICS_Event("", "waiting", "a", "", 1);
+  lib_.Init_ANALYTICS("1", "UA-2-2", "Host", "", 0);
+  collector_.Hold(false);
+  ASSERT_TRUE(Drained());
+  const auto hits = collector_.Log();
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(Field(hits[0].body, "tid"), "UA%2D1%2D1");  // built before the change
+  EXPECT_EQ(Field(hits[1].body, "tid"), "UA%2D2%2D2");
+}
+
 TEST_F(LibraryHost, FailedHitIsResentAndBlocksTheOthers) {
   lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
   collector_.Script("500,404,500,200");
@@ -309,7 +324,8 @@ TEST_F(LibraryHost, ClientIdWrittenOnceAndReused) {
   lib_.Add_ANALYTICS_Event("", "one", "a", "", 1);
   ASSERT_TRUE(Drained());
   const std::string made = StoredClientId();
-  EXPECT_TRUE(std::regex_match(made, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
+  EXPECT_TRUE(
+      std::regex_match(made, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
       << made;
 
   // A fresh load of the library reads the stored id again.

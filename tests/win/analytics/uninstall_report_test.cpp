@@ -1,7 +1,6 @@
 // The updater's uninstall mode reports itself with one event and always ends with exit code 0.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <regex>
@@ -24,7 +23,8 @@ long long RunWithCollector(const std::string& program, const std::string& args, 
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -2;
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return -2;
   CloseHandle(pi.hThread);
   long long result = -1;
   if (WaitForSingleObject(pi.hProcess, 60'000) == WAIT_OBJECT_0) {
@@ -60,10 +60,18 @@ TEST(UninstallReport, UpdaterSendsOneEventAndEndsWithZero) {
     const char* name;
     std::string value;
   } expected[] = {
-      {"cd", "Setup%20Reporting"}, {"v", "1"},           {"tid", tid},
-      {"t", "event"},              {"ec", "Kestrova%20%60Updater"}, {"ea", "Installer"},
-      {"el", "Uninstalled"},       {"ev", "<absent>"},   {"cs", "<absent>"},
-      {"av", "1.0"},               {"an", "Setup%20Reporting"},      {"ni", "<absent>"},
+      {"cd", "Setup%20Reporting"},
+      {"v", "1"},
+      {"tid", tid},
+      {"t", "event"},
+      {"ec", "Kestrova%20%60Updater"},
+      {"ea", "Installer"},
+      {"el", "Uninstalled"},
+      {"ev", "<absent>"},
+      {"cs", "<absent>"},
+      {"av", "1.0"},
+      {"an", "Setup%20Reporting"},
+      {"ni", "<absent>"},
   };
   for (const auto& e : expected) EXPECT_EQ(Field(body, e.name), e.value) << e.name;
   EXPECT_EQ(body.rfind("qt=", 0), 0u);
