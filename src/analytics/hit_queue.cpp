@@ -34,9 +34,4 @@ void HitQueue::Discard() {
   dropped.swap(hits_);
 }
 
-bool HitQueue::discarded() {
-  std::lock_guard<std::mutex> guard(lock_);
-  return discarded_;
-}
-
 }  // namespace kestrova

@@ -23,7 +23,6 @@ class HitQueue {
   // Hits not yet delivered, the one in flight included.
   int Count();
   void Discard();
-  bool discarded();
 
  private:
   std::mutex lock_;

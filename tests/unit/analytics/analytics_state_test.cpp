@@ -141,7 +141,6 @@ TEST(HitQueue, OrderHeadAndDiscard) {
   EXPECT_EQ(q.Append(std::make_unique<Tevent>()), HitQueue::Appended::kFirst);  // empty again
 
   q.Discard();
-  EXPECT_TRUE(q.discarded());
   EXPECT_EQ(q.Count(), 0);
   EXPECT_EQ(q.Head(), nullptr);
   EXPECT_EQ(q.Append(std::make_unique<Tevent>()),
