@@ -24,8 +24,11 @@ def test_desktop_with_a_program_window_and_the_server(wine, server, display, tmp
     kit = wine.start([tool("kit/kestrova_kit.exe"), "-x=C:\\input.xml", "-force"])
     window = wine.wait_window("TfKestrovaMain")
     assert window is not None
-    shot = display.screenshot(tmp_path / "kit.png")
-    inside = pixel(shot, *window.point(30, (window.bottom - window.top) // 2))
+    probe = window.point(30, (window.bottom - window.top) // 2)
+    for _ in range(50):                                        # mapped first, painted a moment later
+        inside = pixel(display.screenshot(tmp_path / "kit.png"), *probe)
+        if inside != background:
+            break
     assert inside != background                                # the window covers the desktop there
     assert kit.wait(120) == 0
 

@@ -188,7 +188,9 @@ TEST(UpdateData, TakesTheAnnouncedBuildOnlyWithItsDigest) {
   for (const Case& c : cases) {
     auto source = ParseUpdateData(c.data);
     EXPECT_EQ(source ? std::optional<std::string>(source->url) : std::nullopt, c.url) << c.data;
-    if (source) EXPECT_EQ(source->md5, kDigest);
+    if (source) {
+      EXPECT_EQ(source->md5, kDigest);
+    }
   }
 }
 
