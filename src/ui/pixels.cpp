@@ -50,4 +50,13 @@ Image32 BlendOver(const Image32& picture, const Image32& background) {
   return out;
 }
 
+Image32 Darkened(const Image32& image, int alpha) {
+  Image32 out = image;
+  const unsigned keep = 255u - static_cast<unsigned>(std::clamp(alpha, 0, 255));
+  for (std::size_t i = 0; i + 3 < out.bgra.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) out.bgra[i + c] = static_cast<std::uint8_t>(out.bgra[i + c] * keep / 255);
+  }
+  return out;
+}
+
 }  // namespace kestrova

@@ -35,4 +35,8 @@ std::optional<std::array<Image32, 3>> CutVerticalPieces(const Image32& picture, 
 // the picture's alpha; the alpha channel keeps the background's.
 Image32 BlendOver(const Image32& picture, const Image32& background);
 
+// `image` seen through a black layer of opacity `alpha` (out of 255): channel * (255 - alpha) / 255;
+// alpha stays.
+Image32 Darkened(const Image32& image, int alpha);
+
 }  // namespace kestrova

@@ -2,29 +2,53 @@
 
 #include "ui/application_win.h"
 #include "ui/gdi_win.h"
+#include "ui/picture_win.h"
+#include "ui/pixels.h"
 
 namespace kestrova {
 
 bool TfShadow::Create(HWND target) {
   RECT r{};
   GetWindowRect(target, &r);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  {
+    // What the screen shows of the covered window now, darkened.
+    Image32 blank(width, height);
+    UniqueBitmap snapshot = CreateDib(blank, false);
+    WindowDc screen(nullptr);
+    UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    {
+      SelectScope select(memory.get(), snapshot.get());
+      HDC source = GetWindowDC(target);
+      BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
+      ReleaseDC(target, source);
+    }
+    if (auto pixels = ReadBitmapPixels(snapshot.get(), true)) darkened_ = CreateDib(Darkened(*pixels, kAlpha), false);
+  }
   WindowSpec spec;
   spec.className = "TfShadow";
   spec.style = WS_POPUP | WS_DISABLED;
-  spec.exStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  spec.exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
   spec.left = r.left;
   spec.top = r.top;
-  spec.width = r.right - r.left;
-  spec.height = r.bottom - r.top;
+  spec.width = width;
+  spec.height = height;
   spec.parent = target;  // owned by the covered window, so it stays right above it
   if (!CreateWindowFor(spec)) return false;
-  SetLayeredWindowAttributes(hwnd(), 0, kAlpha, LWA_ALPHA);
   ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd());
   return true;
 }
 
-void TfShadow::Paint(HDC dc) { FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(0, 0, 0)); }
+void TfShadow::Paint(HDC dc) {
+  if (!darkened_) {
+    FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(0, 0, 0));
+    return;
+  }
+  UniqueMemoryDc memory(CreateCompatibleDC(dc));
+  SelectScope select(memory.get(), darkened_.get());
+  BitBlt(dc, 0, 0, ClientWidth(), ClientHeight(), memory.get(), 0, 0, SRCCOPY);
+}
 
 std::unique_ptr<TfShadow> ShowShadow() {
   HWND target = LastActivePopup();

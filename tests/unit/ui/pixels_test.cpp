@@ -61,5 +61,20 @@ TEST(Pixels, BlendKeepsTheBackgroundAlpha) {
   for (int y = 0; y < 3; ++y) EXPECT_EQ(out.Pixel(0, y)[3], 77);
 }
 
+TEST(Pixels, DarkenedAsUnderABlackLayer) {
+  Image32 image(2, 1);
+  const std::uint8_t colours[2][4] = {{255, 128, 0, 255}, {10, 200, 33, 40}};
+  std::copy_n(colours[0], 4, image.Pixel(0, 0));
+  std::copy_n(colours[1], 4, image.Pixel(1, 0));
+  const Image32 out = Darkened(image, 60);
+  // channel * 195 / 255
+  EXPECT_EQ(out.Pixel(0, 0)[0], 195);
+  EXPECT_EQ(out.Pixel(0, 0)[1], 97);
+  EXPECT_EQ(out.Pixel(0, 0)[2], 0);
+  EXPECT_EQ(out.Pixel(1, 0)[1], 152);
+  EXPECT_EQ(out.Pixel(1, 0)[3], 40);
+  EXPECT_EQ(Darkened(image, 255).Pixel(0, 0)[0], 0);
+}
+
 }  // namespace
 }  // namespace kestrova

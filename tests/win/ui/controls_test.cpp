@@ -40,6 +40,7 @@ class Host : public Window {
     SetForegroundWindow(hwnd());
     SetActiveWindow(hwnd());
     NoteActivated(hwnd());
+    UpdateWindow(hwnd());
   }
 
  protected:
@@ -181,11 +182,12 @@ TEST(Shadow, CoversOnlyAVisibleDisabledLastActiveWindow) {
   GetWindowRect(shadow->hwnd(), &overlay);
   EXPECT_TRUE(EqualRect(&covered, &overlay));
   EXPECT_FALSE(IsWindowEnabled(shadow->hwnd()));
-  EXPECT_EQ(GetWindowLongA(shadow->hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED, WS_EX_LAYERED);
-  BYTE alpha = 0;
-  DWORD flags = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(shadow->hwnd(), nullptr, &alpha, &flags));
-  EXPECT_EQ(alpha, 60);
+  // The host's green RGB(10, 200, 30) as under a black layer of opacity 60.
+  UpdateWindow(shadow->hwnd());
+  {
+    WindowDc dc(shadow->hwnd());
+    EXPECT_EQ(GetPixel(dc.get(), 50, 50), RGB(10 * 195 / 255, 200 * 195 / 255, 30 * 195 / 255));
+  }
   shadow.reset();
   ShowWindow(host.hwnd(), SW_HIDE);
   EXPECT_EQ(ShowShadow(), nullptr);  // disabled but not visible

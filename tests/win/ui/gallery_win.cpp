@@ -21,6 +21,7 @@
 #include "ui/bitmap_panel_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
+#include "ui/label_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 #include "ui/splash_win.h"
@@ -54,6 +55,15 @@ class Log {
 struct Row {
   TBitmapPanel panel;
   TImageButton action;
+  TLabel name;
+  TLabel version;
+  TTransparentImage check;
+  TTransparentImage icon;
+};
+
+struct GroupRow {
+  TBitmapPanel panel;
+  TLabel caption;
 };
 
 class Gallery : public Window {
@@ -103,6 +113,10 @@ class Gallery : public Window {
     bell_.Create(hwnd(), 654, 87, 138, 37);
     bell_.SetBackdrop(hwnd());
     if (auto bell = LoadPicture("BELL")) bell_.SetPicture(*bell);
+    updatesCount_.Create(hwnd(), 670, 103, 106, 16, "3 new update(s)");
+    updatesCount_.SetFont("Tahoma", 11, true);
+    updatesCount_.SetFormat(DT_CENTER);
+    updatesCount_.SetBackdrop(bell_.hwnd());
 
     const ImageList check = LoadImageList("BTN_CHECK_UPDATES", 123, 34);
     const ImageList install = LoadImageList("BTN_INSTALL", 120, 30);
@@ -168,6 +182,7 @@ class Gallery : public Window {
   void BuildRows() {
     static const char* kNames[] = {"Archive Manager", "Browser", "Clipboard Tool", "Disk Cleaner", "Editor"};
     installButtons_ = LoadImageList("IL_INSTALL_BUTTONS", 88, 25);
+    icons_ = LoadImageList("IL_ICONS", 20, 20);
     TWheelScrollObject& coupling = appsBar_.Coupling();
     BeginRowsUpdate(apps_);
     coupling.state.contentHeight = 0;
@@ -184,10 +199,18 @@ class Gallery : public Window {
       if (installButtons_.Count() == 12) {
         row->action.SetFaces(installButtons_.Picture(state), installButtons_.Picture(state + 6));
       }
-      rowNames_.push_back(std::string(kNames[i % 5]) + " " + std::to_string(i + 1));
-      HWND label = CreateWindowExA(0, "STATIC", rowNames_.back().c_str(), WS_CHILD | WS_VISIBLE, 36, 8, 200, 16,
-                                   row->panel.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
-      SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+      row->check.Create(row->panel.hwnd(), 8, 5, 20, 20);
+      row->check.SetBackdrop(row->panel.hwnd());
+      row->check.SetPicture(icons_.Picture(i % 4 == 1 ? 2 : 3));
+      row->icon.Create(row->panel.hwnd(), 34, 5, 20, 20);
+      row->icon.SetBackdrop(row->panel.hwnd());
+      row->icon.SetPicture(icons_.Picture(i % 7 == 3 ? 0 : 4));
+      row->name.Create(row->panel.hwnd(), 60, 7, 200, 17, std::string(kNames[i % 5]) + " " + std::to_string(i + 1));
+      row->name.SetFont("Tahoma", 13, true);
+      row->name.SetTextColour(RGB(124, 124, 124));
+      row->version.Create(row->panel.hwnd(), 240, 9, 116, 13, "4.2." + std::to_string(i));
+      row->version.SetFont("Tahoma", 11);
+      row->version.SetFormat(DT_RIGHT);
       coupling.state.contentHeight += 31;
       rows_.push_back(std::move(row));
     }
@@ -200,13 +223,19 @@ class Gallery : public Window {
     TWheelScrollObject& coupling = groupsBar_.Coupling();
     BeginRowsUpdate(groups_);
     coupling.state.contentHeight = 0;
-    for (int i = 0; i < 8; ++i) {
-      auto panel = std::make_unique<TBitmapPanel>();
-      panel->Create(groups_.hwnd(), 0, coupling.state.contentHeight, groups_.ClientWidth(), 31);
-      panel->SetImageList(&chenare_);
-      panel->SetImageIndex(i == 0 ? 1 : 0);
+    static const char* kGroups[] = {"All applications", "Installed", "Latest news", "Browsers",
+                                    "Multimedia",       "Office",    "Security",    "Utilities"};
+    for (const char* name : kGroups) {
+      auto group = std::make_unique<GroupRow>();
+      group->panel.Create(groups_.hwnd(), 0, coupling.state.contentHeight, groups_.ClientWidth(), 31);
+      group->panel.SetImageList(&chenare_);
+      group->panel.SetImageIndex(groupRows_.empty() ? 1 : 0);
+      group->caption.Create(group->panel.hwnd(), 3, 7, 138, 19, name);
+      group->caption.SetFont("Tahoma", 13, true);
+      group->caption.SetTextColour(RGB(124, 124, 124));
+      group->caption.SetFormat(DT_CENTER);
       coupling.state.contentHeight += 31;
-      groupPanels_.push_back(std::move(panel));
+      groupRows_.push_back(std::move(group));
     }
     UpdateScrollRange(coupling);
     EndRowsUpdate(groups_);
@@ -216,16 +245,17 @@ class Gallery : public Window {
   Image32 background_;
   ImageList status_{549, 31};
   ImageList installButtons_{88, 25};
+  ImageList icons_{20, 20};
   ImageList chenare_{177, 31};
   TWheelTeScrollBox apps_, groups_;
   TAdvScrollBar appsBar_, groupsBar_;
   std::vector<std::unique_ptr<Row>> rows_;
-  std::vector<std::unique_ptr<TBitmapPanel>> groupPanels_;
-  std::vector<std::string> rowNames_;
+  std::vector<std::unique_ptr<GroupRow>> groupRows_;
   HWND search_ = nullptr;
   UniqueFont searchFont_;
   UniqueBrush searchBrush_;
   TTransparentImage bell_;
+  TLabel updatesCount_;
   TImageButton checkUpdates_, installApps_;
   TImageButton topButtons_[5];
 };

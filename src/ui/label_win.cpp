@@ -1,0 +1,74 @@
+#include "ui/label_win.h"
+
+#include "ui/backdrop_win.h"
+#include "ui/picture_win.h"
+
+namespace kestrova {
+
+bool TLabel::Create(HWND parent, int left, int top, int width, int height, const std::string& text) {
+  text_ = text;
+  if (!font_) font_ = MakeFont("Tahoma", 13);
+  WindowSpec spec;
+  spec.className = "TLabel";
+  spec.caption = text.c_str();
+  spec.style = WS_CHILD | WS_VISIBLE;
+  spec.left = left;
+  spec.top = top;
+  spec.width = width;
+  spec.height = height;
+  spec.parent = parent;
+  return CreateWindowFor(spec);
+}
+
+void TLabel::SetText(const std::string& text) {
+  text_ = text;
+  if (hwnd()) {
+    SetWindowTextA(hwnd(), text.c_str());
+    Invalidate();
+  }
+}
+
+void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline) {
+  font_ = MakeFont(face, pixelHeight, bold, false, underline);
+  if (hwnd()) Invalidate();
+}
+
+void TLabel::Paint(HDC dc) {
+  const int w = ClientWidth(), h = ClientHeight();
+  if (opaque_) {
+    FillSolid(dc, RECT{0, 0, w, h}, background_);
+  } else {
+    UniqueBitmap behind = CreateDib(CaptureBackdrop(backdrop_ ? backdrop_ : GetParent(hwnd()), hwnd(), w, h), false);
+    UniqueMemoryDc memory(CreateCompatibleDC(dc));
+    SelectScope select(memory.get(), behind.get());
+    BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
+  }
+  SelectScope select(dc, font_.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour_);
+  RECT r{0, 0, w, h};
+  const UINT single = (format_ & DT_WORDBREAK) ? 0 : DT_SINGLELINE;
+  DrawTextA(dc, text_.c_str(), -1, &r, format_ | single | DT_NOPREFIX);
+}
+
+LRESULT TLabel::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SETCURSOR:
+      if (handCursor_) {
+        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONUP:
+      if (OnClick) {
+        OnClick();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return Default(msg, wParam, lParam);
+}
+
+}  // namespace kestrova
