@@ -38,7 +38,8 @@ void TLabel::Paint(HDC dc) {
   if (opaque_) {
     FillSolid(dc, RECT{0, 0, w, h}, background_);
   } else {
-    UniqueBitmap behind = CreateDib(CaptureBackdrop(backdrop_ ? backdrop_ : GetParent(hwnd()), hwnd(), w, h), false);
+    UniqueBitmap behind =
+        CreateDib(CaptureBackdrop(backdrop_ ? backdrop_ : GetParent(hwnd()), hwnd(), w, h), false);
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     SelectScope select(memory.get(), behind.get());
     BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);

@@ -7,9 +7,12 @@ namespace {
 
 const char* IconPage(int kind) {
   switch (kind) {
-    case kDialogConfirmation: return "DLG_CONFIRMATION";
-    case kDialogError: return "DLG_ERROR";
-    default: return "DLG_INFORMATION";
+    case kDialogConfirmation:
+      return "DLG_CONFIRMATION";
+    case kDialogError:
+      return "DLG_ERROR";
+    default:
+      return "DLG_INFORMATION";
   }
 }
 
@@ -61,7 +64,8 @@ void TFDialog::Autosize() {
   message_ = RECT{layout.message.left, layout.message.top, layout.message.left + layout.message.width,
                   layout.message.top + layout.message.height};
   SetBounds((GetSystemMetrics(SM_CXSCREEN) - layout.clientWidth) / 2,
-            (GetSystemMetrics(SM_CYSCREEN) - layout.clientHeight) / 2, layout.clientWidth, layout.clientHeight);
+            (GetSystemMetrics(SM_CYSCREEN) - layout.clientHeight) / 2, layout.clientWidth,
+            layout.clientHeight);
   bOk_.SetBounds(layout.first.left, layout.first.top, layout.first.width, layout.first.height);
   bCancel_.SetBounds(layout.second.left, layout.second.top, layout.second.width, layout.second.height);
   bCancel_.SetVisible(layout.secondVisible);

@@ -72,8 +72,8 @@ UniqueBitmap LoadRawBitmap(const char* name) {
   if (file.bfType != 0x4D42 || file.bfOffBits >= data.size()) return {};
   const auto* info = reinterpret_cast<const BITMAPINFO*>(data.data() + sizeof file);
   WindowDc screen(nullptr);
-  return UniqueBitmap(CreateDIBitmap(screen.get(), &info->bmiHeader, CBM_INIT, data.data() + file.bfOffBits, info,
-                                     DIB_RGB_COLORS));
+  return UniqueBitmap(CreateDIBitmap(screen.get(), &info->bmiHeader, CBM_INIT, data.data() + file.bfOffBits,
+                                     info, DIB_RGB_COLORS));
 }
 
 void BlendBitmap(HDC dc, HBITMAP premultiplied, int srcWidth, int srcHeight, const RECT& to) {
@@ -81,8 +81,8 @@ void BlendBitmap(HDC dc, HBITMAP premultiplied, int srcWidth, int srcHeight, con
   UniqueMemoryDc source(CreateCompatibleDC(dc));
   SelectScope select(source.get(), premultiplied);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source.get(), 0, 0, srcWidth, srcHeight,
-             blend);
+  AlphaBlend(dc, to.left, to.top, to.right - to.left, to.bottom - to.top, source.get(), 0, 0, srcWidth,
+             srcHeight, blend);
 }
 
 void DrawPicture(HDC dc, const Image32& image, int x, int y, int w, int h) {

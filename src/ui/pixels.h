@@ -18,7 +18,9 @@ struct Image32 {
   Image32(int w, int h) : width(w), height(h), bgra(static_cast<std::size_t>(w) * h * 4, 0) {}
   bool Empty() const { return width <= 0 || height <= 0; }
   std::uint8_t* Pixel(int x, int y) { return &bgra[(static_cast<std::size_t>(y) * width + x) * 4]; }
-  const std::uint8_t* Pixel(int x, int y) const { return &bgra[(static_cast<std::size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* Pixel(int x, int y) const {
+    return &bgra[(static_cast<std::size_t>(y) * width + x) * 4];
+  }
 };
 
 // Colour channels multiplied by alpha (channel * alpha / 255, integer division).

@@ -97,11 +97,16 @@ ScrollPart ScrollBarModel::PartAt(int y) const {
 
 int ScrollBarModel::StepTarget(ScrollPart part) const {
   switch (part) {
-    case ScrollPart::TopArrow: return position_ - smallChange_;
-    case ScrollPart::TrackAbove: return position_ - PageSize();
-    case ScrollPart::BottomArrow: return position_ + smallChange_;
-    case ScrollPart::TrackBelow: return position_ + PageSize();
-    default: return position_;
+    case ScrollPart::TopArrow:
+      return position_ - smallChange_;
+    case ScrollPart::TrackAbove:
+      return position_ - PageSize();
+    case ScrollPart::BottomArrow:
+      return position_ + smallChange_;
+    case ScrollPart::TrackBelow:
+      return position_ + PageSize();
+    default:
+      return position_;
   }
 }
 

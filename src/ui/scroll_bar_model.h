@@ -6,7 +6,14 @@
 
 namespace kestrova {
 
-enum class ScrollPart { None = 0, TopArrow = 1, TrackAbove = 2, BottomArrow = 3, TrackBelow = 4, Tracker = 5 };
+enum class ScrollPart {
+  None = 0,
+  TopArrow = 1,
+  TrackAbove = 2,
+  BottomArrow = 3,
+  TrackBelow = 4,
+  Tracker = 5
+};
 
 struct TrackerRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -39,8 +46,8 @@ class ScrollBarModel {
   void SetMax(int value);
   // Clamps into 0..maxPosition; setting the current value does nothing.
   void SetPosition(int value);
-  void SetSmallChange(int value);  // 0 is stored as 1
-  void SetLargeChange(int value);  // only 0..Max-1 accepted; others leave it unchanged
+  void SetSmallChange(int value);    // 0 is stored as 1
+  void SetLargeChange(int value);    // only 0..Max-1 accepted; others leave it unchanged
   void SetScrollBarHead(int value);  // below 1 stored as 1
   void SetTrackerHead(int value);    // below 1 stored as 1
   void SetHasArrows(bool value);

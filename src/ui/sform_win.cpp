@@ -30,7 +30,8 @@ BOOL CALLBACK DisableOne(HWND hwnd, LPARAM param) {
 
 TsForm::~TsForm() { CloseOverlay(); }
 
-bool TsForm::CreateForm(const char* className, const std::string& caption, int clientWidth, int clientHeight) {
+bool TsForm::CreateForm(const char* className, const std::string& caption, int clientWidth,
+                        int clientHeight) {
   font_ = MakeFont("Segoe UI", 12, true);
   if (auto picture = LoadPicture("FORM_CAPTION")) captionBar_ = *picture;
   if (auto picture = LoadPicture("FORM_CLOSE_TAB")) closeTab_ = *picture;
@@ -59,7 +60,8 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
 }
 
 void TsForm::SetTopmost(bool topmost) {
-  SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TsForm::Show() {

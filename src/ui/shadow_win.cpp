@@ -23,7 +23,8 @@ bool TfShadow::Create(HWND target) {
       BitBlt(memory.get(), 0, 0, width, height, source, 0, 0, SRCCOPY);
       ReleaseDC(target, source);
     }
-    if (auto pixels = ReadBitmapPixels(snapshot.get(), true)) darkened_ = CreateDib(Darkened(*pixels, kAlpha), false);
+    if (auto pixels = ReadBitmapPixels(snapshot.get(), true))
+      darkened_ = CreateDib(Darkened(*pixels, kAlpha), false);
   }
   WindowSpec spec;
   spec.className = "TfShadow";

@@ -21,7 +21,8 @@ void TTransparentImage::SetPicture(const Image32& picture, bool alpha) {
   picture_ = picture;
   alpha_ = alpha;
   if (hwnd()) {
-    SetWindowPos(hwnd(), nullptr, 0, 0, picture.width, picture.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, 0, 0, picture.width, picture.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   DropComposed();
 }

@@ -29,7 +29,8 @@ void TWheelTeScrollBox::Uncouple() {
 }
 
 void TWheelTeScrollBox::ScrollContents(int dy) {
-  ScrollWindowEx(hwnd(), 0, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  ScrollWindowEx(hwnd(), 0, dy, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
   UpdateWindow(hwnd());
 }
 
@@ -37,7 +38,9 @@ TWheelTeScrollBox* TWheelTeScrollBox::FromWindow(HWND hwnd) {
   return dynamic_cast<TWheelTeScrollBox*>(Window::FromHandle(hwnd));
 }
 
-void TWheelTeScrollBox::Paint(HDC dc) { FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(255, 255, 255)); }
+void TWheelTeScrollBox::Paint(HDC dc) {
+  FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(255, 255, 255));
+}
 
 LRESULT TWheelTeScrollBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MOUSEWHEEL && coupling_ && coupling_->bar) {

@@ -95,7 +95,8 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   try {
     switch (msg) {
       case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) NoteActivated(hwnd);
+        if (LOWORD(wParam) != WA_INACTIVE && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+          NoteActivated(hwnd);
         break;
       case WM_PAINT:
         if (self->HasPaint()) {

@@ -27,8 +27,8 @@ TEST(PictureDecoder, PngKeepsStraightAlpha) {
     int x, y;
     std::uint8_t b, g, r, a;
   };
-  const Expected cases[] = {{0, 0, 0, 0, 255, 255},   {1, 0, 255, 128, 0, 128}, {2, 0, 30, 20, 10, 0},
-                            {0, 1, 255, 255, 255, 255}, {1, 1, 0, 0, 0, 255},   {2, 1, 50, 100, 200, 64}};
+  const Expected cases[] = {{0, 0, 0, 0, 255, 255},     {1, 0, 255, 128, 0, 128}, {2, 0, 30, 20, 10, 0},
+                            {0, 1, 255, 255, 255, 255}, {1, 1, 0, 0, 0, 255},     {2, 1, 50, 100, 200, 64}};
   for (const Expected& e : cases) {
     const std::uint8_t* p = image->Pixel(e.x, e.y);
     EXPECT_EQ(p[0], e.b) << e.x << "," << e.y;

@@ -172,7 +172,8 @@ TEST(WheelScroll, StepsAreWholeMultiplesOfSmallChange) {
   struct Case {
     int smallChange, delta, amount;
   };
-  const Case cases[] = {{31, 120, 93}, {44, 120, 88}, {31, -120, -93}, {44, -120, -88}, {1, 120, 120}, {200, 120, 0}};
+  const Case cases[] = {{31, 120, 93},   {44, 120, 88}, {31, -120, -93},
+                        {44, -120, -88}, {1, 120, 120}, {200, 120, 0}};
   for (const Case& c : cases) EXPECT_EQ(WheelScrollAmount(c.smallChange, c.delta), c.amount) << c.smallChange;
 }
 

@@ -1,8 +1,7 @@
 // The skinned controls and both windows in process, under Wine.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <stdexcept>
 #include <string>
@@ -86,10 +85,15 @@ TEST(Pictures, ResourcesDecodeToTheirSizesAndColours) {
     const char* name;
     int width, height, count;
   };
-  const ListCase lists[] = {{"IL_INSTALL_BUTTONS", 88, 25, 12}, {"IL_INFO", 54, 24, 2},  {"IL_ICONS", 20, 20, 10},
-                            {"IL_CHENARE", 177, 31, 2},         {"IL_BUTON", 116, 25, 2}, {"IL_NEWS_BUTTONS", 90, 24, 8},
+  const ListCase lists[] = {{"IL_INSTALL_BUTTONS", 88, 25, 12},
+                            {"IL_INFO", 54, 24, 2},
+                            {"IL_ICONS", 20, 20, 10},
+                            {"IL_CHENARE", 177, 31, 2},
+                            {"IL_BUTON", 116, 25, 2},
+                            {"IL_NEWS_BUTTONS", 90, 24, 8},
                             {"IL_BILE", 12, 12, 2}};
-  for (const ListCase& c : lists) EXPECT_EQ(LoadImageList(c.name, c.width, c.height).Count(), c.count) << c.name;
+  for (const ListCase& c : lists)
+    EXPECT_EQ(LoadImageList(c.name, c.width, c.height).Count(), c.count) << c.name;
 
   const auto track = LoadPicture("SCROLL_TRACK");
   ASSERT_TRUE(track.has_value());
@@ -222,9 +226,12 @@ TEST(MessageDialog, AnswersOfButtonsAndOfTheFrameButton) {
     int answer;
   };
   const Case cases[] = {
-      {kButtonYes | kButtonNo, 0, kAnswerYes}, {kButtonYes | kButtonNo, 1, kAnswerNo},
-      {kButtonYes | kButtonNo, 2, kAnswerNo},  {kButtonYes | kButtonNo, 3, kAnswerNo},
-      {kButtonOk, 0, kAnswerOk},               {kButtonOk, 2, kAnswerCancel},
+      {kButtonYes | kButtonNo, 0, kAnswerYes},
+      {kButtonYes | kButtonNo, 1, kAnswerNo},
+      {kButtonYes | kButtonNo, 2, kAnswerNo},
+      {kButtonYes | kButtonNo, 3, kAnswerNo},
+      {kButtonOk, 0, kAnswerOk},
+      {kButtonOk, 2, kAnswerCancel},
   };
   for (const Case& c : cases) {
     const int answer = AnswerOf("Question?", kDialogConfirmation, c.buttons, [&](TFDialog& d) {
@@ -254,7 +261,7 @@ TEST(MessageDialog, ButtonSetsCaptionsAndPlaces) {
   EXPECT_EQ(first, "Ok");
   EXPECT_FALSE(secondVisible);
   EXPECT_EQ(okRect.right, client.right - 16);  // the right-hand place
-  EXPECT_EQ(client.right, 400);  // the minimum width
+  EXPECT_EQ(client.right, 400);                // the minimum width
   EXPECT_GE(client.bottom, 130);
 
   AnswerOf("Short.", kDialogConfirmation, kButtonYes | kButtonNo, inspect);
@@ -283,11 +290,13 @@ TEST(MessageDialog, DarkensTheDisabledWindowBehindIt) {
   Host host;
   host.ShowActive();
   bool overlay = false;
-  AnswerOf("Over the host", kDialogInformation, kButtonOk, [](TFDialog& d) { Click(d.OkButton()); }, &overlay);
+  AnswerOf(
+      "Over the host", kDialogInformation, kButtonOk, [](TFDialog& d) { Click(d.OkButton()); }, &overlay);
   EXPECT_TRUE(overlay);
   EXPECT_TRUE(IsWindowEnabled(host.hwnd()));  // enabled again afterwards
   ShowWindow(host.hwnd(), SW_HIDE);
-  AnswerOf("Alone", kDialogInformation, kButtonOk, [](TFDialog& d) { Click(d.OkButton()); }, &overlay);
+  AnswerOf(
+      "Alone", kDialogInformation, kButtonOk, [](TFDialog& d) { Click(d.OkButton()); }, &overlay);
   EXPECT_FALSE(overlay);
 }
 
@@ -349,7 +358,8 @@ TEST_F(RowsFixture, WheelOverTheBoxScrollsRowsByWholeSteps) {
   EXPECT_EQ(bar_.Position(), 0);
   EXPECT_EQ(FirstRowTop(), 0);
   // A point outside the box moves nothing.
-  SendMessageA(box_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(r.right + 50, r.top));
+  SendMessageA(box_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)),
+               MAKELPARAM(r.right + 50, r.top));
   EXPECT_EQ(bar_.Position(), 0);
 }
 

@@ -72,8 +72,8 @@ class Gallery : public Window {
 
   bool Create() {
     if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = *picture;
-    for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER", "BMP_UPDATE",
-                             "BMP_UPDATEHOVER"}) {
+    for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER",
+                             "BMP_UPDATE", "BMP_UPDATEHOVER"}) {
       UniqueBitmap bitmap = LoadRawBitmap(name);
       if (auto pixels = ReadBitmapPixels(bitmap.get(), true)) status_.Add(*pixels);
     }
@@ -105,8 +105,8 @@ class Gallery : public Window {
     BuildRows();
     BuildGroups();
 
-    search_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 236, 566, 245, 18, hwnd(),
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    search_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 236, 566, 245, 18,
+                              hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
     searchFont_ = MakeFont("Tahoma", 13, true);
     SendMessageA(search_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
 
@@ -194,7 +194,9 @@ class Gallery : public Window {
       const int state = i % 3;  // install, reinstall, update
       row->panel.SetImageIndex(state * 2);
       row->action.Create(row->panel.hwnd(), 464, 3, 88, 25,
-                         state == 0 ? "Install" : state == 1 ? "Reinstall" : "Update");
+                         state == 0   ? "Install"
+                         : state == 1 ? "Reinstall"
+                                      : "Update");
       row->action.SetFont("Tahoma", 13, false);
       if (installButtons_.Count() == 12) {
         row->action.SetFaces(installButtons_.Picture(state), installButtons_.Picture(state + 6));
@@ -205,7 +207,8 @@ class Gallery : public Window {
       row->icon.Create(row->panel.hwnd(), 34, 5, 20, 20);
       row->icon.SetBackdrop(row->panel.hwnd());
       row->icon.SetPicture(icons_.Picture(i % 7 == 3 ? 0 : 4));
-      row->name.Create(row->panel.hwnd(), 60, 7, 200, 17, std::string(kNames[i % 5]) + " " + std::to_string(i + 1));
+      row->name.Create(row->panel.hwnd(), 60, 7, 200, 17,
+                       std::string(kNames[i % 5]) + " " + std::to_string(i + 1));
       row->name.SetFont("Tahoma", 13, true);
       row->name.SetTextColour(RGB(124, 124, 124));
       row->version.Create(row->panel.hwnd(), 240, 9, 116, 13, "4.2." + std::to_string(i));
@@ -301,8 +304,8 @@ int Run(int argc, char** argv) {
     const bool longText = argc > 5 && std::string(argv[5]) == "long";
     if (mode == "dialog") gallery.ShowGallery();
     WatchDialog(log, watch);
-    const int answer = MessageDialog(longText ? kLongMessage : "Do you want to install all available updates?",
-                                     kind, buttons);
+    const int answer = MessageDialog(
+        longText ? kLongMessage : "Do you want to install all available updates?", kind, buttons);
     log.Line("answer " + std::to_string(answer));
     return 0;
   } else if (mode == "splash") {
@@ -310,7 +313,8 @@ int Run(int argc, char** argv) {
     EnableWindow(gallery.hwnd(), FALSE);
     ShowSplash("Please wait, checking for updates...");
     watch.SetInterval(100);
-    watch.SetOnTimer([&log] { log.Line(std::string("splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0")); });
+    watch.SetOnTimer(
+        [&log] { log.Line(std::string("splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0")); });
     watch.SetEnabled(true);
   } else {
     return 2;
