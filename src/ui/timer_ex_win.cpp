@@ -53,7 +53,8 @@ void TTimerEx::SetOnTimer(std::function<void()> onTimer) {
 void TTimerEx::Restart() {
   KillTimer(window_->hwnd(), 1);
   if (interval_ == 0 || !enabled_ || !onTimer_) return;
-  if (SetTimer(window_->hwnd(), 1, interval_, nullptr)) return;
+  // Without its window SetTimer would make a thread timer that no window ever receives.
+  if (window_->hwnd() && SetTimer(window_->hwnd(), 1, interval_, nullptr)) return;
   // A window the timer cannot be set on is replaced once; a second failure leaves the timer silent.
   window_ = std::make_unique<HiddenWindow>(*this);
   SetTimer(window_->hwnd(), 1, interval_, nullptr);

@@ -149,6 +149,18 @@ def test_splash_cannot_be_closed_with_alt_f4(gallery, display, tmp_path):
     assert g.process.poll() is None
 
 
+def test_hidden_splash_enables_the_window_again_and_logs_its_close(prefix, gallery):
+    prefix.enable_debug_log()
+    try:
+        g = gallery("splash", "hide")
+        g.wait_line("splash 1")
+        assert g.wait_line("enabled ")[1] == "1"
+        g.wait_line("splash 0")
+        assert any(line.endswith("S-a inchis (oare?)") for line in prefix.debug_log()), prefix.debug_log()
+    finally:
+        (prefix.drive_c / "kestrovadebug.txt").unlink(missing_ok=True)
+
+
 def test_wheel_scrolls_the_list_under_the_cursor_while_the_search_field_has_the_focus(gallery, display):
     g = gallery("controls")
     g.wait_line("gallery")

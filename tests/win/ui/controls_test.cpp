@@ -70,6 +70,18 @@ TEST(TimerEx, TicksSurviveAFailingHandlerAndStopWhenDisabled) {
   EXPECT_EQ(ticks, stopped);
 }
 
+TEST(TimerEx, ALostWindowIsReplacedWhenTheTimerRestarts) {
+  TTimerEx timer;
+  int ticks = 0;
+  timer.SetOnTimer([&] { ++ticks; });
+  HWND first = timer.WindowHandle();
+  DestroyWindow(first);
+  timer.SetInterval(10);
+  EXPECT_NE(timer.WindowHandle(), nullptr);
+  EXPECT_NE(timer.WindowHandle(), first);
+  EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
+}
+
 TEST(TimerEx, NoIntervalOrNoHandlerMeansNoTimer) {
   TTimerEx timer;
   int ticks = 0;

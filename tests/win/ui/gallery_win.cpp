@@ -6,7 +6,8 @@
 //   answer <n>                       the dialog's answer
 //   splash <0|1>                     the splash is shown (1) or gone (0), checked every 100 ms
 // Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long] | alone <kind> <buttons>
-//        | splash
+//        | splash [hide]   (hide: the splash goes after a second and a half; then "enabled <0|1>" tells
+//                           whether the gallery window was enabled again)
 
 #include <windows.h>
 
@@ -312,9 +313,17 @@ int Run(int argc, char** argv) {
     gallery.ShowGallery();
     EnableWindow(gallery.hwnd(), FALSE);
     ShowSplash("Please wait, checking for updates...");
+    const bool hide = argc > 3 && std::string(argv[3]) == "hide";
+    const DWORD shown = GetTickCount();
+    HWND main = gallery.hwnd();
     watch.SetInterval(100);
-    watch.SetOnTimer(
-        [&log] { log.Line(std::string("splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0")); });
+    watch.SetOnTimer([&log, hide, shown, main] {
+      if (hide && IsWindowVisible(Splash().hwnd()) && GetTickCount() - shown > 1500) {
+        HideSplash();
+        log.Line(std::string("enabled ") + (IsWindowEnabled(main) ? "1" : "0"));
+      }
+      log.Line(std::string("splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0"));
+    });
     watch.SetEnabled(true);
   } else {
     return 2;
