@@ -8,6 +8,7 @@
 #include "analytics/analytics_win.h"
 #include "analytics/analytics_worker_win.h"
 #include "analytics/client_id.h"
+#include "foundation/environment_variable_win.h"
 #include "foundation/registry_settings_store_win.h"
 
 namespace kestrova {
@@ -108,11 +109,6 @@ const std::string& GetUserLanguage() {
   return cache;
 }
 
-std::string AnalyticsUrl() {
-  char buffer[2048];
-  const DWORD n = GetEnvironmentVariableA("KESTROVA_ANALYTICS_URL", buffer, sizeof buffer);
-  if (n > 0 && n < sizeof buffer) return std::string(buffer, n);
-  return KESTROVA_ANALYTICS_URL;
-}
+std::string AnalyticsUrl() { return OverriddenBy("KESTROVA_ANALYTICS_URL", KESTROVA_ANALYTICS_URL); }
 
 }  // namespace kestrova

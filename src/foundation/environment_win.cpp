@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "foundation/environment_variable_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
@@ -53,12 +54,6 @@ std::string WindowsFolder() {
   char buffer[261] = {};
   const UINT n = GetWindowsDirectoryA(buffer, 260);
   return (n == 0 || n > 260) ? "C:\\Windows" : std::string(buffer, n);
-}
-
-std::string EnvironmentVariable(const char* name) {
-  char buffer[32768];
-  const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
-  return (n == 0 || n >= sizeof buffer) ? std::string() : std::string(buffer, n);
 }
 
 }  // namespace

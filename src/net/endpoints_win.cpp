@@ -4,21 +4,12 @@
 
 #include <cstdlib>
 
+#include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
 
 namespace kestrova {
 
-namespace {
-std::string Override(const char* variable, const char* built) {
-  char buffer[2048];
-  const DWORD n = GetEnvironmentVariableA(variable, buffer, sizeof buffer);
-  return (n > 0 && n < sizeof buffer) ? std::string(buffer, n) : std::string(built);
-}
-}  // namespace
-
-std::string BaseAddress() { return Override("KESTROVA_BASE_URL", KESTROVA_BASE_URL); }
-
-std::string AnalyticsAddress() { return Override("KESTROVA_ANALYTICS_URL", KESTROVA_ANALYTICS_URL); }
+std::string BaseAddress() { return OverriddenBy("KESTROVA_BASE_URL", KESTROVA_BASE_URL); }
 
 const std::string& RunIdentifier() {
   // The run-time's generator, as the run left it: the identifier tells runs apart, nothing more.

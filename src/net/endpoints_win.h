@@ -11,8 +11,6 @@ namespace kestrova {
 
 // The build's base address, or the environment variable KESTROVA_BASE_URL when set (tests, demo).
 std::string BaseAddress();
-// The analytics collection address, or KESTROVA_ANALYTICS_URL when set.
-std::string AnalyticsAddress();
 
 // Computed on first use and kept for the process.
 const std::string& RunIdentifier();

@@ -1,0 +1,18 @@
+#include "foundation/environment_variable_win.h"
+
+#include <windows.h>
+
+namespace kestrova {
+
+std::string EnvironmentVariable(const char* name) {
+  char buffer[32768];
+  const DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+  return (n == 0 || n >= sizeof buffer) ? std::string() : std::string(buffer, n);
+}
+
+std::string OverriddenBy(const char* name, const char* fallback) {
+  const std::string value = EnvironmentVariable(name);
+  return value.empty() ? std::string(fallback) : value;
+}
+
+}  // namespace kestrova
