@@ -22,6 +22,8 @@ inline constexpr COLORREF kFrameLineColour = RGB(186, 166, 100);
 // How far below the form's top edge its surface drags the form.
 inline constexpr int kDragBand = 49;
 
+// A derived form creates its controls after CreateForm and then gives its buttons their default faces
+// with SkinFormButtons(hwnd(), DefaultButtonFaces()).
 class TsForm : public Window {
  public:
   ~TsForm() override;

@@ -72,7 +72,7 @@ class Gallery : public Window {
   explicit Gallery(Log& log) : log_(log) {}
 
   bool Create() {
-    if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = *picture;
+    if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = CreateDib(*picture, false);
     for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER",
                              "BMP_UPDATE", "BMP_UPDATEHOVER"}) {
       UniqueBitmap bitmap = LoadRawBitmap(name);
@@ -150,10 +150,9 @@ class Gallery : public Window {
  protected:
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override {
-    if (!background_.Empty()) {
-      UniqueBitmap plain = CreateDib(background_, false);
+    if (background_) {
       UniqueMemoryDc memory(CreateCompatibleDC(dc));
-      SelectScope select(memory.get(), plain.get());
+      SelectScope select(memory.get(), background_.get());
       BitBlt(dc, 0, 0, 821, 601, memory.get(), 0, 0, SRCCOPY);
     }
     FrameSolid(dc, RECT{0, 0, 821, 601}, RGB(0, 0, 0));
@@ -246,7 +245,7 @@ class Gallery : public Window {
   }
 
   Log& log_;
-  Image32 background_;
+  UniqueBitmap background_;
   ImageList status_{549, 31};
   ImageList installButtons_{88, 25};
   ImageList icons_{20, 20};
