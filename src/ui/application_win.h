@@ -1,17 +1,12 @@
 #pragma once
-// What the program keeps once for all its windows: the main window, the top-level window that was
-// active last, the message filter every message loop runs, and the general error handler.
+// What the program keeps once for all its windows: the main window and the top-level window that was
+// active last. (The message filter, the loops and the error handler are in foundation/message_loop_win.h.)
 
 #include <windows.h>
 
-#include <functional>
+#include "foundation/message_loop_win.h"
 
 namespace kestrova {
-
-// The general error handler: writes "Global exception - <message>" to the debug log.
-void ReportException(const char* message) noexcept;
-// Calls ReportException with what the current exception says; for catch (...) blocks.
-void ReportCurrentException() noexcept;
 
 void SetMainWindow(HWND hwnd);
 HWND MainWindow();
@@ -21,10 +16,5 @@ HWND MainWindow();
 HWND LastActivePopup();
 void NoteActivated(HWND hwnd);
 void ForgetWindow(HWND hwnd);
-
-// Runs before a message taken from the queue is dispatched; answering true marks it handled.
-void SetMessageFilter(std::function<bool(MSG&)> filter);
-// Takes and dispatches one message (waiting for it); false on WM_QUIT, which is posted again.
-bool PumpOneMessage();
 
 }  // namespace kestrova

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "foundation/message_wait_win.h"
+#include "foundation/message_loop_win.h"
 
 namespace kestrova {
 namespace {

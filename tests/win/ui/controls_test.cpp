@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "foundation/message_wait_win.h"
+#include "foundation/message_loop_win.h"
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/application_win.h"
 #include "ui/bitmap_panel_win.h"

@@ -1,0 +1,30 @@
+#pragma once
+// The user-interface thread's message handling. Every loop of the program, the main one and the waits
+// of the long operations (which process messages and sleep a few milliseconds per turn, so that the
+// windows stay alive), runs each message through the application's message filter before dispatching it.
+
+#include <windows.h>
+
+#include <functional>
+
+namespace kestrova {
+
+// Runs before a message taken from the queue is dispatched; answering true marks it handled.
+void SetMessageFilter(std::function<bool(MSG&)> filter);
+
+// Takes and dispatches one message (waiting for it); false on WM_QUIT, which is posted again.
+bool PumpOneMessage();
+
+// Dispatches every message waiting in this thread's queue. A WM_QUIT found there is posted again, so
+// that the message loop that owns the thread still ends.
+void ProcessMessages();
+
+// While `waiting()` answers true: process messages, then sleep `sleepMs`.
+void WaitProcessingMessages(const std::function<bool()>& waiting, unsigned sleepMs);
+
+// The general error handler: writes "Global exception - <message>" to the debug log.
+void ReportException(const char* message) noexcept;
+// Calls ReportException with what the current exception says; for catch (...) blocks.
+void ReportCurrentException() noexcept;
+
+}  // namespace kestrova
