@@ -21,14 +21,7 @@ TAdvScrollBar::~TAdvScrollBar() {
 }
 
 bool TAdvScrollBar::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec;
-  spec.className = "TAdvScrollBar";
-  spec.style = WS_CHILD | WS_VISIBLE;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = parent;
+  WindowSpec spec = WindowSpec::Child("TAdvScrollBar", parent, left, top, width, height);
   if (!CreateWindowFor(spec)) return false;
   model_.Resize(width, height);
   return true;

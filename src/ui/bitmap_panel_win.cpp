@@ -5,14 +5,7 @@
 namespace kestrova {
 
 bool TBitmapPanel::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec;
-  spec.className = "TBitmapPanel";
-  spec.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = parent;
+  WindowSpec spec = WindowSpec::Child("TBitmapPanel", parent, left, top, width, height, WS_CLIPCHILDREN);
   return CreateWindowFor(spec);
 }
 

@@ -10,15 +10,8 @@ namespace kestrova {
 bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
   caption_ = caption;
   font_ = MakeFont(fontFace_.c_str(), fontHeight_, bold_);
-  WindowSpec spec;
-  spec.className = "TImageButton";
+  WindowSpec spec = WindowSpec::Child("TImageButton", parent, left, top, width, height);
   spec.caption = caption.c_str();
-  spec.style = WS_CHILD | WS_VISIBLE;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = parent;
   return CreateWindowFor(spec);
 }
 

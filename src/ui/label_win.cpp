@@ -8,15 +8,8 @@ namespace kestrova {
 bool TLabel::Create(HWND parent, int left, int top, int width, int height, const std::string& text) {
   text_ = text;
   if (!font_) font_ = MakeFont("Tahoma", 13);
-  WindowSpec spec;
-  spec.className = "TLabel";
+  WindowSpec spec = WindowSpec::Child("TLabel", parent, left, top, width, height);
   spec.caption = text.c_str();
-  spec.style = WS_CHILD | WS_VISIBLE;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = parent;
   return CreateWindowFor(spec);
 }
 

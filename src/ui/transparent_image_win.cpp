@@ -6,14 +6,7 @@
 namespace kestrova {
 
 bool TTransparentImage::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec;
-  spec.className = "TTransparentImage";
-  spec.style = WS_CHILD | WS_VISIBLE;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = parent;
+  WindowSpec spec = WindowSpec::Child("TTransparentImage", parent, left, top, width, height);
   return CreateWindowFor(spec);
 }
 

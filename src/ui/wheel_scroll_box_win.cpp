@@ -12,14 +12,7 @@ TWheelTeScrollBox::~TWheelTeScrollBox() {
 }
 
 bool TWheelTeScrollBox::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec;
-  spec.className = "TWheelTeScrollBox";
-  spec.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
-  spec.left = left;
-  spec.top = top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = parent;
+  WindowSpec spec = WindowSpec::Child("TWheelTeScrollBox", parent, left, top, width, height, WS_CLIPCHILDREN);
   return CreateWindowFor(spec);
 }
 

@@ -15,6 +15,20 @@ struct WindowSpec {
   HWND parent = nullptr;  // parent of a child, owner of a top-level window
   UINT classStyle = 0;
   HCURSOR cursor = nullptr;  // the arrow when none
+
+  // A visible child control at the given place in its parent.
+  static WindowSpec Child(const char* className, HWND parent, int left, int top, int width, int height,
+                          DWORD extraStyle = 0) {
+    WindowSpec spec;
+    spec.className = className;
+    spec.style = WS_CHILD | WS_VISIBLE | extraStyle;
+    spec.left = left;
+    spec.top = top;
+    spec.width = width;
+    spec.height = height;
+    spec.parent = parent;
+    return spec;
+  }
 };
 
 class Window {
