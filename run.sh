@@ -36,15 +36,15 @@ if [ -z "${DISPLAY:-}" ]; then
   pidfile=$(mktemp)
   DISPLAY=$(scripts/xvfb-start "$pidfile")
   export DISPLAY
-  trap 'kill "$server_pid" 2>/dev/null; kill "$(cat "$pidfile")" 2>/dev/null; wineserver -k 2>/dev/null; rm -f "$pidfile"' EXIT
+  trap 'kill "$server_pid" 2>/dev/null; wineserver -k 2>/dev/null; kill "$(cat "$pidfile")" 2>/dev/null; rm -f "$pidfile"; true' EXIT
 fi
 scripts/wine-session
 if [ $headless -eq 1 ]; then
-  wine build/windows/src/app/kestrova_updater.exe "$@" &
+  # A virtual desktop gives the program a taskbar with a notification area, as on Windows.
+  wine explorer /desktop=shell,1024x768 build/windows/src/app/kestrova_updater.exe "$@" &
   sleep 10
   import -display "$DISPLAY" -window root out/screen.png
   echo "screenshot: out/screen.png"
-  wineserver -k
 else
   wine build/windows/src/app/kestrova_updater.exe "$@"
 fi
