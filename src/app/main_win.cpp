@@ -3,6 +3,7 @@
 
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
+#include "foundation/message_loop_win.h"
 #include "foundation/text.h"
 #include "selfupdate/uninstall_report_win.h"
 
@@ -52,10 +53,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const HWND main = CreateWindowExA(0, kMainWindowClass, "Kestrova Updater", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
                                     820, 600, nullptr, nullptr, instance, nullptr);
   if (!main) return 0;
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  while (PumpOneMessage()) {
   }
   return 0;
 }
