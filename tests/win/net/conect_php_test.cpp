@@ -192,6 +192,32 @@ TEST(RequestClient, DeferredReleaseAbortsAtTheFirstTickAndFreesAtTheEleventh) {
   EXPECT_EQ(PendingReleaseCount(), before);
 }
 
+// Requests freed while WinHTTP is still working on them (a reload discards records whose icons are
+// still coming) must neither crash nor disturb the requests that go on.
+TEST(RequestClient, FreeingRequestsInFlightLeavesTheOthersWorking) {
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<TConectPHP>> doomed, kept;
+    std::vector<Done> done(6);
+    for (int i = 0; i < 6; ++i) {
+      doomed.push_back(std::make_unique<TConectPHP>());
+      doomed.back()->SetUrl(Base() + (i % 2 ? "/silence" : "/trickle"));
+      doomed.back()->Start();
+      kept.push_back(std::make_unique<TConectPHP>());
+      Watch(*kept.back(), done[static_cast<size_t>(i)]);
+      kept.back()->SetUrl(Base() + "/errno/" + std::to_string(i));
+      kept.back()->Start();
+    }
+    const DWORD start = GetTickCount();
+    WaitProcessingMessages([&] { return GetTickCount() - start < 50u * static_cast<DWORD>(round); }, 5);
+    doomed.clear();
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_TRUE(Await(*kept[static_cast<size_t>(i)]));
+      EXPECT_EQ(kept[static_cast<size_t>(i)]->resultCode(), i);
+      EXPECT_EQ(done[static_cast<size_t>(i)].calls, 1);
+    }
+  }
+}
+
 // What went over the wire, split into request line, headers and body.
 struct Wire {
   std::string requestLine;
