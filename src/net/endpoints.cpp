@@ -20,24 +20,24 @@ RequestSpec GetAppsRequest(const Identity& id) {
 RequestSpec DllRequest() { return {"/dll.php", 0, {}}; }
 
 RequestSpec UpdateCheckRequest(const Identity& id, const std::string& appsFile) {
-  RequestSpec spec{"/update_check.php", 2, {Field("ver", id.ver)}};
-  if (id.x64) spec.fields.push_back(Field("x64", "1"));  // absent, not "0", on 32-bit Windows
-  spec.fields.push_back(Field("pc", id.pc));
-  spec.fields.push_back(Field("so", id.so));
-  spec.fields.push_back(Field("usr", id.usr));
-  spec.fields.push_back(File("APPS", appsFile));
-  spec.fields.push_back(Field("ses", id.ses));
-  return spec;
+  RequestSpec desc{"/update_check.php", 2, {Field("ver", id.ver)}};
+  if (id.x64) desc.fields.push_back(Field("x64", "1"));  // absent, not "0", on 32-bit Windows
+  desc.fields.push_back(Field("pc", id.pc));
+  desc.fields.push_back(Field("so", id.so));
+  desc.fields.push_back(Field("usr", id.usr));
+  desc.fields.push_back(File("APPS", appsFile));
+  desc.fields.push_back(Field("ses", id.ses));
+  return desc;
 }
 
 RequestSpec GetAppRequest(const Identity& id, const std::vector<std::string>& appIds) {
-  RequestSpec spec{"/get-app.php", 0, {}};
+  RequestSpec desc{"/get-app.php", 0, {}};
   for (const std::string& app : appIds)
-    if (!app.empty()) spec.fields.push_back(Field("app[]", app));
-  spec.fields.push_back(Field("ver", id.ver));
-  spec.fields.push_back(Field("upd", "1"));
-  spec.fields.push_back(Field("ses", id.ses));
-  return spec;
+    if (!app.empty()) desc.fields.push_back(Field("app[]", app));
+  desc.fields.push_back(Field("ver", id.ver));
+  desc.fields.push_back(Field("upd", "1"));
+  desc.fields.push_back(Field("ses", id.ses));
+  return desc;
 }
 
 RequestSpec GetNewsRequest(int64_t id1, int64_t id2, int64_t id4, int64_t id8) {

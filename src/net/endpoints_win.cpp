@@ -37,12 +37,12 @@ Identity CurrentIdentity() {
   return id;
 }
 
-bool Prepare(TConectPHP& request, const RequestSpec& spec) {
-  request.SetMode(spec.mode);
+bool Prepare(TConectPHP& request, const RequestSpec& desc) {
+  request.SetMode(desc.mode);
   request.Clear();
-  request.SetUrl(BaseAddress() + spec.path);
+  request.SetUrl(BaseAddress() + desc.path);
   bool ok = true;
-  for (const RequestField& f : spec.fields) {
+  for (const RequestField& f : desc.fields) {
     if (f.isFile)
       ok = request.AddFile(f.name, f.value) && ok;
     else

@@ -19,6 +19,6 @@ std::string LanguageCode();
 Identity CurrentIdentity();
 
 // Sets mode, address (base + path) and fields. False when a file part could not be read.
-bool Prepare(TConectPHP& request, const RequestSpec& spec);
+bool Prepare(TConectPHP& request, const RequestSpec& desc);
 
 }  // namespace kestrova

@@ -21,8 +21,8 @@ TAdvScrollBar::~TAdvScrollBar() {
 }
 
 bool TAdvScrollBar::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec = WindowSpec::Child("TAdvScrollBar", parent, left, top, width, height);
-  if (!CreateWindowFor(spec)) return false;
+  WindowSpec desc = WindowSpec::Child("TAdvScrollBar", parent, left, top, width, height);
+  if (!CreateWindowFor(desc)) return false;
   model_.Resize(width, height);
   return true;
 }

@@ -5,8 +5,8 @@
 namespace kestrova {
 
 bool TBitmapPanel::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec = WindowSpec::Child("TBitmapPanel", parent, left, top, width, height, WS_CLIPCHILDREN);
-  return CreateWindowFor(spec);
+  WindowSpec desc = WindowSpec::Child("TBitmapPanel", parent, left, top, width, height, WS_CLIPCHILDREN);
+  return CreateWindowFor(desc);
 }
 
 void TBitmapPanel::SetImageList(const ImageList* list) {

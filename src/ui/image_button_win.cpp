@@ -10,9 +10,9 @@ namespace kestrova {
 bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
   caption_ = caption;
   font_ = MakeFont(fontFace_.c_str(), fontHeight_, bold_);
-  WindowSpec spec = WindowSpec::Child("TImageButton", parent, left, top, width, height);
-  spec.caption = caption.c_str();
-  return CreateWindowFor(spec);
+  WindowSpec desc = WindowSpec::Child("TImageButton", parent, left, top, width, height);
+  desc.caption = caption.c_str();
+  return CreateWindowFor(desc);
 }
 
 void TImageButton::SetFaces(const Image32& normal, const Image32& highlighted) {

@@ -8,9 +8,9 @@ namespace kestrova {
 bool TLabel::Create(HWND parent, int left, int top, int width, int height, const std::string& text) {
   text_ = text;
   if (!font_) font_ = MakeFont("Tahoma", 13);
-  WindowSpec spec = WindowSpec::Child("TLabel", parent, left, top, width, height);
-  spec.caption = text.c_str();
-  return CreateWindowFor(spec);
+  WindowSpec desc = WindowSpec::Child("TLabel", parent, left, top, width, height);
+  desc.caption = text.c_str();
+  return CreateWindowFor(desc);
 }
 
 void TLabel::SetText(const std::string& text) {

@@ -36,15 +36,15 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
   if (auto picture = LoadPicture("FORM_CAPTION")) captionBar_ = *picture;
   if (auto picture = LoadPicture("FORM_CLOSE_TAB")) closeTab_ = *picture;
   if (auto picture = LoadPicture("FORM_ICON")) icon_ = *picture;
-  WindowSpec spec;
-  spec.className = className;
-  spec.caption = caption.c_str();
-  spec.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
-  spec.left = (GetSystemMetrics(SM_CXSCREEN) - clientWidth) / 2;
-  spec.top = (GetSystemMetrics(SM_CYSCREEN) - clientHeight) / 2;
-  spec.width = clientWidth;
-  spec.height = clientHeight;
-  if (!CreateWindowFor(spec)) return false;
+  WindowSpec desc;
+  desc.className = className;
+  desc.caption = caption.c_str();
+  desc.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
+  desc.left = (GetSystemMetrics(SM_CXSCREEN) - clientWidth) / 2;
+  desc.top = (GetSystemMetrics(SM_CYSCREEN) - clientHeight) / 2;
+  desc.width = clientWidth;
+  desc.height = clientHeight;
+  if (!CreateWindowFor(desc)) return false;
   bClose_.Create(hwnd(), clientWidth - 16 - 3, 6, 16, 16);
   bClose_.anchorRight = true;
   if (auto normal = LoadPicture("FORM_CLOSE")) {

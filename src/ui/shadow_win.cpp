@@ -26,16 +26,16 @@ bool TfShadow::Create(HWND target) {
     if (auto pixels = ReadBitmapPixels(snapshot.get(), true))
       darkened_ = CreateDib(Darkened(*pixels, kAlpha), false);
   }
-  WindowSpec spec;
-  spec.className = "TfShadow";
-  spec.style = WS_POPUP | WS_DISABLED;
-  spec.exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
-  spec.left = r.left;
-  spec.top = r.top;
-  spec.width = width;
-  spec.height = height;
-  spec.parent = target;  // owned by the covered window, so it stays right above it
-  if (!CreateWindowFor(spec)) return false;
+  WindowSpec desc;
+  desc.className = "TfShadow";
+  desc.style = WS_POPUP | WS_DISABLED;
+  desc.exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  desc.left = r.left;
+  desc.top = r.top;
+  desc.width = width;
+  desc.height = height;
+  desc.parent = target;  // owned by the covered window, so it stays right above it
+  if (!CreateWindowFor(desc)) return false;
   ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd());
   return true;

@@ -16,15 +16,15 @@ TfSplash::TfSplash() {
 bool TfSplash::Create() {
   if (auto picture = LoadPicture("SPLASH_BANNER")) banner_ = *picture;
   actionFont_ = MakeFont("Tahoma", 13);
-  WindowSpec spec;
-  spec.className = "TfSplash";
-  spec.caption = "Kestrova Updater";
-  spec.style = WS_POPUP | WS_SYSMENU;
-  spec.left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  spec.top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  spec.width = kWidth;
-  spec.height = kHeight;
-  return CreateWindowFor(spec);
+  WindowSpec desc;
+  desc.className = "TfSplash";
+  desc.caption = "Kestrova Updater";
+  desc.style = WS_POPUP | WS_SYSMENU;
+  desc.left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+  desc.top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+  desc.width = kWidth;
+  desc.height = kHeight;
+  return CreateWindowFor(desc);
 }
 
 void TfSplash::Start(const std::string& text) {

@@ -7,10 +7,10 @@ namespace kestrova {
 class TTimerEx::HiddenWindow : public Window {
  public:
   explicit HiddenWindow(TTimerEx& owner) : owner_(owner) {
-    WindowSpec spec;
-    spec.className = "TTimerExWindow";
-    spec.parent = HWND_MESSAGE;
-    CreateWindowFor(spec);
+    WindowSpec desc;
+    desc.className = "TTimerExWindow";
+    desc.parent = HWND_MESSAGE;
+    CreateWindowFor(desc);
   }
 
  protected:

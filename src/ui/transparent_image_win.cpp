@@ -6,8 +6,8 @@
 namespace kestrova {
 
 bool TTransparentImage::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec = WindowSpec::Child("TTransparentImage", parent, left, top, width, height);
-  return CreateWindowFor(spec);
+  WindowSpec desc = WindowSpec::Child("TTransparentImage", parent, left, top, width, height);
+  return CreateWindowFor(desc);
 }
 
 void TTransparentImage::SetPicture(const Image32& picture, bool alpha) {

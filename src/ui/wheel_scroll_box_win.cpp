@@ -12,8 +12,8 @@ TWheelTeScrollBox::~TWheelTeScrollBox() {
 }
 
 bool TWheelTeScrollBox::Create(HWND parent, int left, int top, int width, int height) {
-  WindowSpec spec = WindowSpec::Child("TWheelTeScrollBox", parent, left, top, width, height, WS_CLIPCHILDREN);
-  return CreateWindowFor(spec);
+  WindowSpec desc = WindowSpec::Child("TWheelTeScrollBox", parent, left, top, width, height, WS_CLIPCHILDREN);
+  return CreateWindowFor(desc);
 }
 
 void TWheelTeScrollBox::Uncouple() {

@@ -25,23 +25,23 @@ Window* Window::FromHandle(HWND hwnd) {
   return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
-bool Window::CreateWindowFor(const WindowSpec& spec) {
+bool Window::CreateWindowFor(const WindowSpec& desc) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
-  if (!GetClassInfoExA(instance, spec.className, &wc)) {
+  if (!GetClassInfoExA(instance, desc.className, &wc)) {
     wc = WNDCLASSEXA{};
     wc.cbSize = sizeof wc;
-    wc.style = spec.classStyle;
+    wc.style = desc.classStyle;
     wc.lpfnWndProc = &Window::Procedure;
     wc.hInstance = instance;
-    wc.hCursor = spec.cursor ? spec.cursor : LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = spec.className;
+    wc.hCursor = desc.cursor ? desc.cursor : LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = desc.className;
     wc.hIcon = LoadIconA(instance, "MAINICON");
     if (!RegisterClassExA(&wc)) return false;
   }
-  CreateWindowExA(spec.exStyle, spec.className, spec.caption, spec.style, spec.left, spec.top, spec.width,
-                  spec.height, spec.parent, nullptr, instance, this);
+  CreateWindowExA(desc.exStyle, desc.className, desc.caption, desc.style, desc.left, desc.top, desc.width,
+                  desc.height, desc.parent, nullptr, instance, this);
   return hwnd_ != nullptr;
 }
 

@@ -19,15 +19,15 @@ struct WindowSpec {
   // A visible child control at the given place in its parent.
   static WindowSpec Child(const char* className, HWND parent, int left, int top, int width, int height,
                           DWORD extraStyle = 0) {
-    WindowSpec spec;
-    spec.className = className;
-    spec.style = WS_CHILD | WS_VISIBLE | extraStyle;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.parent = parent;
-    return spec;
+    WindowSpec desc;
+    desc.className = className;
+    desc.style = WS_CHILD | WS_VISIBLE | extraStyle;
+    desc.left = left;
+    desc.top = top;
+    desc.width = width;
+    desc.height = height;
+    desc.parent = parent;
+    return desc;
   }
 };
 
@@ -56,7 +56,7 @@ class Window {
   bool anchorBottom = false;
 
  protected:
-  bool CreateWindowFor(const WindowSpec& spec);
+  bool CreateWindowFor(const WindowSpec& desc);
   // Draws the client area; WM_PAINT and WM_PRINTCLIENT (a backdrop capture) both end here.
   virtual void Paint(HDC dc);
   virtual bool HasPaint() const { return false; }

@@ -5,9 +5,9 @@
 namespace kestrova {
 namespace {
 
-std::vector<std::string> Names(const RequestSpec& spec) {
+std::vector<std::string> Names(const RequestSpec& desc) {
   std::vector<std::string> names;
-  for (const RequestField& f : spec.fields) names.push_back(f.isFile ? "file:" + f.name : f.name);
+  for (const RequestField& f : desc.fields) names.push_back(f.isFile ? "file:" + f.name : f.name);
   return names;
 }
 

@@ -25,14 +25,14 @@ namespace {
 class Host : public Window {
  public:
   explicit Host(int width = 400, int height = 300) {
-    WindowSpec spec;
-    spec.className = "TestHost";
-    spec.style = WS_POPUP | WS_CLIPCHILDREN;
-    spec.left = 30;
-    spec.top = 30;
-    spec.width = width;
-    spec.height = height;
-    CreateWindowFor(spec);
+    WindowSpec desc;
+    desc.className = "TestHost";
+    desc.style = WS_POPUP | WS_CLIPCHILDREN;
+    desc.left = 30;
+    desc.top = 30;
+    desc.width = width;
+    desc.height = height;
+    CreateWindowFor(desc);
   }
   void ShowActive() {
     ShowWindow(hwnd(), SW_SHOW);

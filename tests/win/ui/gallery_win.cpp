@@ -78,15 +78,15 @@ class Gallery : public Window {
       UniqueBitmap bitmap = LoadRawBitmap(name);
       if (auto pixels = ReadBitmapPixels(bitmap.get(), true)) status_.Add(*pixels);
     }
-    WindowSpec spec;
-    spec.className = "TfGallery";
-    spec.caption = "Kestrova gallery";
-    spec.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
-    spec.left = 20;
-    spec.top = 20;
-    spec.width = 821;
-    spec.height = 601;
-    if (!CreateWindowFor(spec)) return false;
+    WindowSpec desc;
+    desc.className = "TfGallery";
+    desc.caption = "Kestrova gallery";
+    desc.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
+    desc.left = 20;
+    desc.top = 20;
+    desc.width = 821;
+    desc.height = 601;
+    if (!CreateWindowFor(desc)) return false;
 
     apps_.Create(hwnd(), 197, 126, 588, 403);
     appsBar_.Create(hwnd(), 792, 126, 20, 403);
