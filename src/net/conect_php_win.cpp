@@ -7,6 +7,7 @@
 #include <list>
 
 #include "foundation/date_time.h"
+#include "foundation/message_loop_win.h"
 #include "foundation/win_handle.h"
 #include "net/form_encoding.h"
 #include "net/multipart_body.h"
@@ -172,9 +173,16 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
     const RawDoneCallback raw = onRawDone;
     const DoneCallback done = onDone;
     const std::string replyCopy = reply;
+    // The request is finished even when a callback fails: nobody may keep waiting for it.
+    struct ClearBusy {
+      Impl& self;
+      unsigned started;
+      ~ClearBusy() {
+        if (self.generation == started) self.busy = false;
+      }
+    } clearBusy{*this, started};
     if (raw) raw(replyCopy, status);
     if (done) done(replyCopy, outcome.resultCode, outcome.errorFlag);
-    if (generation == started) busy = false;
   }
 
   void OnNotification(const Notification& n) {
@@ -274,7 +282,8 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
         return 0;
       }
     } catch (...) {
-      // A failing callback must not unwind through the window system.
+      // A failing completion callback reaches the general error handler, never the window system.
+      ReportCurrentException();
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
   }

@@ -156,6 +156,20 @@ TEST(RequestClient, StartFailureIsCode2WithTheMessage) {
   EXPECT_EQ(d.calls, 1);
 }
 
+TEST(RequestClient, AFailingCallbackStillFinishesTheRequest) {
+  TConectPHP r;
+  int calls = 0;
+  r.SetOnDone([&](const std::string&, int, bool) {
+    ++calls;
+    throw std::runtime_error("a caller's fault");
+  });
+  r.SetUrl(Base() + "/errno/0");
+  r.Start();
+  ASSERT_TRUE(Await(r));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(r.resultCode(), 0);
+}
+
 TEST(RequestClient, ExtendedClientHandsOverItsContext) {
   int tag = 0;
   TConectPHPEx withContext(&tag);
