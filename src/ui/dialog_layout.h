@@ -3,10 +3,10 @@
 
 namespace kestrova {
 
-// Button sets and answers of the message dialog.
-inline constexpr int kButtonYes = 1 << 1;
-inline constexpr int kButtonNo = 1 << 2;
-inline constexpr int kButtonOk = 1 << 3;
+// Button sets of the message dialog, as callers pass them: Yes 1, No 2, OK 4. Answers.
+inline constexpr int kButtonYes = 1;
+inline constexpr int kButtonNo = 2;
+inline constexpr int kButtonOk = 4;
 inline constexpr int kAnswerOk = 1;
 inline constexpr int kAnswerCancel = 2;
 inline constexpr int kAnswerYes = 6;

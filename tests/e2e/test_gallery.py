@@ -98,7 +98,7 @@ def close_button(left, top, width):
 
 
 def test_dialog_frame_colours_and_the_darkened_window_behind(gallery, display, tmp_path):
-    g = gallery("dialog", "3", str(2 | 4))
+    g = gallery("dialog", "3", str(1 | 2))  # Yes and No
     left, top, width, height, overlay = dialog_rect(g)
     assert overlay
     time.sleep(0.5)
@@ -120,14 +120,14 @@ def test_dialog_frame_colours_and_the_darkened_window_behind(gallery, display, t
 
 
 def test_ok_dialog_closed_by_the_frame_answers_cancel(gallery, display):
-    g = gallery("dialog", "2", "8")
+    g = gallery("dialog", "2", "4")  # OK
     left, top, width, _, _ = dialog_rect(g)
     display.click(*close_button(left, top, width))
     assert g.wait_line("answer ")[1] == "2"
 
 
 def test_dialog_with_no_disabled_window_gets_no_overlay(gallery, display, tmp_path):
-    g = gallery("alone", "2", "8", "long")
+    g = gallery("alone", "2", "4", "long")  # OK
     left, top, width, height, overlay = dialog_rect(g)
     assert not overlay
     assert width > 400  # the long message wrapped at half the screen's width

@@ -27,6 +27,25 @@ TEST(MessageDialogLayout, LongWrappedMessageGrowsTheDialog) {
   EXPECT_EQ(l.message, (LayoutRect{83, 56, 640, 64}));
 }
 
+TEST(MessageDialogLayout, ButtonSetsAreTheProgramsValues) {
+  // Callers pass Yes 1, No 2 and OK 4; an OK set must not read as No, nor Yes and No as OK.
+  struct Case {
+    int buttons;
+    int first, second;
+    bool secondVisible;
+  };
+  const Case cases[] = {{4, kAnswerOk, kAnswerCancel, false},
+                        {1 | 2, kAnswerYes, kAnswerNo, true},
+                        {1, kAnswerYes, kAnswerCancel, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstButtonAnswer(c.buttons), c.first) << c.buttons;
+    EXPECT_EQ(SecondButtonAnswer(c.buttons), c.second) << c.buttons;
+    EXPECT_EQ(LayoutMessageDialog(150, 15, c.buttons, 116, 25).secondVisible, c.secondVisible) << c.buttons;
+  }
+  EXPECT_EQ(CloseAnswer(4, kAnswerCancel), kAnswerCancel);
+  EXPECT_EQ(CloseAnswer(1 | 2, kAnswerCancel), kAnswerNo);
+}
+
 TEST(MessageDialogLayout, Answers) {
   EXPECT_EQ(FirstButtonAnswer(kButtonYes | kButtonNo), kAnswerYes);
   EXPECT_EQ(FirstButtonAnswer(kButtonOk), kAnswerOk);
