@@ -326,8 +326,10 @@ def test_control_refuses_unknown_modes(server):
 def test_server_listens_on_loopback_only(server):
     with socket.create_connection(("127.0.0.1", server.port), timeout=5):
         pass
-    outside = [a[4][0] for a in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)
-               if not a[4][0].startswith("127.")]
+    # 127.0.0.2 reaches this machine too, but only a socket bound to every address answers there; it
+    # keeps the check meaningful on a machine whose host name resolves to loopback alone.
+    outside = ["127.0.0.2"] + [a[4][0] for a in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)
+                               if not a[4][0].startswith("127.")]
     for address in outside:
         with pytest.raises(OSError):
             socket.create_connection((address, server.port), timeout=2)
