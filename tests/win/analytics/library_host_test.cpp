@@ -2,10 +2,13 @@
 // with its hits arriving at a local collector.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <tlhelp32.h>
 
 #include <cstring>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
@@ -115,6 +118,20 @@ std::string UserLanguage() {
   char buffer[101] = {};
   GetLocaleInfoA(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), LOCALE_SISO639LANGNAME, buffer, 100);
   return buffer;
+}
+
+// The ids of this process's threads other than the calling one.
+std::set<DWORD> OtherThreads() {
+  std::set<DWORD> ids;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    if (entry.th32OwnerProcessID == GetCurrentProcessId() && entry.th32ThreadID != GetCurrentThreadId())
+      ids.insert(entry.th32ThreadID);
+  CloseHandle(snapshot);
+  return ids;
 }
 
 // A caller-cleans function: the probe must see nothing removed, or it could not tell a wrong callee.
@@ -391,6 +408,33 @@ TEST_F(LibraryHost, UnloadWithoutStopKeepsTheWorkerInLoadedCode) {
   lib_.Load();
   ASSERT_TRUE(Drained());
   EXPECT_EQ(collector_.Received(), 1);
+}
+
+TEST_F(LibraryHost, PostAfterTheWorkerEndedStartsANewOne) {
+  lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
+  const std::set<DWORD> before = OtherThreads();
+  collector_.Hold(true);
+  lib_.Add_ANALYTICS_Event("", "lost", "a", "", 1);
+  ASSERT_TRUE(collector_.WaitForReceived(1));
+
+  // A quit message ends the worker (as a failure of its loop would): the hit in flight is dropped.
+  std::vector<HANDLE> ended;
+  for (DWORD id : OtherThreads()) {
+    if (before.count(id) || !PostThreadMessageA(id, WM_QUIT, 0, 0)) continue;
+    if (HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id)) ended.push_back(thread);
+  }
+  ASSERT_EQ(ended.size(), 1u) << "the worker is the one new thread with a message queue";
+  EXPECT_EQ(WaitForSingleObject(ended[0], 20'000), WAIT_OBJECT_0);
+  CloseHandle(ended[0]);
+  EXPECT_EQ(lib_.EventNetrimise(), 0);
+  collector_.Hold(false);
+
+  lib_.Add_ANALYTICS_Event("", "after", "a", "", 2);
+  ASSERT_TRUE(Drained());
+  const auto hits = collector_.Log();
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(Field(hits[0].body, "ec"), "lost");
+  EXPECT_EQ(Field(hits[1].body, "ec"), "after");
 }
 
 }  // namespace
