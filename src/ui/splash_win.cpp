@@ -60,13 +60,13 @@ void TfSplash::Finish() {
   ShowWindow(hwnd(), SW_HIDE);
 }
 
-void TfSplash::FormClose() {
-  if (!closingAllowed_) return;
-  ShowWindow(hwnd(), SW_HIDE);
+bool TfSplash::FormClose() {
+  if (!closingAllowed_) return false;
   if (HWND main = MainWindow(); main && !IsWindowEnabled(main)) EnableWindow(main, TRUE);
   timerProgress_.SetEnabled(false);
   overlay_.reset();
   DebugLog("S-a inchis (oare?)");
+  return true;
 }
 
 void TfSplash::DrawMarquee(HDC dc, int position) const {
@@ -103,7 +103,8 @@ void TfSplash::Paint(HDC dc) {
 
 LRESULT TfSplash::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CLOSE) {
-    FormClose();
+    // Hidden only after the handler enabled the main window, so that the activation returns to it.
+    if (FormClose()) ShowWindow(hwnd(), SW_HIDE);
     return 0;
   }
   return Default(msg, wParam, lParam);

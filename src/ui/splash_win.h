@@ -38,8 +38,9 @@ class TfSplash : public Window {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // FormClose: refused while closing is not allowed; otherwise the close only hides the splash.
-  void FormClose();
+  // FormClose: answers false (the close is refused) while closing is not allowed; otherwise the close
+  // goes on, and only hides the splash.
+  bool FormClose();
   void DrawMarquee(HDC dc, int position) const;
   void TimerProgressTimer();
 

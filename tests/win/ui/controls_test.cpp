@@ -328,6 +328,10 @@ TEST(Splash, CannotBeClosedWhileShownAndHideEnablesTheMainWindow) {
   EXPECT_FALSE(IsWindowVisible(splash.hwnd()));
   EXPECT_TRUE(IsWindowEnabled(host.hwnd()));
   EXPECT_EQ(splash.OverlayHandle(), nullptr);
+  // The main window is enabled before the splash goes, so the activation returns to it and the next
+  // dialog darkens it again.
+  EXPECT_EQ(GetActiveWindow(), host.hwnd());
+  EXPECT_EQ(LastActivePopup(), host.hwnd());
   SetMainWindow(nullptr);
 }
 
