@@ -101,12 +101,13 @@ def test_kit_refuses_to_run_an_unchecked_setup(wine, server, case):
     else:
         tamper = lambda text: text.replace(b"<ID>202</ID>", b"<ID>..\\..\\202</ID>")  # noqa: E731
     window, code = run_kit(wine, kit_input(server, ["202"], tamper))
-    assert code != 0
+    assert code == 2                                            # an item failed
     assert window is not None                                   # the failure is shown in the window
     assert versions(wine, "202") == {"202": ""}
     assert wine.reg_query(UNINSTALL + "202") is None
     kit_folder = list(wine.drive_c.glob("users/*/AppData/Local/Temp/KestrovaKit")) + \
         list(wine.drive_c.glob("users/*/Temp/KestrovaKit"))
+    assert kit_folder or case == "id that is a path"          # a refused item is never downloaded
     assert not any(p.suffix == ".exe" for folder in kit_folder for p in folder.iterdir())
     setup_downloads = [r for r in server.requests("/files/sample_setup.exe")]
     assert len(setup_downloads) == (1 if case == "digest mismatch" else 0)

@@ -27,6 +27,7 @@ constexpr UINT kDoneMessage = WM_APP + 2;
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kSuccessLingerMs = 800;
 constexpr UINT kFailureLingerMs = 3000;
+constexpr char kSomeFailedText[] = "Some applications could not be installed.";
 
 enum ExitCode { kInstalled = 0, kBadCommandLine = 1, kItemFailed = 2, kNothingToInstall = 3 };
 
@@ -101,7 +102,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
           ShowSteps(*kit);
           bool ok = wParam != 0;
           Finish(*kit, ok ? kInstalled : kItemFailed,
-                 ok ? "All applications were installed." : "Some applications could not be installed.");
+                 ok ? "All applications were installed." : kSomeFailedText);
         }
         return 0;
       case WM_TIMER:
@@ -170,6 +171,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::thread worker;
   if (!input || text.empty()) {
     Finish(kit, kBadCommandLine, "The installation list could not be read.");
+  } else if (kit.items.items.empty() && !kit.items.refused.empty()) {
+    Finish(kit, kItemFailed, kSomeFailedText);  // every item was refused: a failure, not an empty list
   } else if (kit.items.items.empty()) {
     Finish(kit, kNothingToInstall, "There is nothing to install.");
   } else {
