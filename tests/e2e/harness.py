@@ -6,6 +6,7 @@ WINEPREFIX set to that prefix only.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -219,12 +220,7 @@ class WinePrefix:
         result = self.run(["reg", "query", key] + (["/reg:64"] if view64 else []))
         if result.returncode != 0:
             return None
-        values = {}
-        for line in result.stdout.splitlines():
-            parts = line.strip().split(None, 2)
-            if len(parts) >= 2 and parts[1].startswith("REG_"):
-                values[parts[0]] = parts[2] if len(parts) > 2 else ""
-        return values
+        return parse_reg_query(result.stdout)
 
     def enable_debug_log(self):
         (self.drive_c / "kestrovadebug.txt").write_text("")
@@ -244,6 +240,21 @@ class WinePrefix:
         subprocess.run(["wineserver", "-k"], env=self.env, timeout=60, check=False)
         subprocess.run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+# A value line of "reg query": four blanks, the name, four blanks, the type, then four blanks and the data.
+# Names and data may hold blanks themselves, so the type column is what separates them.
+_REG_VALUE_LINE = re.compile(r"^ {4}(.*?) {4}(REG_[A-Z0-9_]+)(?: {4}(.*))?$")
+
+
+def parse_reg_query(output: str) -> dict:
+    """{value name: data text} of the values that "reg query" printed for one key."""
+    values = {}
+    for line in output.splitlines():
+        match = _REG_VALUE_LINE.match(line)
+        if match:
+            values[match.group(1)] = match.group(3) or ""
+    return values
 
 
 def pixel(image: Image.Image, x: int, y: int) -> tuple:
