@@ -134,6 +134,19 @@ std::set<DWORD> OtherThreads() {
   return ids;
 }
 
+// The threads started since `before` that own a message-only window: the worker, whose request
+// window that is (pool threads of the system never own one).
+std::set<DWORD> NewThreadsWithMessageWindows(const std::set<DWORD>& before) {
+  const std::set<DWORD> now = OtherThreads();
+  std::set<DWORD> found;
+  for (HWND w = FindWindowExA(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+       w = FindWindowExA(HWND_MESSAGE, w, nullptr, nullptr)) {
+    const DWORD id = GetWindowThreadProcessId(w, nullptr);
+    if (now.count(id) && !before.count(id)) found.insert(id);
+  }
+  return found;
+}
+
 // A caller-cleans function: the probe must see nothing removed, or it could not tell a wrong callee.
 extern "C" int __cdecl CallerCleans(int a, int b) { return a + b; }
 
@@ -418,14 +431,14 @@ TEST_F(LibraryHost, PostAfterTheWorkerEndedStartsANewOne) {
   ASSERT_TRUE(collector_.WaitForReceived(1));
 
   // A quit message ends the worker (as a failure of its loop would): the hit in flight is dropped.
-  std::vector<HANDLE> ended;
-  for (DWORD id : OtherThreads()) {
-    if (before.count(id) || !PostThreadMessageA(id, WM_QUIT, 0, 0)) continue;
-    if (HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id)) ended.push_back(thread);
-  }
-  ASSERT_EQ(ended.size(), 1u) << "the worker is the one new thread with a message queue";
-  EXPECT_EQ(WaitForSingleObject(ended[0], 20'000), WAIT_OBJECT_0);
-  CloseHandle(ended[0]);
+  const std::set<DWORD> workers = NewThreadsWithMessageWindows(before);
+  ASSERT_EQ(workers.size(), 1u) << "the worker owns its request's window";
+  const DWORD worker = *workers.begin();
+  const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, worker);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_TRUE(PostThreadMessageA(worker, WM_QUIT, 0, 0));
+  EXPECT_EQ(WaitForSingleObject(thread, 20'000), WAIT_OBJECT_0);
+  CloseHandle(thread);
   EXPECT_EQ(lib_.EventNetrimise(), 0);
   collector_.Hold(false);
 
