@@ -49,6 +49,13 @@ def windows_path(path: Path) -> str:
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
 
 
+def temp_file(prefix: str, suffix: str = "") -> Path:
+    """A new empty temporary file, its descriptor already closed."""
+    descriptor, name = tempfile.mkstemp(prefix=prefix, suffix=suffix)
+    os.close(descriptor)
+    return Path(name)
+
+
 def kill_pid(process: subprocess.Popen, grace: float = 5.0):
     """Ends one process we started: SIGTERM, then SIGKILL after `grace` seconds."""
     if process.poll() is None:
@@ -64,7 +71,7 @@ class Display:
     """A private Xvfb on a free display number."""
 
     def __init__(self):
-        self._pidfile = Path(tempfile.mkstemp(prefix="kestrova-xvfb-")[1])
+        self._pidfile = temp_file("kestrova-xvfb-")
         out = subprocess.run([str(REPO / "scripts" / "xvfb-start"), str(self._pidfile)], check=True,
                              capture_output=True, text=True, timeout=30)
         self.name = out.stdout.strip()
@@ -193,7 +200,7 @@ class WinePrefix:
     def start_desktop(self) -> subprocess.Popen:
         """Wine's virtual desktop with its taskbar, waited for until it is drawn."""
         desktop = self.start(["explorer", "/desktop=shell,%dx%d" % DESKTOP_SIZE])
-        shot = Path(tempfile.mkstemp(prefix="kestrova-desktop-", suffix=".png")[1])
+        shot = temp_file("kestrova-desktop-", ".png")
         try:
             for _ in range(150):
                 image = self.display.screenshot(shot)

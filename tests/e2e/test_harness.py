@@ -1,5 +1,7 @@
 """The harness's own helpers that need no Wine."""
 
+import os
+
 import harness
 
 # "reg query" output as Wine prints it: four blanks around the type column, CR LF line ends.
@@ -24,3 +26,10 @@ def test_registry_values_keep_blanks_in_names_and_data():
         "Two  blanks": "a  b ",
         "NoData": "",
     }
+
+
+def test_display_leaves_no_descriptor_open():
+    open_before = sorted(os.listdir("/proc/self/fd"))
+    screen = harness.Display()
+    screen.stop()
+    assert sorted(os.listdir("/proc/self/fd")) == open_before
