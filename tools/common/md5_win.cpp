@@ -47,12 +47,6 @@ class Md5Hash {
 
 }  // namespace
 
-std::optional<std::string> Md5OfBytes(std::string_view bytes) {
-  Md5Hash hash;
-  if (!hash.ok() || !hash.Add(bytes.data(), static_cast<DWORD>(bytes.size()))) return std::nullopt;
-  return hash.Hex();
-}
-
 std::optional<std::string> Md5OfFile(HANDLE file) {
   Md5Hash hash;
   if (!hash.ok() || SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) return std::nullopt;

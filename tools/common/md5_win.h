@@ -5,11 +5,9 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace kestrova::tools {
 
-std::optional<std::string> Md5OfBytes(std::string_view bytes);
 // Reads the open file from its start to its end.
 std::optional<std::string> Md5OfFile(HANDLE file);
 
