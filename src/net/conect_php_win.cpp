@@ -291,7 +291,10 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
   void CreateWindowForThread() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = WindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    // The class belongs to the module that holds the window procedure: a library loaded again at
+    // another address registers its own class instead of finding one that points into the old copy.
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&Impl::WindowProc), &wc.hInstance);
     wc.lpszClassName = kWindowClass;
     RegisterClassA(&wc);  // fails harmlessly when the class exists
     window.reset(CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));

@@ -372,6 +372,29 @@ TEST_F(LibraryHost, ClientIdWrittenOnceAndReused) {
   EXPECT_EQ(StoredClientId(), made);
 }
 
+// A host that stops and unloads the library, then loads it again at another address, is served by the
+// new copy: nothing of the first copy (its window class) is used any more.
+TEST_F(LibraryHost, ReloadedAtAnotherAddressStillDelivers) {
+  lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
+  lib_.Add_ANALYTICS_Event("", "first", "a", "", 1);
+  ASSERT_TRUE(Drained());
+  lib_.StopANALYTICSNow();
+  void* const oldBase = lib_.module;
+  FreeLibrary(lib_.module);
+  // Occupy the address the library had, so that it must load elsewhere.
+  void* const blocker = VirtualAlloc(oldBase, 0x10000, MEM_RESERVE, PAGE_NOACCESS);
+  ASSERT_EQ(blocker, oldBase);
+  lib_.Load();
+  VirtualFree(blocker, 0, MEM_RELEASE);
+  ASSERT_NE(static_cast<void*>(lib_.module), oldBase);
+  lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
+  lib_.Add_ANALYTICS_Event("", "second", "a", "", 1);
+  ASSERT_TRUE(Drained());
+  const auto hits = collector_.Log();
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(Field(hits[1].body, "ec"), "second");
+}
+
 TEST_F(LibraryHost, BracedStoredClientIdIsReplaced) {
   const std::string braced = "{0F8FAD5B-D9CB-469F-A165-70867728950E}";
   SetStoredClientId(braced.c_str());
