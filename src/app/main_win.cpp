@@ -37,11 +37,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   EnsureDataFolder();
 
   const std::string first = UpperAscii(FirstParam());
+  // The maintenance modes end the process outright: an analytics worker still retrying is stopped with
+  // it, instead of meeting the program's state while it is being torn down.
   if (first == "-UNINSTALL") {
     SendUninstallReport();
-    return 0;
+    ExitProcess(0);
   }
-  if (first == "-INSTALL") return 0;
+  if (first == "-INSTALL") ExitProcess(0);
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
 
   WNDCLASSA wc{};
