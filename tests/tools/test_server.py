@@ -335,6 +335,11 @@ def test_server_listens_on_loopback_only(server):
             socket.create_connection((address, server.port), timeout=2)
 
 
+def test_a_server_that_cannot_start_says_why(tmp_path):
+    with pytest.raises(RuntimeError, match="catalogue.json"):
+        RunningServer(tmp_path / "no-data", tmp_path / "requests.jsonl")
+
+
 def test_plugin_rules_cover_the_catalogue():
     apps = json.loads((DEMO / "catalogue.json").read_text(encoding="utf-8"))["apps"]
     rules = {}

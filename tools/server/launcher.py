@@ -24,8 +24,10 @@ class RunningServer:
                                         stdin=subprocess.DEVNULL, text=True)
         line = _read_line(self.process, timeout)
         if not line.strip().isdigit():
-            self.stop()
-            raise RuntimeError(f"server did not start: {line!r} {self.process.stderr.read()!r}")
+            if self.process.poll() is None:
+                os.kill(self.process.pid, signal.SIGKILL)
+            errors = self.process.communicate()[1]  # read before the streams are closed
+            raise RuntimeError(f"server did not start: {line!r} {errors!r}")
         self.port = int(line)
         self.base = f"http://127.0.0.1:{self.port}"
 
