@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""tamper_signed.py <signed PE> <base>: writes the tampered copies of a signed program.
+
+<base>.altered  a byte of the first section changed after signing
+<base>.forged   the same change, and the file digest inside the signature replaced by the new file's, so only
+                the signer's own message digest still tells
+<base>.broken   a byte of the signature value changed
+"""
+import hashlib
+import struct
+import sys
+
+
+def layout(data):
+    """Offsets of the checksum field, the certificate table's directory entry and the table itself."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        raise SystemExit("not a PE file")
+    optional = pe + 24
+    magic = struct.unpack_from("<H", data, optional)[0]
+    directories = optional + (96 if magic == 0x10B else 112)
+    security = directories + 4 * 8
+    table, size = struct.unpack_from("<II", data, security)
+    if not table or table + size != len(data):
+        raise SystemExit("no certificate table at the end of the file")
+    sections = optional + struct.unpack_from("<H", data, pe + 20)[0]
+    first_raw = struct.unpack_from("<I", data, sections + 20)[0]
+    return optional + 64, security, table, first_raw
+
+
+def image_digest(data):
+    """The Authenticode digest (SHA-256) of a file whose certificate table ends it."""
+    checksum, security, table, _ = layout(data)
+    h = hashlib.sha256()
+    h.update(data[:checksum])
+    h.update(data[checksum + 4:security])
+    h.update(data[security + 8:table])
+    return h.digest()
+
+
+def main():
+    signed, base = sys.argv[1], sys.argv[2]
+    with open(signed, "rb") as f:
+        original = f.read()
+    _, _, table, first_raw = layout(original)
+
+    altered = bytearray(original)
+    altered[first_raw + 16] ^= 0xFF
+    with open(base + ".altered", "wb") as f:
+        f.write(altered)
+
+    old, new = image_digest(original), image_digest(bytes(altered))
+    if original.count(old, table) != 1:
+        raise SystemExit("the file digest is not found once in the signature")
+    forged = bytearray(altered)
+    at = original.index(old, table)
+    forged[at:at + len(new)] = new
+    with open(base + ".forged", "wb") as f:
+        f.write(forged)
+
+    # The signature value ends the signer's record; the table is padded to 8 bytes after it.
+    broken = bytearray(original)
+    broken[len(original) - 40] ^= 0x01
+    with open(base + ".broken", "wb") as f:
+        f.write(broken)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,90 @@
+#include "trust/authenticode_der.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr unsigned char kSequence = 0x30;
+constexpr unsigned char kInteger = 0x02;
+constexpr unsigned char kOctetString = 0x04;
+constexpr unsigned char kVersionTag = 0xA0;  // [0] EXPLICIT, absent in version 1 certificates
+
+struct Element {
+  unsigned char tag = 0;
+  DerBytes whole;
+  DerBytes contents;
+};
+
+// Reads the element at the start of `in` and moves past it. DER has only definite lengths; multi-byte
+// tags never occur in what is read here, and anything that runs past the end is refused.
+std::optional<Element> Take(DerBytes& in) {
+  if (in.size() < 2 || (in[0] & 0x1F) == 0x1F) return std::nullopt;
+  size_t header = 2;
+  size_t length = in[1];
+  if (length & 0x80) {
+    const size_t count = length & 0x7F;
+    if (count == 0 || count > 4 || in.size() < 2 + count) return std::nullopt;
+    length = 0;
+    for (size_t i = 0; i < count; ++i) length = (length << 8) | in[2 + i];
+    header += count;
+  }
+  if (length > in.size() - header) return std::nullopt;
+  Element e{in[0], in.first(header + length), in.subspan(header, length)};
+  in = in.subspan(header + length);
+  return e;
+}
+
+std::optional<Element> TakeTagged(DerBytes& in, unsigned char tag) {
+  auto e = Take(in);
+  if (!e || e->tag != tag) return std::nullopt;
+  return e;
+}
+
+// The element that makes up all of `in`, if it is one.
+std::optional<Element> Whole(DerBytes in, unsigned char tag) {
+  auto e = TakeTagged(in, tag);
+  if (!e || !in.empty()) return std::nullopt;
+  return e;
+}
+
+}  // namespace
+
+std::optional<DerBytes> SubjectPublicKeyInfo(DerBytes certificate) {
+  const auto cert = Whole(certificate, kSequence);
+  if (!cert) return std::nullopt;
+  auto fields = cert->contents;
+  const auto tbs = TakeTagged(fields, kSequence);
+  if (!tbs) return std::nullopt;
+  auto in = tbs->contents;
+  if (!in.empty() && in[0] == kVersionTag && !Take(in)) return std::nullopt;
+  if (!TakeTagged(in, kInteger)) return std::nullopt;  // serial number
+  // signature algorithm, issuer, validity, subject
+  for (int i = 0; i < 4; ++i)
+    if (!TakeTagged(in, kSequence)) return std::nullopt;
+  const auto key = TakeTagged(in, kSequence);
+  if (!key) return std::nullopt;
+  return key->whole;
+}
+
+DerBytes DigestedContent(DerBytes content) {
+  // Signed code carries a SEQUENCE (the indirect data) and its digest covers the value only. That value
+  // holds two elements, so it is never mistaken for the whole.
+  const auto e = Whole(content, kSequence);
+  return e ? e->contents : content;
+}
+
+std::optional<DerBytes> OctetStringValue(DerBytes encoded) {
+  const auto e = Whole(encoded, kOctetString);
+  if (!e) return std::nullopt;
+  return e->contents;
+}
+
+std::optional<std::string_view> DigestAlgorithmName(std::string_view oid) {
+  // Neither MD5 nor SHA-1: digests that can be made to collide bind nothing.
+  if (oid == "2.16.840.1.101.3.4.2.1") return "SHA256";
+  if (oid == "2.16.840.1.101.3.4.2.2") return "SHA384";
+  if (oid == "2.16.840.1.101.3.4.2.3") return "SHA512";
+  return std::nullopt;
+}
+
+}  // namespace kestrova

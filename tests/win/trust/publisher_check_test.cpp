@@ -1,0 +1,154 @@
+// The publisher check on the signed reference plug-in and kit, their tampered copies and copies signed by
+// others, under the platform's own signature verification.
+#include <gtest/gtest.h>
+#include <wincrypt.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "trust/publisher_check_win.h"
+
+namespace kestrova {
+namespace {
+
+std::string WindowsPath(std::string unixPath) {
+  std::replace(unixPath.begin(), unixPath.end(), '/', '\\');
+  return "Z:" + unixPath;
+}
+
+std::vector<KeyPin> Pins(const std::string& list) {
+  const auto pins = ParsePinnedKeys(list);
+  if (!pins) throw std::runtime_error("bad pin list " + list);
+  return *pins;
+}
+
+const std::vector<KeyPin> kOurs = Pins(KESTROVA_SIGNER_PIN);
+const KeyPin kForeignKey = Pins(KESTROVA_FOREIGN_PIN).front();
+
+struct Subject {
+  std::string name;
+  std::string signedFile;
+  std::string variant(const std::string& which) const {
+    return WindowsPath(std::string(KESTROVA_TRUST_FILES) + "/" + name + "." + which);
+  }
+};
+const Subject kSubjects[] = {
+    {"kestrova_plugin.dll", WindowsPath(KESTROVA_PLUGIN_DLL)},
+    {"kestrova_kit.exe", WindowsPath(KESTROVA_KIT_EXE)},
+};
+
+TEST(PublisherCheck, OurSignaturePassesAlsoWithARenewedCertificate) {
+  for (const auto& s : kSubjects) {
+    for (const auto& path : {s.signedFile, s.variant("renewed")}) {
+      const PublisherCheck check = CheckPublisher(path, kOurs);
+      EXPECT_TRUE(check.trusted()) << path << ": " << DescribePublisherCheck(check);
+      ASSERT_TRUE(check.signerKey) << path;
+      EXPECT_EQ(PinHex(*check.signerKey), KESTROVA_SIGNER_PIN) << path;
+    }
+  }
+}
+
+TEST(PublisherCheck, RefusalsSayWhy) {
+  struct Case {
+    const char* variant;
+    PublisherVerdict verdict;
+  };
+  const Case cases[] = {
+      {"unsigned", PublisherVerdict::kNoSignature},
+      {"foreign", PublisherVerdict::kUnknownSigner},
+      {"altered", PublisherVerdict::kBadDigest},
+      {"forged", PublisherVerdict::kBadDigest},  // passes the platform's own verification under Wine
+      {"broken", PublisherVerdict::kBadDigest},
+  };
+  for (const auto& s : kSubjects) {
+    for (const auto& c : cases) {
+      const PublisherCheck check = CheckPublisher(s.variant(c.variant), kOurs);
+      EXPECT_EQ(check.verdict, c.verdict)
+          << s.name << " " << c.variant << ": " << DescribePublisherCheck(check);
+    }
+    const PublisherCheck foreign = CheckPublisher(s.variant("foreign"), kOurs);
+    ASSERT_TRUE(foreign.signerKey);
+    EXPECT_EQ(*foreign.signerKey, kForeignKey);
+    EXPECT_EQ(DescribePublisherCheck(foreign), "unknown signer (key " KESTROVA_FOREIGN_PIN ")");
+    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("unsigned"), kOurs)), "no signature");
+    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("altered"), kOurs)).rfind("bad digest (0x", 0),
+              0u);
+  }
+  EXPECT_EQ(CheckPublisher(kSubjects[0].variant("missing"), kOurs).verdict, PublisherVerdict::kNotAccepted);
+}
+
+TEST(PublisherCheck, ThePinsDecide) {
+  const Subject& plugin = kSubjects[0];
+  const auto both = Pins(std::string(KESTROVA_SIGNER_PIN) + ";" + KESTROVA_FOREIGN_PIN);
+  EXPECT_TRUE(CheckPublisher(plugin.variant("foreign"), both).trusted());
+  EXPECT_TRUE(CheckPublisher(plugin.signedFile, both).trusted());
+  EXPECT_EQ(CheckPublisher(plugin.signedFile, {kForeignKey}).verdict, PublisherVerdict::kUnknownSigner);
+  EXPECT_EQ(CheckPublisher(plugin.signedFile, {}).verdict, PublisherVerdict::kUnknownSigner);
+  // What the product itself pins by default: the key that signs the reference world.
+  for (const auto& s : kSubjects)
+    EXPECT_TRUE(CheckPublisher(s.signedFile, BuildPinnedKeys()).trusted()) << s.name;
+}
+
+// Adds a certificate to the current user's trusted roots for the life of the object.
+class TrustedRoot {
+ public:
+  explicit TrustedRoot(const std::string& pemFile) {
+    std::ifstream in(pemFile, std::ios::binary);
+    const std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, nullptr, &size, nullptr, nullptr))
+      throw std::runtime_error("cannot read " + pemFile);
+    std::vector<BYTE> der(size);
+    CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr, nullptr);
+    store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, "Root");
+    if (!store_ || !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, der.data(), size,
+                                                     CERT_STORE_ADD_REPLACE_EXISTING, &cert_))
+      throw std::runtime_error("cannot trust " + pemFile);
+  }
+  TrustedRoot(const TrustedRoot&) = delete;
+  TrustedRoot& operator=(const TrustedRoot&) = delete;
+  ~TrustedRoot() {
+    if (cert_) CertDeleteCertificateFromStore(cert_);  // frees the context too
+    if (store_) CertCloseStore(store_, 0);
+  }
+
+ private:
+  HCERTSTORE store_ = nullptr;
+  PCCERT_CONTEXT cert_ = nullptr;
+};
+
+TEST(PublisherCheck, ATrustedRootDoesNotMakeAForeignSignerOurs) {
+  const TrustedRoot root(WindowsPath(KESTROVA_FOREIGN_CERT));
+  for (const auto& s : kSubjects) {
+    EXPECT_EQ(CheckPublisher(s.variant("foreign"), kOurs).verdict, PublisherVerdict::kUnknownSigner)
+        << s.name;
+    EXPECT_TRUE(CheckPublisher(s.variant("foreign"), {kForeignKey}).trusted()) << s.name;
+  }
+}
+
+TEST(PublisherCheck, AHeldFileIsReadThroughItsHandle) {
+  const Subject& kit = kSubjects[1];
+  const auto open = [](const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  };
+  const HANDLE held = open(kit.signedFile);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  SetFilePointer(held, 0, nullptr, FILE_END);  // wherever the holder left it
+  EXPECT_TRUE(CheckPublisher(kit.signedFile, kOurs, held).trusted());
+  // Held with writing denied, nobody can swap it before it runs.
+  const HANDLE writer = CreateFileA(kit.signedFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+  CloseHandle(held);
+
+  // The contents checked are the handle's, not whatever the name points to.
+  const HANDLE altered = open(kit.variant("altered"));
+  ASSERT_NE(altered, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CheckPublisher(kit.signedFile, kOurs, altered).verdict, PublisherVerdict::kBadDigest);
+  CloseHandle(altered);
+}
+
+}  // namespace
+}  // namespace kestrova
