@@ -8,7 +8,7 @@
 find_program(KESTROVA_OPENSSL openssl REQUIRED)
 if(KESTROVA_WINDOWS)
   find_program(KESTROVA_OSSLSIGNCODE osslsigncode REQUIRED)
-  find_program(KESTROVA_PYTHON python3 REQUIRED)
+  find_program(KESTROVA_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)  # the system's, as the tests use
 endif()
 
 set(KESTROVA_SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
@@ -101,29 +101,32 @@ set(KESTROVA_FOREIGN_SIGNING_KEY ${KESTROVA_SIGNING_DIR}/foreign-publisher.key)
 set(KESTROVA_FOREIGN_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/foreign-publisher.crt)
 set(KESTROVA_RENEWED_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/renewed-publisher.crt)
 
-# kestrova_signed_variants(<target> <folder>): beside the signed <target>, the forms in which code must
-# be refused or still accepted, as <folder>/<file name>.<variant>: "unsigned", "foreign" (signed by
-# another publisher), "altered" (a byte of code changed after signing), "forged" (altered, with the file
-# digest inside the signature updated to match), "broken" (a byte of the signature value changed) and
-# "renewed" (signed by a renewed certificate of the same key).
-function(kestrova_signed_variants target folder)
+# kestrova_signed_variants(<target> <file name> <folder>): beside the signed <target> (whose file is
+# <file name>), the forms in which code must be refused or still accepted, each as <folder>/<variant>/<file
+# name>: "unsigned", "foreign" (signed by another publisher), "altered" (a byte of code changed after
+# signing), "forged" (altered, with the file digest inside the signature updated to match), "broken" (a
+# byte of the signature value changed) and "renewed" (signed by a renewed certificate of the same key).
+function(kestrova_signed_variants target name folder)
   kestrova_signing_identity(${KESTROVA_FOREIGN_SIGNING_KEY} ${KESTROVA_FOREIGN_SIGNING_CERT}
                             "/CN=Kestrova Foreign Publisher")
   kestrova_signing_identity(${KESTROVA_SIGNING_KEY} ${KESTROVA_RENEWED_SIGNING_CERT}
                             "/CN=Kestrova Test Publisher/O=Kestrova Updater build, renewed")
-  set(base ${folder}/$<TARGET_FILE_NAME:${target}>)
   set(outputs)
+  set(folders)
   foreach(variant unsigned foreign altered forged broken renewed)
-    list(APPEND outputs ${base}.${variant})
+    list(APPEND outputs ${folder}/${variant}/${name})
+    list(APPEND folders ${folder}/${variant})
   endforeach()
-  set(sign ${KESTROVA_OSSLSIGNCODE} sign -h sha256 -in ${base}.unsigned)
+  set(unsigned ${folder}/unsigned/${name})
+  set(sign ${KESTROVA_OSSLSIGNCODE} sign -h sha256 -in ${unsigned})
   add_custom_command(OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folders}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${outputs}
-    COMMAND ${KESTROVA_OSSLSIGNCODE} remove-signature -in $<TARGET_FILE:${target}> -out ${base}.unsigned
-    COMMAND ${sign} -certs ${KESTROVA_FOREIGN_SIGNING_CERT} -key ${KESTROVA_FOREIGN_SIGNING_KEY} -out ${base}.foreign
-    COMMAND ${sign} -certs ${KESTROVA_RENEWED_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -out ${base}.renewed
-    COMMAND ${KESTROVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py $<TARGET_FILE:${target}> ${base}
+    COMMAND ${KESTROVA_OSSLSIGNCODE} remove-signature -in $<TARGET_FILE:${target}> -out ${unsigned}
+    COMMAND ${sign} -certs ${KESTROVA_FOREIGN_SIGNING_CERT} -key ${KESTROVA_FOREIGN_SIGNING_KEY}
+            -out ${folder}/foreign/${name}
+    COMMAND ${sign} -certs ${KESTROVA_RENEWED_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -out ${folder}/renewed/${name}
+    COMMAND ${KESTROVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py $<TARGET_FILE:${target}> ${folder} ${name}
     DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py
     VERBATIM)
   add_custom_target(${target}_signed_variants ALL DEPENDS ${outputs})

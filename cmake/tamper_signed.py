@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""tamper_signed.py <signed PE> <base>: writes the tampered copies of a signed program.
+"""tamper_signed.py <signed PE> <folder> <name>: writes the tampered copies of a signed program.
 
-<base>.altered  a byte of the first section changed after signing
-<base>.forged   the same change, and the file digest inside the signature replaced by the new file's, so only
-                the signer's own message digest still tells
-<base>.broken   a byte of the signature value changed
+<folder>/altered/<name>  a byte of the first section changed after signing
+<folder>/forged/<name>   the same change, and the file digest inside the signature replaced by the new
+                         file's, so only the signer's own message digest still tells
+<folder>/broken/<name>   a byte of the signature value changed
 """
 import hashlib
+import os
 import struct
 import sys
 
@@ -39,15 +40,19 @@ def image_digest(data):
 
 
 def main():
-    signed, base = sys.argv[1], sys.argv[2]
+    signed, folder, name = sys.argv[1:4]
+
+    def write(variant, data):
+        with open(os.path.join(folder, variant, name), "wb") as f:
+            f.write(data)
+
     with open(signed, "rb") as f:
         original = f.read()
     _, _, table, first_raw = layout(original)
 
     altered = bytearray(original)
     altered[first_raw + 16] ^= 0xFF
-    with open(base + ".altered", "wb") as f:
-        f.write(altered)
+    write("altered", altered)
 
     old, new = image_digest(original), image_digest(bytes(altered))
     if original.count(old, table) != 1:
@@ -55,14 +60,12 @@ def main():
     forged = bytearray(altered)
     at = original.index(old, table)
     forged[at:at + len(new)] = new
-    with open(base + ".forged", "wb") as f:
-        f.write(forged)
+    write("forged", forged)
 
     # The signature value ends the signer's record; the table is padded to 8 bytes after it.
     broken = bytearray(original)
     broken[len(original) - 40] ^= 0x01
-    with open(base + ".broken", "wb") as f:
-        f.write(broken)
+    write("broken", broken)
 
 
 if __name__ == "__main__":

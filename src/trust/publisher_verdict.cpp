@@ -22,9 +22,11 @@ bool RootOnlyFailure(std::uint32_t code) {
 
 PublisherVerdict Verdict(const SignatureFacts& f, const std::vector<KeyPin>& pinned) {
   if (MeansUnsigned(f.trustResult) || MeansUnsigned(f.fileStepError)) return PublisherVerdict::kNoSignature;
-  if (MeansBrokenSignature(f.trustResult) || f.fileStepError != 0 || f.signatureStepError != 0)
-    return PublisherVerdict::kBadDigest;
-  if (!RootOnlyFailure(f.trustResult)) return PublisherVerdict::kNotAccepted;
+  for (const std::uint32_t code : {f.trustResult, f.fileStepError, f.signatureStepError})
+    if (MeansBrokenSignature(code)) return PublisherVerdict::kBadDigest;
+  // Only a clean run up to the certificates shows the signature itself was verified.
+  if (!RootOnlyFailure(f.trustResult) || f.fileStepError != 0 || f.signatureStepError != 0)
+    return PublisherVerdict::kNotAccepted;
   if (!f.signedDigestMatches) return PublisherVerdict::kBadDigest;
   if (!f.signerKey) return PublisherVerdict::kNotAccepted;
   return IsPinned(pinned, *f.signerKey) ? PublisherVerdict::kTrusted : PublisherVerdict::kUnknownSigner;

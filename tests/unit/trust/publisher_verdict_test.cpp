@@ -40,14 +40,17 @@ TEST(PublisherVerdict, OnlyAnIntactSignatureByAPinnedKeyPasses) {
       // A root-only failure with a step error behind it is no verified signature.
       {"root failure after a file error",
        {kUntrustedRoot, 0x80070005, 0, true, Key(1)},
-       PublisherVerdict::kBadDigest},
+       PublisherVerdict::kNotAccepted},
+      {"passed after an unknown signature error",
+       {kOk, 0, 0x80092004, true, Key(1)},
+       PublisherVerdict::kNotAccepted},
       {"root failure after a signature error",
        {kUntrustedRoot, 0, kCertSignature, true, Key(1)},
        PublisherVerdict::kBadDigest},
       {"passed without a signer", {kOk, 0, 0, true, {}}, PublisherVerdict::kNotAccepted},
       {"pinned but expired", {kExpired, 0, 0, true, Key(1)}, PublisherVerdict::kNotAccepted},
       {"pinned but distrusted", {kExplicitDistrust, 0, 0, true, Key(1)}, PublisherVerdict::kNotAccepted},
-      {"file not found", {0x80070002, 0, 0, false, {}}, PublisherVerdict::kNotAccepted},
+      {"file not found", {0x80070002, 0x80070002, 0, false, {}}, PublisherVerdict::kNotAccepted},
   };
   for (const auto& c : cases) {
     const PublisherCheck check = JudgePublisher(c.facts, pinned);

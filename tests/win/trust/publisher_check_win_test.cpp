@@ -1,5 +1,7 @@
 // The publisher check on the signed reference plug-in and kit, their tampered copies and copies signed by
 // others, under the platform's own signature verification.
+#include "trust/publisher_check_win.h"
+
 #include <gtest/gtest.h>
 #include <wincrypt.h>
 
@@ -7,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "trust/publisher_check_win.h"
+#include "foundation/win_handle.h"
 
 namespace kestrova {
 namespace {
@@ -30,7 +32,7 @@ struct Subject {
   std::string name;
   std::string signedFile;
   std::string variant(const std::string& which) const {
-    return WindowsPath(std::string(KESTROVA_TRUST_FILES) + "/" + name + "." + which);
+    return WindowsPath(std::string(KESTROVA_TRUST_FILES) + "/" + which + "/" + name);
   }
 };
 const Subject kSubjects[] = {
@@ -129,25 +131,21 @@ TEST(PublisherCheck, ATrustedRootDoesNotMakeAForeignSignerOurs) {
 
 TEST(PublisherCheck, AHeldFileIsReadThroughItsHandle) {
   const Subject& kit = kSubjects[1];
-  const auto open = [](const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  const auto open = [](const std::string& path, DWORD access, DWORD share) {
+    return UniqueFile(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
   };
-  const HANDLE held = open(kit.signedFile);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  SetFilePointer(held, 0, nullptr, FILE_END);  // wherever the holder left it
-  EXPECT_TRUE(CheckPublisher(kit.signedFile, kOurs, held).trusted());
-  // Held with writing denied, nobody can swap it before it runs.
-  const HANDLE writer = CreateFileA(kit.signedFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
-  if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
-  CloseHandle(held);
-
+  {
+    const UniqueFile held = open(kit.signedFile, GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_TRUE(held);
+    SetFilePointer(held.get(), 0, nullptr, FILE_END);  // wherever the holder left it
+    EXPECT_TRUE(CheckPublisher(kit.signedFile, kOurs, held.get()).trusted());
+    // Held with writing denied, nobody can swap it before it runs.
+    EXPECT_FALSE(open(kit.signedFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
+  }
   // The contents checked are the handle's, not whatever the name points to.
-  const HANDLE altered = open(kit.variant("altered"));
-  ASSERT_NE(altered, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(CheckPublisher(kit.signedFile, kOurs, altered).verdict, PublisherVerdict::kBadDigest);
-  CloseHandle(altered);
+  const UniqueFile altered = open(kit.variant("altered"), GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_TRUE(altered);
+  EXPECT_EQ(CheckPublisher(kit.signedFile, kOurs, altered.get()).verdict, PublisherVerdict::kBadDigest);
 }
 
 }  // namespace
