@@ -85,9 +85,11 @@ else()
 endif()
 message(STATUS "Pinned publisher keys: ${KESTROVA_PINNED_KEYS}")
 
-# kestrova_sign_after_link(<target>...): signs each target's file every time it is linked.
+# kestrova_sign_after_link(<target>...): signs each target's file every time it is linked, and links it
+# again when the signing key or certificate changes.
 function(kestrova_sign_after_link)
   foreach(target IN LISTS ARGN)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${KESTROVA_SIGNING_KEY} ${KESTROVA_SIGNING_CERT})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${KESTROVA_OSSLSIGNCODE} sign -certs ${KESTROVA_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -h sha256
               -n ${target} -in $<TARGET_FILE:${target}> -out $<TARGET_FILE:${target}>.signed

@@ -46,10 +46,10 @@ std::optional<std::vector<KeyPin>> ParsePinnedKeys(std::string_view list) {
   return keys;
 }
 
-std::string PinHex(const KeyPin& pin) {
+std::string LowerHex(std::span<const unsigned char> bytes) {
   static const char kDigits[] = "0123456789abcdef";
   std::string hex;
-  for (unsigned char b : pin) {
+  for (unsigned char b : bytes) {
     hex.push_back(kDigits[b >> 4]);
     hex.push_back(kDigits[b & 15]);
   }

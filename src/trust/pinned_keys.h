@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,9 @@ using KeyPin = std::array<unsigned char, 32>;
 // key, so a mistyped option never widens or silently empties what is trusted.
 std::optional<std::vector<KeyPin>> ParsePinnedKeys(std::string_view list);
 
-// 64 lower-case hexadecimal digits, as the build option writes a pin.
-std::string PinHex(const KeyPin& pin);
+// Two lower-case hexadecimal digits a byte; a pin so becomes the 64 digits the build option takes.
+std::string LowerHex(std::span<const unsigned char> bytes);
+inline std::string PinHex(const KeyPin& pin) { return LowerHex(pin); }
 
 bool IsPinned(const std::vector<KeyPin>& pinned, const KeyPin& key);
 

@@ -65,9 +65,8 @@ std::uint32_t StepError(const CRYPT_PROVIDER_DATA& data, DWORD step) {
   return step < data.cdwTrustStepErrors ? static_cast<std::uint32_t>(data.padwTrustStepErrors[step]) : 0;
 }
 
-std::optional<KeyPin> SignerKey(const CRYPT_PROVIDER_SGNR& signer) {
-  const CRYPT_PROVIDER_CERT* cert =
-      WTHelperGetProvCertFromChain(const_cast<CRYPT_PROVIDER_SGNR*>(&signer), 0);
+std::optional<KeyPin> SignerKey(CRYPT_PROVIDER_SGNR* signer) {
+  const CRYPT_PROVIDER_CERT* cert = WTHelperGetProvCertFromChain(signer, 0);
   if (!cert || !cert->pCert) return std::nullopt;
   const auto key = SubjectPublicKeyInfo(DerBytes(cert->pCert->pbCertEncoded, cert->pCert->cbCertEncoded));
   if (!key) return std::nullopt;
@@ -109,15 +108,14 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
   TrustRun run(widePath, file);
   SignatureFacts facts;
   facts.trustResult = run.result();
-  const CRYPT_PROVIDER_DATA* data = run.provider();
+  CRYPT_PROVIDER_DATA* data = run.provider();
   if (!data) return facts;
   facts.fileStepError = StepError(*data, TRUSTERROR_STEP_FINAL_OBJPROV);
   facts.signatureStepError = StepError(*data, TRUSTERROR_STEP_FINAL_SIGPROV);
-  const CRYPT_PROVIDER_SGNR* signer =
-      WTHelperGetProvSignerFromChain(const_cast<CRYPT_PROVIDER_DATA*>(data), 0, FALSE, 0);
+  CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(data, 0, FALSE, 0);
   if (!signer || !signer->psSigner) return facts;
   facts.signedDigestMatches = SignedDigestMatches(data->hMsg, *signer->psSigner);
-  facts.signerKey = SignerKey(*signer);
+  facts.signerKey = SignerKey(signer);
   return facts;
 }
 

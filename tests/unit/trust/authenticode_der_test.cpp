@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "trust/pinned_keys.h"
+
 namespace kestrova {
 namespace {
 
@@ -12,16 +14,6 @@ std::vector<unsigned char> Bytes(const std::string& hex) {
   std::vector<unsigned char> out;
   for (size_t i = 0; i + 1 < hex.size(); i += 2)
     out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
-
-std::string Hex(DerBytes bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 15]);
-  }
   return out;
 }
 
@@ -55,7 +47,7 @@ TEST(AuthenticodeDer, PublicKeyOfEitherCertificateVersion) {
     const auto der = Bytes(cert);
     const auto key = SubjectPublicKeyInfo(der);
     ASSERT_TRUE(key);
-    EXPECT_EQ(Hex(*key), kKey);
+    EXPECT_EQ(LowerHex(*key), kKey);
   }
 }
 
@@ -86,7 +78,7 @@ TEST(AuthenticodeDer, DigestedContentDropsTheOuterHeaderOnly) {
       "05"
       "0401"
       "07");
-  EXPECT_EQ(Hex(DigestedContent(whole)),
+  EXPECT_EQ(LowerHex(DigestedContent(whole)),
             "3001050401"
             "07");
   // A long-form header goes too.
@@ -100,12 +92,12 @@ TEST(AuthenticodeDer, DigestedContentDropsTheOuterHeaderOnly) {
                                 "3000"
                                 "00"}) {
     const auto bytes = Bytes(as);
-    EXPECT_EQ(Hex(DigestedContent(bytes)), as);
+    EXPECT_EQ(LowerHex(DigestedContent(bytes)), as);
   }
 }
 
 TEST(AuthenticodeDer, MessageDigestValue) {
-  EXPECT_EQ(Hex(*OctetStringValue(Bytes("0403aabbcc"))), "aabbcc");
+  EXPECT_EQ(LowerHex(*OctetStringValue(Bytes("0403aabbcc"))), "aabbcc");
   for (const std::string& bad : {"", "0404aabbcc", "0403aabbccdd", "0503aabbcc", "04"})
     EXPECT_FALSE(OctetStringValue(Bytes(bad))) << bad;
 }
