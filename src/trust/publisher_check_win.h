@@ -12,8 +12,9 @@
 namespace kestrova {
 
 // Checks the file at `path` offline: no user interface, no revocation look-up, no download of
-// certificates. When `file` is an open handle (read access), the check reads through it, so a file held
-// with writing denied is checked as it will be used.
+// certificates. When `file` is an open handle (read access), the check reads through it (moving its file
+// position), so a file held with writing denied from here until it is loaded or started is checked as it
+// will be used.
 PublisherCheck CheckPublisher(const std::string& path, const std::vector<KeyPin>& pinned,
                               HANDLE file = INVALID_HANDLE_VALUE);
 

@@ -71,34 +71,20 @@ TEST(AuthenticodeDer, DamagedCertificatesGiveNoKey) {
 }
 
 TEST(AuthenticodeDer, DigestedContentDropsTheOuterHeaderOnly) {
-  // An indirect-data-like SEQUENCE of two elements: the digest covers its value.
-  const auto whole = Bytes(
-      "3006"
-      "3001"
-      "05"
-      "0401"
-      "07");
-  EXPECT_EQ(LowerHex(DigestedContent(whole)),
-            "3001050401"
-            "07");
+  // An indirect-data-like SEQUENCE holding two elements: the digest covers its value.
+  EXPECT_EQ(LowerHex(DigestedContent(Bytes("3006300105040107"))), "300105040107");
   // A long-form header goes too.
   std::vector<unsigned char> big = {0x30, 0x81, 0x80};
   big.resize(3 + 0x80, 0x05);
   EXPECT_EQ(DigestedContent(big).size(), 0x80u);
   // The value alone (two elements), a non-SEQUENCE and trailing bytes are taken as they are.
-  for (const std::string& as : {"3001050401"
-                                "07",
-                                "0403010203",
-                                "3000"
-                                "00"}) {
-    const auto bytes = Bytes(as);
-    EXPECT_EQ(LowerHex(DigestedContent(bytes)), as);
-  }
+  for (const char* as : {"300105040107", "0403010203", "300000"})
+    EXPECT_EQ(LowerHex(DigestedContent(Bytes(as))), as);
 }
 
 TEST(AuthenticodeDer, MessageDigestValue) {
   EXPECT_EQ(LowerHex(*OctetStringValue(Bytes("0403aabbcc"))), "aabbcc");
-  for (const std::string& bad : {"", "0404aabbcc", "0403aabbccdd", "0503aabbcc", "04"})
+  for (const char* bad : {"", "0404aabbcc", "0403aabbccdd", "0503aabbcc", "04"})
     EXPECT_FALSE(OctetStringValue(Bytes(bad))) << bad;
 }
 
