@@ -14,7 +14,7 @@ count() {  # step size functions...
   shift 2
   for fn in "$@"; do toggles+=("--toggle-collect=$fn"); done
   valgrind --tool=callgrind --callgrind-out-file="$out/cg" "${toggles[@]}" "$bench" "$step" "$size" >/dev/null 2>&1
-  callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }'
+  callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ && !done { gsub(",", "", $1); print $1; done = 1 }'
 }
 
 report() {  # step "function patterns" sizes...
