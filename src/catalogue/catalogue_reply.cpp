@@ -136,12 +136,18 @@ void FinishGroups(GroupList& groups, const AppList& apps, const SpecialGroupName
 void ApplyCatalogueReply(std::string& reply, GroupList& groups, AppList& apps, const CatalogueHooks& hooks) {
   Log(hooks, "Procesez grupuri");
   std::string container;
-  if (TakeElement("groups", reply, container)) groups = ReadGroups(TaggedText(std::move(container)));
+  if (TakeElement("groups", reply, container)) {
+    if (hooks.discardGroups) hooks.discardGroups();
+    groups = ReadGroups(TaggedText(std::move(container)));
+  }
   if (TakeElement("groups_lng", reply, container))
     ApplyTranslations(TaggedText(std::move(container)), groups);
 
   Log(hooks, "Procesez aplicatiile");
-  if (TakeElement("apps", reply, container)) apps = ReadApps(TaggedText(std::move(container)), hooks);
+  if (TakeElement("apps", reply, container)) {
+    if (hooks.discardApps) hooks.discardApps();
+    apps = ReadApps(TaggedText(std::move(container)), hooks);
+  }
 
   if (hooks.is64BitWindows)
     MergeTwins(apps);

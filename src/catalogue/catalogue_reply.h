@@ -22,6 +22,9 @@ struct CatalogueHooks {
   // Every version the plug-in reports for an id, the installed one first.
   std::function<std::vector<std::string>(const std::string& id)> queryVersions;
   std::function<void(const std::string& line)> log;
+  // Before a list is replaced by the reply's (the records are freed with it).
+  std::function<void()> discardGroups;
+  std::function<void()> discardApps;
   bool is64BitWindows = false;
   SpecialGroupNames names;
 };

@@ -58,4 +58,6 @@ int ApplyUpdateReply(std::string reply, AppList& apps, const UpdateReplyHooks& h
   return count;
 }
 
+std::string UpdatesLabel(int count) { return std::to_string(count) + " new update(s)"; }
+
 }  // namespace kestrova

@@ -27,4 +27,7 @@ struct UpdateReplyHooks {
 // that id is marked with the offered version. The list is not sorted here.
 int ApplyUpdateReply(std::string reply, AppList& apps, const UpdateReplyHooks& hooks);
 
+// The bell's label: "%d new update(s)" with the count.
+std::string UpdatesLabel(int count);
+
 }  // namespace kestrova
