@@ -16,6 +16,7 @@
 #include "catalogue/ignore_list.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
@@ -276,6 +277,110 @@ TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurren
   ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
   EXPECT_EQ(state.updateCount, 0);
   EXPECT_EQ(LastBell(), "bell:0");
+}
+
+TEST_F(CatalogueFlows, ScheduledCheckRunsWhenDueAndPostponesItsPopup) {
+  Install("101", "Larchfield Browser", "47.0");
+  CatalogueState& state = Catalogue();
+  {
+    auto settings = Registry().Open(RegHive::CurrentUser, kSettingsKey, RegAccess::ReadWrite, true);
+    WriteInteger(*settings, "updT", kHourly);
+  }
+  WriteUpdateTime(Registry(), NowDateTime() - 2.0 / 24);
+  const int checks = Requests("/dll.php");
+  window.visible = true;  // never while the window is open
+  TimerUpdateTimer();
+  window.popupOpen = true;  // nor while a popup is open
+  window.visible = false;
+  TimerUpdateTimer();
+  EXPECT_EQ(Requests("/dll.php"), checks);
+  EXPECT_TRUE(window.calls.empty());
+
+  window.popupOpen = false;
+  const double before = NowDateTime();
+  TimerUpdateTimer();
+  EXPECT_EQ(Requests("/dll.php"), checks + 1);
+  EXPECT_GE(ReadUpdateTime(Registry()), before - 1.0 / 86400);
+  EXPECT_EQ(state.timerBusyMark, 0);
+  EXPECT_FALSE(state.checking);
+  EXPECT_EQ(state.updateCount, 1);
+  EXPECT_EQ(window.calls.front(), "search:clear");
+  EXPECT_EQ(window.calls[window.calls.size() - 2], "news");
+  EXPECT_EQ(window.calls.back(), "rows");
+  // Within the first five minutes of the run the popup waits for the delay timer.
+  EXPECT_TRUE(window.Has("timer:checkDelayed"));
+  EXPECT_FALSE(window.Has("popup:has found"));
+  TimerCheckDelayedTick();
+  EXPECT_TRUE(window.Has("popup:has found updates for your applications."));
+  EXPECT_TRUE(state.popupShown);
+  state.popupShown = false;
+
+  // Not due again right after.
+  TimerUpdateTimer();
+  EXPECT_EQ(Requests("/dll.php"), checks + 1);
+
+  // The delay timer does not show the popup over a busy or active main window.
+  window.calls.clear();
+  window.foreground = true;
+  TimerCheckDelayedTick();
+  window.foreground = false;
+  window.installBusy = true;
+  TimerCheckDelayedTick();
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"popup:close", "timer:checkDelayed"}));
+}
+
+TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
+  CatalogueState& state = Catalogue();
+  const std::string digest = StringMd5(PublishedPlugin());
+  // No plug-in to ask: the announced one does not match, the recorded one is missing.
+  ASSERT_TRUE(Control(R"({"bad_digest": ["plugin"]})"));
+  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", "fedcba9876543210fedcba9876543210");
+  state.timerBusyMark = 1;
+  CheckForAppUpdates(kCheckScheduled);
+  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  EXPECT_FALSE(Plugin().HasAppVer());
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{
+                "splash:hide", "message:2/4:No updates available for your applications at this time."}));
+  EXPECT_EQ(state.timerBusyMark, 0);
+
+  // No temporary folder: the check ends as well, silently.
+  ASSERT_TRUE(Control(R"({"reset": true})"));
+  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", digest);
+  char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
+  GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+  GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+  SetEnvironmentVariableA("TEMP", "Q:\\no such drive\\temp");
+  SetEnvironmentVariableA("TMP", "Q:\\no such drive\\temp");
+  const int sent = Requests("/update_check.php");
+  window.calls.clear();
+  state.timerBusyMark = 1;
+  CheckForAppUpdates(kCheckScheduled);
+  const bool ended = WaitFor([&] { return !state.checking; });
+  SetEnvironmentVariableA("TEMP", temp);
+  SetEnvironmentVariableA("TMP", tmp);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(Plugin().HasAppVer());
+  EXPECT_TRUE(window.calls.empty());
+  EXPECT_EQ(state.timerBusyMark, 0);
+  EXPECT_EQ(Requests("/update_check.php"), sent);
+}
+
+TEST_F(CatalogueFlows, CheckForUpdatesButton) {
+  Install("101", "Larchfield Browser", "47.0");
+  BCheckUpdatesClick();
+  const std::vector<std::string> expected = {
+      "search:clear", "main:disable",          "splash:Please wait, checking for updates...",
+      "search:clear", "label:0 new update(s)", "news",
+      "splash:hide",  "main:enable",           "label:1 new update(s)",
+      "bell:1",       "main:enable",           "splash:hide",
+      "rows"};
+  std::vector<std::string> calls;
+  for (const auto& call : window.calls) {
+    if (call.rfind("icon:", 0) != 0 && call.rfind("discard:", 0) != 0) calls.push_back(call);
+  }
+  EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(Catalogue().checking);
 }
 
 TEST_F(CatalogueFlows, IconsAreFetchedIntoTheCacheAndReused) {
