@@ -256,6 +256,18 @@ TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurren
   EXPECT_TRUE(window.Has("label:1 new update(s)"));
   EXPECT_EQ(LastBell(), "bell:1");
   EXPECT_FALSE(window.Has("popup:"));  // code 1: only the bell
+  // A 64-bit Windows: the 64-bit record takes the place of its 32-bit twin.
+  auto find = [&](const std::string& id) -> AppPtr {
+    for (const AppPtr& app : state.apps) {
+      if (app->id == id) return app;
+    }
+    return nullptr;
+  };
+  EXPECT_EQ(find("401"), nullptr);
+  ASSERT_NE(find("402"), nullptr);
+  EXPECT_EQ(find("402")->twinId, "401");
+  EXPECT_EQ(find("402")->shortName, "packrat");
+  EXPECT_NE(LastRequest("/get-apps.php").find(R"(["x64", "1"])"), std::string::npos);
   EXPECT_EQ(GetString(kSubmitKey, "102"), "12.1");
   EXPECT_EQ(GetString(kSubmitKey, "101"), "<none>");
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "101", "v": "y")"), std::string::npos);
@@ -410,6 +422,36 @@ TEST_F(CatalogueFlows, IconsAreFetchedIntoTheCacheAndReused) {
   size_t after = 0;
   for (const auto& line : ServerLog()) after += line.find("/htm/icons/") != std::string::npos ? 1 : 0;
   EXPECT_EQ(after, iconRequests);
+}
+
+// Dates a cached icon `hours` ahead of now.
+void DateAhead(const std::string& path, int hours) {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t{};
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart += static_cast<ULONGLONG>(hours) * 36'000'000'000ull;
+  const FILETIME ahead{t.LowPart, t.HighPart};
+  HANDLE file =
+      CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  SetFileTime(file, nullptr, nullptr, &ahead);
+  CloseHandle(file);
+}
+
+TEST_F(CatalogueFlows, CachedIconDatedAheadIsUsedUnlessItIsMoreThanADayAhead) {
+  const std::string path = IconCachePath("101");
+  ASSERT_TRUE(FileExists(path));
+  const int before = Requests("/htm/icons/101.ico");
+  DateAhead(path, 1);
+  LoadAppsIntern(false);
+  ASSERT_TRUE(WaitFor([&] { return RunningIconDownloads() == 0; }));
+  EXPECT_EQ(Requests("/htm/icons/101.ico"), before);
+  DateAhead(path, 48);
+  LoadAppsIntern(false);
+  ASSERT_TRUE(WaitFor([&] { return RunningIconDownloads() == 0; }));
+  EXPECT_EQ(Requests("/htm/icons/101.ico"), before + 1);
 }
 
 TEST_F(CatalogueFlows, ReloadWhileIconsDownloadLeavesTheOldRecordsAlone) {
