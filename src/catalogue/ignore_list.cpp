@@ -54,6 +54,13 @@ std::vector<IgnoredEntry> ListIgnored(SettingsStore& store) {
   return entries;
 }
 
+bool DeleteIgnoredOnKey(SettingsStore& store, int virtualKey, const IgnoredEntry* selected) {
+  constexpr int kDeleteKey = 46;
+  if (virtualKey != kDeleteKey || !selected) return false;
+  RemoveIgnore(store, selected->valueName, "");
+  return true;
+}
+
 std::string SubmittedState(SettingsStore& store, const std::string& id, const std::string& version,
                            std::string* error) {
   auto key = store.Open(RegHive::CurrentUser, kSubmitKey, RegAccess::Read, false);

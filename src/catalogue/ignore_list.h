@@ -27,6 +27,9 @@ struct IgnoredEntry {
   std::string text;
 };
 std::vector<IgnoredEntry> ListIgnored(SettingsStore& store);
+// A key pressed in the Settings list: the Delete key (46) with an entry selected removes that entry and,
+// for an application's entry, all of its version entries. True when the item is to leave the list.
+bool DeleteIgnoredOnKey(SettingsStore& store, int virtualKey, const IgnoredEntry* selected);
 
 // The "Submit" key: the installed version for which the server last answered that no update exists.
 // "n" when the stored value for `id` equals `version` byte for byte, else "y"; a read error is logged.

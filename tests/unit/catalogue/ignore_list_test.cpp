@@ -48,6 +48,26 @@ TEST(IgnoreList, RemovalsSpareOtherIdsThatShareAPrefix) {
   EXPECT_EQ(Entries(store), (std::vector<std::string>{"123=Other", "12x=Third"}));
 }
 
+TEST(IgnoreList, SettingsListDeletesOnTheDeleteKey) {
+  MemorySettingsStore store;
+  AddIgnore(store, "12", "Seven", "1.0");
+  AddIgnore(store, "12", "Seven", "");
+  AddIgnore(store, "12", "Seven", "2.0");
+  AddIgnore(store, "13", "Other", "1.0");
+  AddIgnore(store, "13", "Other", "2.0");
+  std::vector<IgnoredEntry> items = ListIgnored(store);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_FALSE(DeleteIgnoredOnKey(store, 45, &items[0]));
+  EXPECT_FALSE(DeleteIgnoredOnKey(store, 46, nullptr));
+  EXPECT_EQ(ListIgnored(store).size(), 4u);
+  EXPECT_TRUE(DeleteIgnoredOnKey(store, 46, &items[2]));  // a version entry: only that one
+  EXPECT_EQ(Entries(store), (std::vector<std::string>{"12=Seven", "12-2.0=Seven (ignoring version 2.0)",
+                                                      "13-2.0=Other (ignoring version 2.0)"}));
+  items = ListIgnored(store);
+  EXPECT_TRUE(DeleteIgnoredOnKey(store, 46, &items[0]));  // the application's entry takes its versions along
+  EXPECT_EQ(Entries(store), (std::vector<std::string>{"13-2.0=Other (ignoring version 2.0)"}));
+}
+
 TEST(IgnoreList, KeyThatDoesNotOpenMeansNothingIgnoredAndNothingWritten) {
   MemorySettingsStore store;
   store.DenyAccess(RegHive::CurrentUser, kIgnoreKey);
