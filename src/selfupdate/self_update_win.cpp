@@ -21,8 +21,6 @@ namespace kestrova {
 namespace {
 
 constexpr UINT kCheckedMessage = WM_APP + 1;
-constexpr unsigned kSevenHoursMs = 25'200'000;
-constexpr unsigned kRetryMs = 10'000;
 
 struct InternetTraits {
   using Handle = HINTERNET;
@@ -186,11 +184,6 @@ void StartSelfUpdateCheck(const SelfUpdateUi& ui) {
       RunSelfUpdate(checked.updaterData, checked.appTag, checked.versionArg);
   };
   TCheckThread::Start(std::move(thread));
-}
-
-SelfUpdateTick TimerUpdateUpdaterTick(bool mainEnabled, bool installerRunning, bool popupShown) {
-  if (mainEnabled && !installerRunning && !popupShown) return {true, kSevenHoursMs};
-  return {false, kRetryMs};
 }
 
 }  // namespace kestrova

@@ -57,11 +57,4 @@ class TCheckThread {
 // runs the companion program on Yes.
 void StartSelfUpdateCheck(const SelfUpdateUi& ui);
 
-// The self-update timer: answers the next interval, and whether to start a check now.
-struct SelfUpdateTick {
-  bool startCheck;
-  unsigned nextIntervalMs;
-};
-SelfUpdateTick TimerUpdateUpdaterTick(bool mainEnabled, bool installerRunning, bool popupShown);
-
 }  // namespace kestrova
