@@ -534,6 +534,14 @@ TEST_F(CatalogueFlows, IgnoreDialogWritesTheChosenEntry) {
     EXPECT_EQ(a.top, 150);
     EXPECT_EQ(dialog.ClientWidth(), 525);
     EXPECT_EQ(dialog.ClientHeight(), 322);
+    const RECT l1 = dialog.VersionLabel().BoundsInParent(), l2 = dialog.AllLabel().BoundsInParent();
+    EXPECT_EQ(std::vector<LONG>({l1.left, l1.top, l2.left, l2.top}), std::vector<LONG>({61, 111, 61, 152}));
+    // The buttons keep their right and bottom edges whatever size their faces give them.
+    const RECT yes = dialog.IgnoreButton().BoundsInParent(), no = dialog.NoButton().BoundsInParent();
+    EXPECT_EQ(std::vector<LONG>({yes.right, yes.bottom, no.right, no.bottom}),
+              std::vector<LONG>({265 + 116, 281 + 25, 393 + 116, 281 + 25}));
+    EXPECT_EQ(dialog.IgnoreButton().Caption(), "Yes");
+    EXPECT_EQ(dialog.NoButton().Caption(), "No");
     dialog.bIgnoreClick();
     EXPECT_EQ(dialog.ModalResult(), 1);
   }
