@@ -1,0 +1,33 @@
+#pragma once
+// The applications' icons: taken from the icon cache in the data folder or downloaded from the
+// server, at most six downloads at a time, in list order.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "catalogue/catalogue_model.h"
+#include "catalogue/main_window_port.h"
+#include "ui/gdi_win.h"
+
+namespace kestrova {
+
+// What `TOneApp::icon` holds on Windows: the application's own icon, or a picture of "ilIcons".
+struct AppIcon {
+  UniqueIcon handle;
+  int stockPicture = -1;
+};
+std::shared_ptr<void> StockAppIcon(StockPicture picture);
+const AppIcon* AppIconOf(const TOneApp& app);
+
+// "<data folder>\cache\<id>.ico".
+std::string IconCachePath(const std::string& id);
+
+void PrepareIcon(const AppPtr& app);
+void LoadNextIcon();
+// Aborts the downloads still running (before their records are freed by a reload).
+void CancelIconDownloads();
+size_t RunningIconDownloads();
+
+}  // namespace kestrova

@@ -1,0 +1,40 @@
+#pragma once
+// The catalogue's flows on the user-interface thread: loading the catalogue, the update check and its
+// timers. They wait by processing window messages and reach the main window through CatalogueWindow().
+
+#include <cstdint>
+#include <string>
+
+#include "selfupdate/self_update_win.h"
+
+namespace kestrova {
+
+// Trigger codes of an update check.
+enum CheckCode : int { kCheckAtStart = 1, kCheckScheduled = 2, kCheckByUser = 4, kCheckAutorun = 6 };
+
+inline constexpr const char* kNoUpdatesText = "No updates available for your applications at this time.";
+inline constexpr const char* kPopupText = "has found updates for your applications.";
+inline constexpr const char* kCheckingText = "Please wait, checking for updates...";
+
+void LoadAppsIntern(bool withCheck);
+void DiscardGroups();
+void DiscardApps();
+
+void CheckForAppUpdates(int code);
+void RetDllNou(int code, const std::string& reply);
+// The path of a temporary file holding the "APPS" document; empty when the plug-in has no AppVer.
+// Throws std::runtime_error when no temporary file can be made.
+std::string BuildAllAppsFile();
+void ReceiveUpdates(int code, const std::string& reply);
+void ShowUpdatesPopup(bool fromDelayTimer);
+int64_t ProcessUptimeMs();
+
+// Timer and button handlers of the main window.
+void TimerUpdateTimer();
+void TimerCheckDelayedTick();
+void BCheckUpdatesClick();
+
+// The self-update's way to the user, through the main window.
+SelfUpdateUi MainWindowSelfUpdateUi();
+
+}  // namespace kestrova

@@ -1,0 +1,189 @@
+#include "selfupdate/self_update_win.h"
+
+#include <windows.h>
+#include <winhttp.h>
+
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "foundation/date_time.h"
+#include "foundation/environment_win.h"
+#include "foundation/message_loop_win.h"
+#include "foundation/text_codec.h"
+#include "foundation/win_handle.h"
+#include "net/endpoints_win.h"
+#include "selfupdate/update_data.h"
+#include "selfupdate/version_compare.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr UINT kCheckedMessage = WM_APP + 1;
+
+struct InternetTraits {
+  using Handle = HINTERNET;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { WinHttpCloseHandle(h); }
+};
+using UniqueInternet = UniqueHandle<InternetTraits>;
+
+std::wstring Wide(const std::string& text) {
+  const std::u16string wide = AnsiToUtf16(text);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+// One plain GET, synchronous, on the calling thread. Nothing when it fails or the status is not 200.
+std::optional<std::string> HttpGet(const std::string& url) {
+  std::wstring wideUrl = Wide(url);
+  URL_COMPONENTS parts{};
+  parts.dwStructSize = sizeof parts;
+  wchar_t host[256] = {}, path[2048] = {};
+  parts.lpszHostName = host;
+  parts.dwHostNameLength = 256;
+  parts.lpszUrlPath = path;
+  parts.dwUrlPathLength = 2048;
+  if (!WinHttpCrackUrl(wideUrl.c_str(), 0, 0, &parts)) return std::nullopt;
+  UniqueInternet session(WinHttpOpen(L"Kestrova Updater", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+                                     WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!session) return std::nullopt;
+  UniqueInternet connection(WinHttpConnect(session.get(), host, parts.nPort, 0));
+  if (!connection) return std::nullopt;
+  const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+  UniqueInternet request(WinHttpOpenRequest(connection.get(), L"GET", path[0] ? path : L"/", nullptr,
+                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+  if (!request ||
+      !WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+                          0) ||
+      !WinHttpReceiveResponse(request.get(), nullptr))
+    return std::nullopt;
+  DWORD status = 0, size = sizeof status;
+  if (!WinHttpQueryHeaders(request.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) ||
+      status != 200)
+    return std::nullopt;
+  std::string body;
+  char chunk[8192];
+  for (;;) {
+    DWORD read = 0;
+    if (!WinHttpReadData(request.get(), chunk, sizeof chunk, &read)) return std::nullopt;
+    if (read == 0) break;
+    body.append(chunk, read);
+  }
+  return body;
+}
+
+LRESULT CALLBACK SyncWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+  if (msg != kCheckedMessage) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  try {
+    auto* thread = reinterpret_cast<TCheckThread*>(lParam);
+    if (thread->onChecked) thread->onChecked(*thread);
+  } catch (...) {
+    ReportCurrentException();
+  }
+  return 0;
+}
+
+// The hidden window through which a check thread hands its result to the thread that started it.
+HWND SyncWindow() {
+  static const UniqueWindow window = [] {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = SyncWindowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KestrovaCheckThreadSync";
+    RegisterClassA(&wc);
+    return UniqueWindow(CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        wc.hInstance, nullptr));
+  }();
+  return window.get();
+}
+
+char DecimalSeparator() {
+  char separator[4] = {};
+  return GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1 ? separator[0]
+                                                                                               : '.';
+}
+
+std::string DataFilePath() {
+  std::string folder;
+  try {
+    folder = TempDir();
+  } catch (const std::exception&) {
+    folder = TempFolder();  // the companion program gets the path anyway, as with a failed write
+  }
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder + UpdateDataFileName(LocalNow());
+}
+
+}  // namespace
+
+bool RunSelfUpdate(const std::string& data, const std::string& appTag, const std::string& version) {
+  const std::string dataFile = DataFilePath();
+  try {
+    WriteTextFile(dataFile, data);
+  } catch (const std::exception&) {
+    // The companion program is started anyway; it reports the missing data itself.
+  }
+  const std::string program = ExecutableFolder() + "\\tarnupd.exe";
+  if (!FileExists(program)) return false;
+  std::string commandLine = CompanionCommandLine(program, appTag, version, dataFile);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return true;  // it exists; a start that fails is the system's to report
+  UniqueKernelHandle(process.hProcess).reset();
+  UniqueKernelHandle(process.hThread).reset();
+  return true;
+}
+
+bool IsUpdateRequired(const std::string& reply, const SelfUpdateUi& ui) {
+  const ForcedUpdate forced = ReadForcedUpdate(reply, BaseAddress());
+  if (!forced.required) return false;
+  if (ui.hideSplash) ui.hideSplash();
+  if (ui.ask && ui.ask(kForcedUpdateQuestion, 2, 1 | 2) == IDYES) {
+    // A demand without update data (or with empty data) still starts the companion program, which
+    // then falls back to the default address; the program ends in every case.
+    if (!RunSelfUpdate(forced.updaterData, "RPD", "")) OpenWithShell(BaseAddress());
+  }
+  if (ui.terminate) ui.terminate();
+  return true;
+}
+
+void TCheckThread::Execute() {
+  if (const std::optional<std::string> file = HttpGet(versionUrl)) {
+    const VersionFile read = ReadVersionFile(*file, downloadPage);
+    newVersion = read.newVersion;
+    if (IsNewerVersion(newVersion, currentVersion, DecimalSeparator())) {
+      if (read.updaterData.empty()) return;
+      updaterData = read.updaterData;
+      updateReady = true;
+    }
+  }
+  SendMessageA(SyncWindow(), kCheckedMessage, 0, reinterpret_cast<LPARAM>(this));
+}
+
+void TCheckThread::Start(std::unique_ptr<TCheckThread> thread) {
+  SyncWindow();  // made on the starting thread, which owns the hand-over
+  std::thread([owned = std::move(thread)] { owned->Execute(); }).detach();
+}
+
+void StartSelfUpdateCheck(const SelfUpdateUi& ui) {
+  auto thread = std::make_unique<TCheckThread>();
+  thread->versionUrl = BaseAddress() + "/ver.xml";
+  thread->currentVersion = kCurrentUpdaterVersion;
+  thread->downloadPage = BaseAddress() + "/download.htm";
+  thread->appTag = "UPD";
+  thread->onChecked = [ui](TCheckThread& checked) {
+    if (!checked.updateReady) return;
+    if (ui.ask && ui.ask(kNewerUpdaterQuestion, 3, 1 | 2) == IDYES)
+      RunSelfUpdate(checked.updaterData, checked.appTag, checked.versionArg);
+  };
+  TCheckThread::Start(std::move(thread));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,72 @@
+// The catalogue load's trace in the debug log: with the marker file present at start, a load with its
+// check writes its steps in order.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "catalogue/catalogue_flows_win.h"
+#include "catalogue/catalogue_state.h"
+#include "foundation/debug_log.h"
+#include "foundation/environment_win.h"
+#include "foundation/settings_layout.h"
+#include "win/catalogue/recording_window.h"
+
+namespace kestrova {
+namespace {
+
+// The marker must exist before the program first asks whether it runs in debug mode.
+const bool kMarkerMade = [] {
+  WriteTextFile(kDebugMarkerPath, "");
+  DeleteFileA(kDebugLogPath);
+  return true;
+}();
+
+TEST(CatalogueLog, LoadWithCheckWritesItsSteps) {
+  ASSERT_TRUE(kMarkerMade);
+  ASSERT_TRUE(IsDebugMode());
+  const char* port = std::getenv("KESTROVA_TEST_PORT");
+  SetEnvironmentVariableA("KESTROVA_BASE_URL",
+                          (std::string("http://127.0.0.1:") + (port ? port : "9")).c_str());
+  RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
+  testing::RecordingWindow window;
+  SetMainWindowPort(&window);
+  LoadAppsIntern(true);
+  SetMainWindowPort(nullptr);
+  DeleteFileA(kDebugMarkerPath);
+
+  const std::string log = ReadTextFile(kDebugLogPath);
+  size_t at = 0;
+  for (const char* step : {"Start LoadAppsIntern",
+                           "IsUpdateRequired",
+                           "InstallNewDllIfNeeded",
+                           "LoadVerDll",
+                           "Pregatesc interfata",
+                           "Procesez grupuri",
+                           "Procesez aplicatiile",
+                           "Procesez aplicatia 101",
+                           "Scot grupurile goale",
+                           "CheckForAppUpdates - cum=1",
+                           "phpNewDll adaugat",
+                           "updateAvailable:=false",
+                           "Connect",
+                           "Connect return",
+                           "Application.ProcessMessages Start",
+                           "Application.ProcessMessages End",
+                           "RetDllNou",
+                           "InstallNewDllIfNeeded",
+                           "LoadVerDll",
+                           "ReceiveUpdates",
+                           "Am procesat updateurile",
+                           "Iesit din inUpdates"}) {
+    const size_t found = log.find(std::string(" - ") + step, at);
+    ASSERT_NE(found, std::string::npos) << step << "\n" << log;
+    at = found + 1;
+  }
+  EXPECT_EQ(log.find("Application.ProcessMessages Start", log.find("Application.ProcessMessages End")),
+            std::string::npos);  // the first turn only
+  EXPECT_FALSE(Catalogue().checking);
+}
+
+}  // namespace
+}  // namespace kestrova
