@@ -103,7 +103,9 @@ class ProductServer(ThreadingHTTPServer):
         name = PUBLISHED[what]
         path = self._files.get(name)
         if path is None or not path.is_file():
-            path = next((p for p in sorted(self.bin_dir.rglob(name)) if p.is_file()), None)
+            # The build's own output, not a copy nested deeper (test variants sit further down).
+            found = [p for p in self.bin_dir.rglob(name) if p.is_file()]
+            path = min(found, key=lambda p: (len(p.parts), str(p))) if found else None
             self._files[name] = path
         return path.read_bytes() if path else None
 
