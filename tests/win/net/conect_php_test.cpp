@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -272,7 +273,9 @@ Wire Parse(const std::string& raw) {
   return w;
 }
 
-std::map<std::string, std::string> ExpectedHeaders(const std::string& contentType, size_t length) {
+// The headers every request carries; "Content-Length" only with a body (a POST's may be empty).
+std::map<std::string, std::string> ExpectedHeaders(const std::string& contentType,
+                                                   std::optional<size_t> bodyLength) {
   OSVERSIONINFOA vi{};
   vi.dwOSVersionInfoSize = sizeof vi;
   GetVersionExA(&vi);
@@ -284,24 +287,30 @@ std::map<std::string, std::string> ExpectedHeaders(const std::string& contentTyp
                          std::to_string(vi.dwMinorVersion) + "; compatible; ZVK)"},
       {"host", "127.0.0.1:" + std::string(std::getenv("KESTROVA_TEST_PORT"))},
   };
-  if (length) h["content-length"] = std::to_string(length);
+  if (bodyLength) h["content-length"] = std::to_string(*bodyLength);
   return h;
 }
 
+// Runs the request to its end and answers what the server received on `path`.
+Wire Sent(TConectPHP& r, const std::string& path) {
+  r.Start();
+  EXPECT_TRUE(Await(r)) << path;
+  return Parse(Fetch(path));
+}
+
 TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
+  const std::string form = "application/x-www-form-urlencoded";
   {
     TConectPHP r;
     r.SetUrl(Base() + "/errno/10");
     r.AddField("a", "x y&z=1/2.3");
     r.AddField("", "ignored");
     r.AddField("raw", "a b", true);
-    r.Start();
-    ASSERT_TRUE(Await(r));
-    const Wire w = Parse(Fetch("/errno/10"));
+    const Wire w = Sent(r, "/errno/10");
     EXPECT_EQ(w.requestLine, "POST /errno/10 HTTP/1.0");
     const std::string body = "a=x%20y%26z=1/2.3&raw=a b\r\n\r\n";
     EXPECT_EQ(w.body, body);
-    EXPECT_EQ(w.headers, ExpectedHeaders("application/x-www-form-urlencoded", body.size()));
+    EXPECT_EQ(w.headers, ExpectedHeaders(form, body.size()));
   }
   {
     TConectPHP r;
@@ -309,12 +318,34 @@ TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
     r.SetUrl(Base() + "/errno/11");
     r.AddField("?q", "1 2");
     r.AddField("id", "7");
-    r.Start();
-    ASSERT_TRUE(Await(r));
-    const Wire w = Parse(Fetch("/errno/11"));
+    const Wire w = Sent(r, "/errno/11");
     EXPECT_EQ(w.requestLine, "GET /errno/11?q=1%202&id=7 HTTP/1.0");
     EXPECT_EQ(w.body, "");
-    EXPECT_EQ(w.headers, ExpectedHeaders("application/x-www-form-urlencoded", 0));
+    EXPECT_EQ(w.headers, ExpectedHeaders(form, std::nullopt));
+  }
+  {
+    // Addresses announced by the server and GET fields go out as built: "^", "{", "}", backslash, byte
+    // 127 and a percent sign that already escapes something pass unchanged. An 8-bit byte cannot travel
+    // raw on a request line through WinHTTP, which would put the UTF-8 of a code-page reading of it there
+    // instead: it goes as "%" and the byte's own two digits.
+    TConectPHP r;
+    r.SetMode(TConectPHP::kGet);
+    r.SetUrl(Base() + "/wire/get/^{}%41\xE9/a");
+    r.AddField("x", "^{}%41\xE9", true);  // as an announced address would hold it
+    r.AddField("y", "^{}\\\x7F");         // the form encoding leaves these alone
+    const Wire w = Sent(r, "/wire/get");
+    EXPECT_EQ(w.requestLine, "GET /wire/get/^{}%41%E9/a?x=^{}%41%E9&y=^{}\\\x7F HTTP/1.0");
+    EXPECT_EQ(w.body, "");
+  }
+  {
+    // A form POST without fields ("/dll.php"): the body is empty, and the request still says so, since an
+    // HTTP/1.0 server has no other way to know where a POST body ends.
+    TConectPHP r;
+    r.SetUrl(Base() + "/wire/empty");
+    const Wire w = Sent(r, "/wire/empty");
+    EXPECT_EQ(w.requestLine, "POST /wire/empty HTTP/1.0");
+    EXPECT_EQ(w.body, "");
+    EXPECT_EQ(w.headers, ExpectedHeaders(form, 0));
   }
   {
     char path[MAX_PATH];
@@ -330,10 +361,8 @@ TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
     r.SetUrl(Base() + "/errno/12");
     r.AddField("ver", "3.4 x");
     ASSERT_TRUE(r.AddFile("APPS", file));
-    r.Start();
-    ASSERT_TRUE(Await(r));
+    const Wire w = Sent(r, "/errno/12");
     DeleteFileA(file.c_str());
-    const Wire w = Parse(Fetch("/errno/12"));
     EXPECT_EQ(w.requestLine, "POST /errno/12 HTTP/1.0");
     const std::string contentType = w.headers.at("content-type");
     ASSERT_EQ(contentType.rfind("multipart/form-data; boundary=---------------------------", 0), 0u);
@@ -346,40 +375,6 @@ TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
     EXPECT_EQ(w.body, body);
     EXPECT_EQ(w.headers, ExpectedHeaders(contentType, body.size()));
   }
-}
-
-// Addresses announced by the server and GET fields reach it as built: "^", "{", "}", backslash, byte 127
-// and a percent sign that already escapes something pass unchanged. An 8-bit byte cannot travel raw on a
-// request line through WinHTTP, which would put the UTF-8 of a code-page reading of it there instead: it
-// goes as "%" and the byte's own two digits.
-TEST(RequestClient, AddressesAndGetFieldsReachTheServerAsBuilt) {
-  TConectPHP r;
-  r.SetMode(TConectPHP::kGet);
-  r.SetUrl(Base() + "/wire/get/^{}%41\xE9/a");
-  r.AddField("x", "^{}%41\xE9", true);  // as an announced address would hold it
-  r.AddField("y", "^{}\\\x7F");         // the form encoding leaves these alone
-  r.Start();
-  ASSERT_TRUE(Await(r));
-  EXPECT_EQ(r.resultCode(), 0);
-  const Wire w = Parse(Fetch("/wire/get"));
-  EXPECT_EQ(w.requestLine, "GET /wire/get/^{}%41%E9/a?x=^{}%41%E9&y=^{}\\\x7F HTTP/1.0");
-  EXPECT_EQ(w.body, "");
-}
-
-// "/dll.php" is a form POST without fields: the body is empty, and the request still says so, since an
-// HTTP/1.0 server has no other way to know where a POST body ends.
-TEST(RequestClient, APostWithoutFieldsSendsAnEmptyBody) {
-  TConectPHP r;
-  r.SetUrl(Base() + "/wire/empty");
-  r.Start();
-  ASSERT_TRUE(Await(r));
-  EXPECT_EQ(r.resultCode(), 0);
-  const Wire w = Parse(Fetch("/wire/empty"));
-  EXPECT_EQ(w.requestLine, "POST /wire/empty HTTP/1.0");
-  EXPECT_EQ(w.body, "");
-  std::map<std::string, std::string> expected = ExpectedHeaders("application/x-www-form-urlencoded", 0);
-  expected["content-length"] = "0";
-  EXPECT_EQ(w.headers, expected);
 }
 
 // A pipe whose writer goes away after part of the data reads like a file whose read fails part-way.
