@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/message_loop_win.h"
+#include "net/endpoints_win.h"
 
 namespace kestrova {
 namespace {
@@ -421,6 +422,22 @@ TEST(RequestClient, AFilePartThatCannotBeReadWholeStopsTheRequest) {
     EXPECT_EQ(d.calls, 1) << file;
   }
   EXPECT_EQ(Fetch("/wire/truncated"), "");  // nothing was sent
+}
+
+// Both exchanges that upload a file ("/update_check.php", "/submit-new-apps.php") go through Prepare: with
+// the file gone they are refused before anything is sent.
+TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+  const std::string missing = "C:\\no\\such\\folder\\apps.tmp";
+  for (const RequestSpec& desc : {UpdateCheckRequest(Identity{}, missing), SubmitNewAppsRequest(missing)}) {
+    TConectPHP r;
+    EXPECT_FALSE(Prepare(r, desc)) << desc.path;
+    r.Start();
+    EXPECT_EQ(r.resultCode(), 2) << desc.path;
+    EXPECT_FALSE(r.busy()) << desc.path;
+    EXPECT_EQ(Fetch(desc.path), "") << desc.path;
+  }
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
 }
 
 // A raw callback may free its request while the other callback is still to come: that one is told the
