@@ -17,10 +17,19 @@ std::string NowText() {
   GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
   return std::string(date) + " " + time;
 }
+
+// The log is the updater's: this code linked into a library (tarn_analytics.dll) runs inside another
+// program, which has no such log, so there it never writes one, whatever the marker says.
+bool LinkedIntoTheProgram() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&LinkedIntoTheProgram), &module);
+  return module != nullptr && module == GetModuleHandleA(nullptr);
+}
 }  // namespace
 
 bool IsDebugMode() {
-  static const bool on = FileExists(kDebugMarkerPath);
+  static const bool on = LinkedIntoTheProgram() && FileExists(kDebugMarkerPath);
   return on;
 }
 

@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 
 #include "foundation/environment_variable_win.h"
@@ -50,6 +51,26 @@ std::string ComputeAppDataFolder() {
   return WithoutTrailingBackslash(value);
 }
 
+// The process's pseudo-random generator: seeded once, from the clock, the process and the thread, so draws
+// that follow each other within one clock tick still differ.
+struct ProcessGenerator {
+  std::mutex lock;
+  std::mt19937 generator;
+  ProcessGenerator() {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    std::seed_seq seed{static_cast<uint32_t>(counter.QuadPart), static_cast<uint32_t>(counter.QuadPart >> 32),
+                       static_cast<uint32_t>(GetTickCount()), static_cast<uint32_t>(GetCurrentProcessId()),
+                       static_cast<uint32_t>(GetCurrentThreadId())};
+    generator.seed(seed);
+  }
+};
+
+ProcessGenerator& TheGenerator() {
+  static ProcessGenerator generator;
+  return generator;
+}
+
 std::string WindowsFolder() {
   char buffer[261] = {};
   const UINT n = GetWindowsDirectoryA(buffer, 260);
@@ -90,12 +111,19 @@ std::string TempDir() {
 std::string MakeTempFileName(const std::string& extension) {
   std::string dir = TempDir();
   if (dir.back() != '\\') dir += '\\';
-  std::mt19937 generator(static_cast<unsigned>(GetTickCount()) ^ static_cast<unsigned>(GetCurrentProcessId() << 16));
+  ProcessGenerator& random = TheGenerator();
+  const std::lock_guard<std::mutex> hold(random.lock);
   std::string path;
   do {
-    path = dir + RandomTempChars(generator) + extension;
+    path = dir + RandomTempChars(random.generator) + extension;
   } while (FileExists(path));
   return path;
+}
+
+uint32_t RandomNumber() {
+  ProcessGenerator& random = TheGenerator();
+  const std::lock_guard<std::mutex> hold(random.lock);
+  return static_cast<uint32_t>(random.generator());
 }
 
 std::string ExecutablePath() {

@@ -2,6 +2,7 @@
 // Where the program's files live, what machine and user it runs for, and a few system calls.
 // The folder helpers compute their result once per process.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ std::string TempFolder();
 std::string TempDir();
 // A new file name with the extension (".tmp", ".xml") in TempDir; throws as TempDir does.
 std::string MakeTempFileName(const std::string& extension);
+// A full 32-bit draw from the process's pseudo-random generator (the one temporary names use), which is
+// seeded once per process.
+uint32_t RandomNumber();
 // The language files' folder: the machine-wide "language_folder" value, else the program's folder.
 std::string LanguageFolder();
 std::string ExecutablePath();

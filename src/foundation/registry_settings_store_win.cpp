@@ -24,6 +24,27 @@ REGSAM Rights(RegAccess access, bool view64) {
   return view64 ? (sam | KEY_WOW64_64KEY) : sam;
 }
 
+// The names `enumerate` lists for indexes 0 to count - 1. The buffer starts at the longest name the key's
+// information reports, which counts UTF-16 units: on a double-byte code page a name can need up to twice as
+// many bytes, so on ERROR_MORE_DATA the buffer grows and the same index is asked again.
+template <typename Enumerate>
+std::vector<std::string> EnumerateNames(DWORD count, DWORD longest, Enumerate enumerate) {
+  constexpr size_t kLargestBuffer = 65536;  // two bytes for each of the longest name's 16,383 characters
+  std::vector<std::string> names;
+  std::string buffer(longest + 1, '\0');
+  for (DWORD i = 0; i < count; ++i) {
+    DWORD len = static_cast<DWORD>(buffer.size());
+    LONG rc = enumerate(i, buffer.data(), &len);
+    while (rc == ERROR_MORE_DATA && buffer.size() < kLargestBuffer) {
+      buffer.resize(buffer.size() * 2);
+      len = static_cast<DWORD>(buffer.size());
+      rc = enumerate(i, buffer.data(), &len);
+    }
+    if (rc == ERROR_SUCCESS) names.emplace_back(buffer.data(), len);
+  }
+  return names;
+}
+
 class RegistryKey : public SettingsKey {
  public:
   RegistryKey(UniqueHkey key, bool view64) : key_(std::move(key)), view64_(view64) {}
@@ -68,33 +89,23 @@ class RegistryKey : public SettingsKey {
   }
 
   std::vector<std::string> ValueNames() override {
-    std::vector<std::string> names;
     DWORD count = 0, longest = 0;
-    if (RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longest, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS)
-      return names;
-    std::string buffer(longest + 1, '\0');
-    for (DWORD i = 0; i < count; ++i) {
-      DWORD len = static_cast<DWORD>(buffer.size());
-      if (RegEnumValueA(key_.get(), i, buffer.data(), &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
-        names.emplace_back(buffer.data(), len);
-    }
-    return names;
+    if (RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longest,
+                         nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      return {};
+    return EnumerateNames(count, longest, [this](DWORD i, char* buffer, DWORD* len) {
+      return RegEnumValueA(key_.get(), i, buffer, len, nullptr, nullptr, nullptr, nullptr);
+    });
   }
 
   std::vector<std::string> SubkeyNames() override {
-    std::vector<std::string> names;
     DWORD count = 0, longest = 0;
-    if (RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS)
-      return names;
-    std::string buffer(longest + 1, '\0');
-    for (DWORD i = 0; i < count; ++i) {
-      DWORD len = static_cast<DWORD>(buffer.size());
-      if (RegEnumKeyExA(key_.get(), i, buffer.data(), &len, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
-        names.emplace_back(buffer.data(), len);
-    }
-    return names;
+    if (RegQueryInfoKeyA(key_.get(), nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+      return {};
+    return EnumerateNames(count, longest, [this](DWORD i, char* buffer, DWORD* len) {
+      return RegEnumKeyExA(key_.get(), i, buffer, len, nullptr, nullptr, nullptr, nullptr);
+    });
   }
 
   std::unique_ptr<SettingsKey> OpenSubkey(std::string_view name, RegAccess access) override {

@@ -29,13 +29,9 @@ struct InternetTraits {
 };
 using UniqueInternet = UniqueHandle<InternetTraits>;
 
-std::wstring Widen(const std::string& s) {
-  if (s.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.data(), n);
-  return out;
-}
+// What WinHTTP is given is plain ASCII (the address once RequestLineAddress has escaped it, the headers):
+// each byte becomes the same UTF-16 unit, with no code page in between.
+std::wstring AsciiToWide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 std::string Narrow(const std::wstring& s) {
   if (s.empty()) return {};
@@ -56,6 +52,21 @@ std::string ErrorText(DWORD error) {
   char code[32];
   std::snprintf(code, sizeof code, "Error %lu", static_cast<unsigned long>(error));
   return out.empty() ? std::string(code) : std::string(code) + ": " + out;
+}
+
+// All of a file's bytes, or nothing when a read fails or ends short of the size the file had when opened.
+std::optional<std::string> ReadWhole(HANDLE file) {
+  LARGE_INTEGER size{};
+  const bool sized = GetFileSizeEx(file, &size);
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  do {
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
+    bytes.append(buffer, got);
+  } while (got > 0);
+  if (sized && bytes.size() != static_cast<uint64_t>(size.QuadPart)) return std::nullopt;
+  return bytes;
 }
 
 std::string UserAgent() {
@@ -89,7 +100,7 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
     session.reset();
   }
   ~Exchange() {
-    if (request) {  // never sent: no notification may reach a freed exchange
+    if (request) {  // never sent, or its sending failed at once: no notification may reach a freed exchange
       WinHttpSetStatusCallback(request, nullptr, 0, 0);
       WinHttpCloseHandle(request);
     }
@@ -134,6 +145,7 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
   std::string url;
   std::string params;
   std::unique_ptr<TMsMultiPartFormDataStream> multipart;
+  std::string missingPart;  // why a file part could not be added; such a body is never sent
   unsigned timeoutMs = kDefaultTimeoutMs;
   DoneCallback onDone;
   RawDoneCallback onRawDone;
@@ -316,7 +328,7 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
     ex->window = window.get();
     ex->body = std::move(body);
 
-    std::wstring wurl = Widen(address);
+    const std::wstring wurl = AsciiToWide(RequestLineAddress(address));
     URL_COMPONENTS parts{};
     parts.dwStructSize = sizeof parts;
     parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = parts.dwSchemeLength = 1;
@@ -326,15 +338,17 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
     path.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
     if (path.empty()) path = L"/";
 
-    ex->session.reset(WinHttpOpen(Widen(UserAgent()).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                  WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
+    ex->session.reset(WinHttpOpen(AsciiToWide(UserAgent()).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (!ex->session) return ErrorText(GetLastError());
     // Our own timer guards the exchange; WinHTTP's own limits are lifted.
     WinHttpSetTimeouts(ex->session.get(), 0, 0, 0, 0);
     ex->connect.reset(WinHttpConnect(ex->session.get(), host.c_str(), parts.nPort, 0));
     if (!ex->connect) return ErrorText(GetLastError());
     const wchar_t* accept[] = {L"image/gif", L"image/x-xbitmap", L"image/jpeg", L"image/pjpeg", L"*/*", nullptr};
-    const DWORD flags = parts.nScheme == INTERNET_SCHEME_HTTPS ? WINHTTP_FLAG_SECURE : 0;
+    // The path and query go out as built: WinHTTP escapes nothing more.
+    DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
+    if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= WINHTTP_FLAG_SECURE;
     ex->request = WinHttpOpenRequest(ex->connect.get(), mode == kGet ? L"GET" : L"POST", path.c_str(), L"HTTP/1.0",
                                      WINHTTP_NO_REFERER, accept, flags);
     if (!ex->request) return ErrorText(GetLastError());
@@ -344,7 +358,7 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
                                  WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES,
                                  0) == WINHTTP_INVALID_STATUS_CALLBACK)
       return ErrorText(GetLastError());
-    const std::wstring headers = L"Pragma: no-cache\r\nContent-Type: " + Widen(contentType) + L"\r\n";
+    const std::wstring headers = L"Pragma: no-cache\r\nContent-Type: " + AsciiToWide(contentType) + L"\r\n";
     ex->keepAlive = ex;
     exchange = ex;
     const DWORD size = static_cast<DWORD>(ex->body.size());
@@ -353,7 +367,9 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
                             reinterpret_cast<DWORD_PTR>(ex.get()))) {
       const DWORD error = GetLastError();
       exchange.reset();
-      ex->Close();
+      // Nothing was sent, so no closing notification is sure to bring the exchange back: it lets go of
+      // itself here, and its destructor closes the request with the callback removed.
+      ex->keepAlive.reset();
       return ErrorText(error);
     }
     return std::nullopt;
@@ -395,17 +411,18 @@ bool TConectPHP::AddFile(const std::string& name, const std::string& path, bool 
   if (impl_->mode != kMultipartPost) return false;
   UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, shareDenyWrite ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  std::string bytes;
-  char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  impl_->multipart->AddFile(name, path, kFileContentType, bytes);
+  const std::optional<std::string> bytes = file ? ReadWhole(file.get()) : std::nullopt;
+  if (!bytes) {
+    impl_->missingPart = "Cannot read file \"" + path + "\"";
+    return false;
+  }
+  impl_->multipart->AddFile(name, path, kFileContentType, *bytes);
   return true;
 }
 
 void TConectPHP::Clear() {
   impl_->params.clear();
+  impl_->missingPart.clear();
   impl_->multipart = std::make_unique<TMsMultiPartFormDataStream>(LocalNow());
 }
 
@@ -439,6 +456,10 @@ void TConectPHP::Start() {
     }
   }
   s.busy = true;
+  if (s.mode == kMultipartPost && !s.missingPart.empty()) {
+    s.Finish(OutcomeOfStartFailure(s.missingPart), 0);
+    return;
+  }
   if (const std::optional<std::string> error = s.Send(address, contentType, std::move(body))) {
     s.Finish(OutcomeOfStartFailure(*error), 0);
     return;
@@ -467,19 +488,21 @@ TConectPHPEx::TConectPHPEx(void* context) : context_(context ? context : this) {
 
 void TConectPHPEx::SetOnDoneEx(DoneExCallback callback) {
   if (!callback) return SetOnDone(nullptr);
-  SetOnDone([this, callback = std::move(callback)](const std::string& reply, int code, bool error) {
-    try {
-      callback(context_, reply, code, error);
-    } catch (...) {
-      // Failures of this notification are the caller's to ignore.
-    }
-  });
+  // The context is copied: the other callback may have freed this request by the time this one runs.
+  SetOnDone(
+      [context = context_, callback = std::move(callback)](const std::string& reply, int code, bool error) {
+        try {
+          callback(context, reply, code, error);
+        } catch (...) {
+          // Failures of this notification are the caller's to ignore.
+        }
+      });
 }
 
 void TConectPHPEx::SetOnRawDoneEx(RawDoneExCallback callback) {
   if (!callback) return SetOnRawDone(nullptr);
-  SetOnRawDone([this, callback = std::move(callback)](const std::string& reply, int status) {
-    callback(context_, reply, status);
+  SetOnRawDone([context = context_, callback = std::move(callback)](const std::string& reply, int status) {
+    callback(context, reply, status);
   });
 }
 

@@ -32,7 +32,9 @@ class TConectPHP {
   // value unchanged. An empty name adds nothing.
   void AddField(const std::string& name, const std::string& value, bool raw = false);
   // Mode 2 only: a file part (content type "application/quorbix") holding the file's bytes, read now;
-  // the file is opened with writing denied to others when `shareDenyWrite`. False when unreadable.
+  // the file is opened with writing denied to others when `shareDenyWrite`. False when the file cannot be
+  // read whole; the body is then never sent: Start ends the request at once as a start failure (code 2)
+  // until Clear starts a new one.
   bool AddFile(const std::string& name, const std::string& path, bool shareDenyWrite = true);
   // Empties the fields and starts a new multipart body with a new boundary.
   void Clear();

@@ -1,9 +1,5 @@
 #include "net/endpoints_win.h"
 
-#include <windows.h>
-
-#include <cstdlib>
-
 #include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
 
@@ -12,12 +8,7 @@ namespace kestrova {
 std::string BaseAddress() { return OverriddenBy("KESTROVA_BASE_URL", KESTROVA_BASE_URL); }
 
 const std::string& RunIdentifier() {
-  // The run-time's generator, as the run left it: the identifier tells runs apart, nothing more.
-  static const std::string id = [] {
-    std::srand(GetTickCount() ^ GetCurrentProcessId());
-    const uint32_t random = (static_cast<uint32_t>(std::rand() & 0xFFFF) << 16) | static_cast<uint32_t>(std::rand() & 0xFFFF);
-    return MakeRunIdentifier(random, ExecutablePath(), FirstParam());
-  }();
+  static const std::string id = MakeRunIdentifier(RandomNumber(), ExecutablePath(), FirstParam());
   return id;
 }
 

@@ -18,7 +18,8 @@ const std::string& RunIdentifier();
 std::string LanguageCode();
 Identity CurrentIdentity();
 
-// Sets mode, address (base + path) and fields. False when a file part could not be read.
+// Sets mode, address (base + path) and fields. False when a file part could not be read whole; such a
+// request is never sent (started all the same, it ends at once as a start failure, code 2).
 bool Prepare(TConectPHP& request, const RequestSpec& desc);
 
 }  // namespace kestrova

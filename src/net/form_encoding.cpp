@@ -12,15 +12,15 @@ constexpr std::array<bool, 256> MakeTable() {
   return t;
 }
 constexpr std::array<bool, 256> kEncoded = MakeTable();
-}  // namespace
 
-std::string FormEncode(std::string_view value) {
+template <typename Escaped>
+std::string PercentEncode(std::string_view text, Escaped escaped) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(value.size());
-  for (char ch : value) {
+  out.reserve(text.size());
+  for (char ch : text) {
     const unsigned char b = static_cast<unsigned char>(ch);
-    if (kEncoded[b]) {
+    if (escaped(b)) {
       out.push_back('%');
       out.push_back(kHex[b >> 4]);
       out.push_back(kHex[b & 15]);
@@ -29,6 +29,15 @@ std::string FormEncode(std::string_view value) {
     }
   }
   return out;
+}
+}  // namespace
+
+std::string FormEncode(std::string_view value) {
+  return PercentEncode(value, [](unsigned char b) { return kEncoded[b]; });
+}
+
+std::string RequestLineAddress(std::string_view address) {
+  return PercentEncode(address, [](unsigned char b) { return b <= ' ' || b >= 128; });
 }
 
 }  // namespace kestrova

@@ -16,6 +16,20 @@ TEST(FormEncoding, EveryByteClass) {
   EXPECT_EQ(FormEncode("AZaz09"), "AZaz09");
 }
 
+TEST(FormEncoding, RequestLineAddressKeepsEveryByteARequestLineCanHold) {
+  const struct {
+    std::string address;
+    std::string line;
+  } cases[] = {
+      {"http://h:80/a/b.php?x=1&y=%41", "http://h:80/a/b.php?x=1&y=%41"},
+      {"/p^{}\\|`\"<>[]#~\x7F", "/p^{}\\|`\"<>[]#~\x7F"},
+      {"/a b\tc", "/a%20b%09c"},
+      {"/x\r\nHost: y", "/x%0D%0AHost:%20y"},
+      {std::string("/\x80\xE9\xFF\0", 5), "/%80%E9%FF%00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RequestLineAddress(c.address), c.line) << c.address;
+}
+
 TEST(Multipart, BodyBytes) {
   TMsMultiPartFormDataStream body({2024, 1, 5, 13, 7, 9, 123});
   const std::string b = "---------------------------010524130709123";

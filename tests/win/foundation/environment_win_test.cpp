@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "foundation/debug_log.h"
 #include "foundation/text.h"
 #include "net/endpoints_win.h"
+#include "win/child_process_win.h"
 
 namespace kestrova {
 namespace {
@@ -47,6 +49,13 @@ TEST(Environment, TempDirAndTempNames) {
   EXPECT_FALSE(FileExists(name));
 }
 
+// Names drawn one after the other, within one tick of the clock and before any of the files exists, differ.
+TEST(Environment, TempNamesDrawnInQuickSuccessionDiffer) {
+  std::set<std::string> names;
+  for (int i = 0; i < 50; ++i) names.insert(MakeTempFileName(".tmp"));
+  EXPECT_EQ(names.size(), 50u);
+}
+
 TEST(Environment, TextFiles) {
   const std::string path = TempDir() + "\\kestrova_text_test.txt";
   WriteTextFile(path, std::string("a\0b", 3));
@@ -80,25 +89,43 @@ TEST(Environment, RunIdentifierIsKeptForTheProcess) {
   EXPECT_EQ(RunIdentifier(), ses);
 }
 
+// A child writes its run identifier into the file that KESTROVA_RUN_ID_FILE names.
+TEST(RunIdentifierChild, Writes) {
+  const std::string file = test::EnvironmentValue("KESTROVA_RUN_ID_FILE");
+  if (file.empty()) GTEST_SKIP();
+  WriteTextFile(file, RunIdentifier());
+}
+
+// Each process draws its own number, over the whole 32 bits: among 32 runs every bit turns up set and clear
+// (a run-time generator of 15 bits drawn twice never sets bits 15 and 31).
+TEST(Environment, EachRunDrawsItsOwnFull32BitNumber) {
+  const std::string file = TempDir() + "\\kestrova_run_id.txt";
+  std::set<std::string> seen;
+  uint32_t anySet = 0, allSet = 0xFFFFFFFFu;
+  for (int run = 0; run < 32; ++run) {
+    DeleteFileA(file.c_str());
+    ASSERT_NE(test::RunThisProgram("RunIdentifierChild.*", "KESTROVA_RUN_ID_FILE", file), 0u);
+    const std::string ses = ReadTextFile(file);
+    ASSERT_EQ(ses.find_first_not_of("0123456789ABCDEF", 2), 10u) << ses;
+    const uint32_t number = static_cast<uint32_t>(std::stoul(ses.substr(2, 8), nullptr, 16));
+    anySet |= number;
+    allSet &= number;
+    seen.insert(ses);
+  }
+  DeleteFileA(file.c_str());
+  EXPECT_EQ(seen.size(), 32u);
+  EXPECT_EQ(anySet, 0xFFFFFFFFu);
+  EXPECT_EQ(allSet, 0u);
+}
+
 // The log is switched on by the marker file at start, so each case runs in a child process.
-int RunChild(const std::string& message) {
-  SetEnvironmentVariableA("KESTROVA_LOG_CHILD", message.c_str());
-  std::string cmd = "\"" + ExecutablePath() + "\" --gtest_filter=DebugLogChild.*";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  EXPECT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  WaitForSingleObject(pi.hProcess, 30000);
-  const int pid = static_cast<int>(pi.dwProcessId);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  SetEnvironmentVariableA("KESTROVA_LOG_CHILD", nullptr);
-  return pid;
+DWORD RunChild(const std::string& message) {
+  return test::RunThisProgram("DebugLogChild.*", "KESTROVA_LOG_CHILD", message);
 }
 
 TEST(DebugLogChild, Writes) {
-  char message[256] = {};
-  if (!GetEnvironmentVariableA("KESTROVA_LOG_CHILD", message, sizeof message)) GTEST_SKIP();
+  const std::string message = test::EnvironmentValue("KESTROVA_LOG_CHILD");
+  if (message.empty()) GTEST_SKIP();
   DebugLog(message);
   DebugLog("");
 }
@@ -110,10 +137,11 @@ TEST(DebugLog, OnlyWithTheMarkerPresentAtStart) {
   EXPECT_FALSE(FileExists(kDebugLogPath));
 
   WriteTextFile(kDebugMarkerPath, "");
-  const int pid = RunChild("Start LoadAppsIntern");
+  const DWORD pid = RunChild("Start LoadAppsIntern");
   DeleteFileA(kDebugMarkerPath);
   const std::string log = ReadTextFile(kDebugLogPath);
   DeleteFileA(kDebugLogPath);
+  ASSERT_NE(pid, 0u);
   const std::string tail = " - pid =" + std::to_string(pid) + " - Start LoadAppsIntern\r\n";
   const size_t at = log.find(tail);
   ASSERT_NE(at, std::string::npos) << log;

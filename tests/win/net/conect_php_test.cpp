@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "foundation/message_loop_win.h"
+#include "net/endpoints_win.h"
 
 namespace kestrova {
 namespace {
@@ -117,9 +122,10 @@ TEST(RequestClient, TimeoutMeasuresSilenceNotDuration) {
   EXPECT_EQ(silent.httpStatus(), 404);
   EXPECT_EQ(d.calls, 1);
 
-  // One byte every 0.3 s for about 7 s: never 1 s of silence, so no time-out.
+  // One byte every 0.05 s for about 6 s, twice the time-out: a gap of 60 intervals would be needed to
+  // time out, so only a client that measured the whole exchange would fail.
   TConectPHP slow;
-  slow.SetTimeout(1000);
+  slow.SetTimeout(3000);
   slow.SetUrl(Base() + "/trickle");
   slow.Start();
   ASSERT_TRUE(Await(slow));
@@ -127,20 +133,30 @@ TEST(RequestClient, TimeoutMeasuresSilenceNotDuration) {
   EXPECT_FALSE(slow.errorFlag());
 }
 
+// Aborted while its exchange is on the way, with a short time-out: an exchange left attached would restart
+// that time-out when its headers come and so be signalled. A witness started after the abort, with three
+// times that time-out, is waited for until it times out; by then the aborted one would have been signalled.
 TEST(RequestClient, AbortSignalsNothing) {
+  constexpr unsigned kShortTimeoutMs = 300;
   TConectPHP r;
   Done d;
   Watch(r, d);
+  r.SetTimeout(kShortTimeoutMs);
   r.SetUrl(Base() + "/silence");
   r.Start();
-  const DWORD start = GetTickCount();
-  WaitProcessingMessages([&] { return GetTickCount() - start < 300; }, 5);
   r.Abort();
   EXPECT_EQ(r.resultCode(), 0);
   EXPECT_FALSE(r.busy());
-  const DWORD after = GetTickCount();
-  WaitProcessingMessages([&] { return GetTickCount() - after < 500; }, 5);
+
+  TConectPHP witness;
+  witness.SetTimeout(3 * kShortTimeoutMs);
+  witness.SetUrl(Base() + "/silence");
+  witness.Start();
+  ASSERT_TRUE(Await(witness));
+  EXPECT_EQ(witness.resultCode(), 8);
+  ProcessMessages();
   EXPECT_EQ(d.calls + d.rawCalls, 0);
+  EXPECT_EQ(r.resultCode(), 0);
 }
 
 TEST(RequestClient, StartFailureIsCode2WithTheMessage) {
@@ -258,7 +274,9 @@ Wire Parse(const std::string& raw) {
   return w;
 }
 
-std::map<std::string, std::string> ExpectedHeaders(const std::string& contentType, size_t length) {
+// The headers every request carries; "Content-Length" only with a body (a POST's may be empty).
+std::map<std::string, std::string> ExpectedHeaders(const std::string& contentType,
+                                                   std::optional<size_t> bodyLength) {
   OSVERSIONINFOA vi{};
   vi.dwOSVersionInfoSize = sizeof vi;
   GetVersionExA(&vi);
@@ -270,24 +288,30 @@ std::map<std::string, std::string> ExpectedHeaders(const std::string& contentTyp
                          std::to_string(vi.dwMinorVersion) + "; compatible; ZVK)"},
       {"host", "127.0.0.1:" + std::string(std::getenv("KESTROVA_TEST_PORT"))},
   };
-  if (length) h["content-length"] = std::to_string(length);
+  if (bodyLength) h["content-length"] = std::to_string(*bodyLength);
   return h;
 }
 
+// Runs the request to its end and answers what the server received on `path`.
+Wire Sent(TConectPHP& r, const std::string& path) {
+  r.Start();
+  EXPECT_TRUE(Await(r)) << path;
+  return Parse(Fetch(path));
+}
+
 TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
+  const std::string form = "application/x-www-form-urlencoded";
   {
     TConectPHP r;
     r.SetUrl(Base() + "/errno/10");
     r.AddField("a", "x y&z=1/2.3");
     r.AddField("", "ignored");
     r.AddField("raw", "a b", true);
-    r.Start();
-    ASSERT_TRUE(Await(r));
-    const Wire w = Parse(Fetch("/errno/10"));
+    const Wire w = Sent(r, "/errno/10");
     EXPECT_EQ(w.requestLine, "POST /errno/10 HTTP/1.0");
     const std::string body = "a=x%20y%26z=1/2.3&raw=a b\r\n\r\n";
     EXPECT_EQ(w.body, body);
-    EXPECT_EQ(w.headers, ExpectedHeaders("application/x-www-form-urlencoded", body.size()));
+    EXPECT_EQ(w.headers, ExpectedHeaders(form, body.size()));
   }
   {
     TConectPHP r;
@@ -295,12 +319,34 @@ TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
     r.SetUrl(Base() + "/errno/11");
     r.AddField("?q", "1 2");
     r.AddField("id", "7");
-    r.Start();
-    ASSERT_TRUE(Await(r));
-    const Wire w = Parse(Fetch("/errno/11"));
+    const Wire w = Sent(r, "/errno/11");
     EXPECT_EQ(w.requestLine, "GET /errno/11?q=1%202&id=7 HTTP/1.0");
     EXPECT_EQ(w.body, "");
-    EXPECT_EQ(w.headers, ExpectedHeaders("application/x-www-form-urlencoded", 0));
+    EXPECT_EQ(w.headers, ExpectedHeaders(form, std::nullopt));
+  }
+  {
+    // Addresses announced by the server and GET fields go out as built: "^", "{", "}", backslash, byte
+    // 127 and a percent sign that already escapes something pass unchanged. An 8-bit byte cannot travel
+    // raw on a request line through WinHTTP, which would put the UTF-8 of a code-page reading of it there
+    // instead: it goes as "%" and the byte's own two digits.
+    TConectPHP r;
+    r.SetMode(TConectPHP::kGet);
+    r.SetUrl(Base() + "/wire/get/^{}%41\xE9/a");
+    r.AddField("x", "^{}%41\xE9", true);  // as an announced address would hold it
+    r.AddField("y", "^{}\\\x7F");         // the form encoding leaves these alone
+    const Wire w = Sent(r, "/wire/get");
+    EXPECT_EQ(w.requestLine, "GET /wire/get/^{}%41%E9/a?x=^{}%41%E9&y=^{}\\\x7F HTTP/1.0");
+    EXPECT_EQ(w.body, "");
+  }
+  {
+    // A form POST without fields ("/dll.php"): the body is empty, and the request still says so, since an
+    // HTTP/1.0 server has no other way to know where a POST body ends.
+    TConectPHP r;
+    r.SetUrl(Base() + "/wire/empty");
+    const Wire w = Sent(r, "/wire/empty");
+    EXPECT_EQ(w.requestLine, "POST /wire/empty HTTP/1.0");
+    EXPECT_EQ(w.body, "");
+    EXPECT_EQ(w.headers, ExpectedHeaders(form, 0));
   }
   {
     char path[MAX_PATH];
@@ -316,10 +362,8 @@ TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
     r.SetUrl(Base() + "/errno/12");
     r.AddField("ver", "3.4 x");
     ASSERT_TRUE(r.AddFile("APPS", file));
-    r.Start();
-    ASSERT_TRUE(Await(r));
+    const Wire w = Sent(r, "/errno/12");
     DeleteFileA(file.c_str());
-    const Wire w = Parse(Fetch("/errno/12"));
     EXPECT_EQ(w.requestLine, "POST /errno/12 HTTP/1.0");
     const std::string contentType = w.headers.at("content-type");
     ASSERT_EQ(contentType.rfind("multipart/form-data; boundary=---------------------------", 0), 0u);
@@ -332,6 +376,155 @@ TEST(RequestClient, BytesOnTheWireForEachBodyForm) {
     EXPECT_EQ(w.body, body);
     EXPECT_EQ(w.headers, ExpectedHeaders(contentType, body.size()));
   }
+}
+
+// A pipe whose writer goes away after part of the data reads like a file whose read fails part-way.
+class BrokenPipe {
+ public:
+  explicit BrokenPipe(const std::string& partialData)
+      : name_("\\\\.\\pipe\\kestrova_addfile_" + std::to_string(GetCurrentProcessId())) {
+    server_ =
+        CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 65536, 65536, 0, nullptr);
+    writer_ = std::thread([this, partialData] {
+      ConnectNamedPipe(server_, nullptr);
+      DWORD written = 0;
+      WriteFile(server_, partialData.data(), static_cast<DWORD>(partialData.size()), &written, nullptr);
+      FlushFileBuffers(server_);  // returns once the reader has taken everything
+      CloseHandle(server_);
+    });
+  }
+  ~BrokenPipe() { writer_.join(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  HANDLE server_;
+  std::thread writer_;
+};
+
+// A file part that cannot be read whole is refused, and the request is then not sent: it ends at once as a
+// start failure (code 2) through the usual completion.
+TEST(RequestClient, AFilePartThatCannotBeReadWholeStopsTheRequest) {
+  BrokenPipe pipe("a:1:{s:7:\"allapps\";");
+  for (const std::string& file : {pipe.name(), std::string("C:\\no\\such\\folder\\apps.tmp")}) {
+    TConectPHP r;
+    Done d;
+    Watch(r, d);
+    r.SetMode(TConectPHP::kMultipartPost);
+    r.SetUrl(Base() + "/wire/truncated");
+    r.AddField("ver", "3.4");
+    EXPECT_FALSE(r.AddFile("APPS", file)) << file;
+    r.Start();
+    EXPECT_FALSE(r.busy()) << file;
+    EXPECT_EQ(r.resultCode(), 2) << file;
+    EXPECT_TRUE(r.errorFlag()) << file;
+    EXPECT_NE(r.reply().find(file), std::string::npos) << r.reply();
+    EXPECT_EQ(d.calls, 1) << file;
+  }
+  EXPECT_EQ(Fetch("/wire/truncated"), "");  // nothing was sent
+}
+
+// Both exchanges that upload a file ("/update_check.php", "/submit-new-apps.php") go through Prepare: with
+// the file gone they are refused before anything is sent.
+TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+  const std::string missing = "C:\\no\\such\\folder\\apps.tmp";
+  for (const RequestSpec& desc : {UpdateCheckRequest(Identity{}, missing), SubmitNewAppsRequest(missing)}) {
+    TConectPHP r;
+    EXPECT_FALSE(Prepare(r, desc)) << desc.path;
+    r.Start();
+    EXPECT_EQ(r.resultCode(), 2) << desc.path;
+    EXPECT_FALSE(r.busy()) << desc.path;
+    EXPECT_EQ(Fetch(desc.path), "") << desc.path;
+  }
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
+}
+
+// A raw callback may free its request while the other callback is still to come: that one is told the
+// context all the same. The request lives in storage that is overwritten once it is destroyed, so a read
+// through the freed object cannot pass unnoticed.
+TEST(RequestClient, ARequestFreedInItsRawCallbackStillHandsOverTheContext) {
+  int tag = 0;
+  alignas(TConectPHPEx) unsigned char storage[sizeof(TConectPHPEx)];
+  auto* r = new (storage) TConectPHPEx(&tag);
+  bool freed = false;
+  std::vector<void*> seen;
+  r->SetOnRawDoneEx([&](void* context, const std::string&, int) {
+    seen.push_back(context);
+    r->~TConectPHPEx();
+    std::memset(storage, 0xA5, sizeof storage);
+    freed = true;
+  });
+  r->SetOnDoneEx([&](void* context, const std::string&, int, bool) { seen.push_back(context); });
+  r->SetUrl(Base() + "/errno/0");
+  r->Start();
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([&] { return seen.size() < 2 && GetTickCount() - start < 20000; }, 5);
+  ASSERT_TRUE(freed);
+  EXPECT_EQ(seen, (std::vector<void*>{&tag, &tag}));
+}
+
+// What this process holds: committed private memory (as VirtualQuery reports it; Wine answers zero for the
+// process counters) and open kernel handles (probed one by one; Wine answers zero for the count).
+struct Footprint {
+  size_t privateBytes = 0;
+  size_t handles = 0;
+};
+
+Footprint MeasureFootprint() {
+  Footprint f;
+  MEMORY_BASIC_INFORMATION mbi;
+  for (const char* p = nullptr; VirtualQuery(p, &mbi, sizeof mbi) == sizeof mbi;) {
+    if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) f.privateBytes += mbi.RegionSize;
+    const char* next = static_cast<const char*>(mbi.BaseAddress) + mbi.RegionSize;
+    if (next <= p) break;
+    p = next;
+  }
+  for (uintptr_t h = 4; h < 0x10000; h += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(h), &flags)) ++f.handles;
+  }
+  return f;
+}
+
+// A port on this machine where nobody listens: bound once, then let go.
+int RefusedPort() {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int size = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+  closesocket(s);
+  WSACleanup();
+  return ntohs(a.sin_port);
+}
+
+// Every start leaves nothing behind once it has failed: a request that could not even connect gives back
+// its memory and its handles. Compared after a warm-up (first-use allocations of WinHTTP and the heap), with
+// a margin far below what one lost exchange per start would hold.
+TEST(RequestClient, FailedStartsLeaveNothingBehind) {
+  const std::string address = "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/refused";
+  const auto startMany = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      TConectPHP r;
+      r.SetUrl(address);
+      r.Start();
+      ASSERT_TRUE(Await(r));
+      ASSERT_EQ(r.resultCode(), 5);
+    }
+    ProcessMessages();
+  };
+  startMany(30);
+  const Footprint before = MeasureFootprint();
+  startMany(300);
+  const Footprint after = MeasureFootprint();
+  EXPECT_LE(after.handles, before.handles + 4);
+  EXPECT_LE(after.privateBytes, before.privateBytes + 2 * 1024 * 1024)
+      << "grew by " << (after.privateBytes - before.privateBytes) << " bytes";
 }
 
 }  // namespace

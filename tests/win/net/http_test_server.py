@@ -9,8 +9,9 @@ The path chooses the answer:
   /silence     status line and headers, then nothing (the connection stays open)
   /reset       resets the connection before sending anything
   /close       closes the connection cleanly without sending anything
-  /trickle     200 and "<Error_No>0</Error_No>" sent one byte every 0.3 s
+  /trickle     200 and "<Error_No>0</Error_No>" and 100 blanks, sent one byte every 0.05 s (about 6 s)
   /redirect    302 to /errno/0
+  /wire/<name>/...  200 with "<Error_No>0</Error_No>"; its raw bytes are kept under "/wire/<name>"
   /__raw?p=X   the raw bytes of the last request received on path X (query dropped), as the body
 Prints the port on its first line.
 """
@@ -57,8 +58,9 @@ def handle(conn):
             return
         target = raw.split(b"\r\n", 1)[0].split(b" ")[1].decode("latin-1")
         path, _, query = target.partition("?")
+        key = "/".join(path.split("/")[:3]) if path.startswith("/wire/") else path
         with lock:
-            raw_by_path[path] = raw
+            raw_by_path[key] = raw
         if path.startswith("/errno/"):
             respond(conn, 200, b"OK", b"<Error_No>" + path[7:].encode() + b"</Error_No>" + raw)
         elif path == "/ok":
@@ -80,11 +82,13 @@ def handle(conn):
         elif path == "/close":
             pass
         elif path == "/trickle":
-            body = b"<Error_No>0</Error_No>"
+            body = b"<Error_No>0</Error_No>" + b" " * 100
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(body))
             for b in body:
                 conn.sendall(bytes([b]))
-                time.sleep(0.3)
+                time.sleep(0.05)
+        elif path.startswith("/wire/"):
+            respond(conn, 200, b"OK", b"<Error_No>0</Error_No>")
         elif path == "/__raw":
             key = query[2:] if query.startswith("p=") else ""
             with lock:
