@@ -82,14 +82,34 @@ TEST(TimerEx, ALostWindowIsReplacedWhenTheTimerRestarts) {
   EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
 }
 
+// Whether timer 1 is set on the timer's window (asked by taking it away: no waiting on ticks).
+bool TimerIsSet(TTimerEx& timer) { return KillTimer(timer.WindowHandle(), 1) != FALSE; }
+
 TEST(TimerEx, NoIntervalOrNoHandlerMeansNoTimer) {
+  struct Case {
+    const char* what;
+    unsigned interval;
+    bool handler, enabled, set;
+  };
+  const Case cases[] = {
+      {"interval, handler, enabled", 10, true, true, true},
+      {"no interval", 0, true, true, false},
+      {"no handler", 10, false, true, false},
+      {"disabled", 10, true, false, false},
+  };
+  for (const Case& c : cases) {
+    TTimerEx timer;
+    timer.SetEnabled(c.enabled);
+    timer.SetInterval(c.interval);
+    if (c.handler) timer.SetOnTimer([] {});
+    EXPECT_EQ(TimerIsSet(timer), c.set) << c.what;
+  }
+  // Taking the handler away stops a running timer.
   TTimerEx timer;
-  int ticks = 0;
-  timer.SetInterval(0);
-  timer.SetOnTimer([&] { ++ticks; });
-  Sleep(50);
-  ProcessMessages();
-  EXPECT_EQ(ticks, 0);
+  timer.SetInterval(10);
+  timer.SetOnTimer([] {});
+  timer.SetOnTimer(nullptr);
+  EXPECT_FALSE(TimerIsSet(timer));
 }
 
 TEST(Pictures, ResourcesDecodeToTheirSizesAndColours) {
