@@ -11,7 +11,6 @@ namespace kestrova {
 namespace {
 
 constexpr unsigned kHitTimeoutMs = 60'000;
-constexpr DWORD kRetryDelayMs = 10;
 constexpr int kHttpOk = 200;
 
 // Any address inside this module names it.
@@ -104,16 +103,15 @@ bool TThANALYTICS::PumpMessages() {
 
 DWORD TThANALYTICS::IdleTimeout() {
   if (busy_ || queue_.Count() == 0) return INFINITE;
-  return retryDue_ ? kRetryDelayMs : 0;
+  return pacing_.WaitMs(GetTickCount64());
 }
 
 void TThANALYTICS::DispatchNext() {
-  if (busy_) return;
+  if (busy_ || pacing_.WaitMs(GetTickCount64()) > 0) return;
   Tevent* hit = queue_.Head();
   if (!hit) return;
 
   busy_ = true;
-  retryDue_ = false;
   request_.reset();
   request_ = std::make_unique<TConectPHPEx>(hit);
   request_->SetUrl(AnalyticsUrl());
@@ -140,8 +138,9 @@ void TThANALYTICS::OnHitDone(Tevent* hit, int httpStatus) {
   if (ended_) return;  // a completion caused by the clean-up: the queue is gone
   if (httpStatus == kHttpOk || IsExpired(hit->created, NowMs())) {
     queue_.RemoveHead(hit);
+    pacing_.Reset();
   } else {
-    retryDue_ = true;
+    pacing_.Failed(GetTickCount64());
   }
   busy_ = false;
 }

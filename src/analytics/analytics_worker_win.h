@@ -10,6 +10,7 @@
 #include <random>
 
 #include "analytics/hit_queue.h"
+#include "analytics/retry_pacing.h"
 #include "foundation/win_handle.h"
 #include "net/conect_php_win.h"
 
@@ -42,13 +43,13 @@ class TThANALYTICS {
   void OnHitDone(Tevent* hit, int httpStatus);
   // False when a quit message asks the worker to end.
   bool PumpMessages();
-  // How long the loop may sleep now: forever while idle or waiting for a reply, about 10 ms before
-  // the retry of a failed hit, not at all when the next hit can go.
+  // How long the loop may sleep now: forever while idle or waiting for a reply, until the paced
+  // retry of a failed hit, not at all when the next hit can go.
   DWORD IdleTimeout();
 
   HitQueue queue_;
   bool busy_ = false;
-  bool retryDue_ = false;
+  RetryPacing pacing_;
   std::unique_ptr<TConectPHPEx> request_;
   std::mt19937 random_;
   std::atomic<bool> terminate_{false};

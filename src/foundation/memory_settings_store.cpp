@@ -14,6 +14,12 @@ std::string Root(RegHive hive, bool view64) {
 
 std::string Normalise(std::string_view path) { return UpperAscii(StripChar(path, '\\')); }
 
+// The last name of a path, or the path when it has a single name.
+std::string LastName(std::string_view path) {
+  const size_t slash = path.rfind('\\');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 class MemoryKey : public SettingsKey {
  public:
   MemoryKey(std::shared_ptr<MemorySettingsStore::Data> data, std::string path, RegAccess access)
@@ -65,7 +71,7 @@ class MemoryKey : public SettingsKey {
     for (auto it = data_->keys.lower_bound(prefix); it != data_->keys.end(); ++it) {
       if (it->first.compare(0, prefix.size(), prefix) != 0) break;
       const std::string rest = it->first.substr(prefix.size());
-      if (rest.find('\\') == std::string::npos) names.push_back(rest);
+      if (rest.find('\\') == std::string::npos) names.push_back(it->second.name);
     }
     return names;
   }
@@ -102,14 +108,19 @@ void MemorySettingsStore::DenyAccess(RegHive hive, std::string_view path, bool v
 
 std::unique_ptr<SettingsKey> MemorySettingsStore::Open(RegHive hive, std::string_view path, RegAccess access,
                                                        bool create, bool view64) {
-  const std::string full = Root(hive, view64) + "\\" + Normalise(path);
+  const std::string given = Root(hive, view64) + "\\" + StripChar(path, '\\');
+  const std::string full = UpperAscii(given);
   if (data_->denied.count(full)) return nullptr;
   if (!data_->keys.count(full)) {
     if (!create) return nullptr;
-    // Create the key with every missing parent.
-    for (size_t pos = full.find('\\'); pos != std::string::npos; pos = full.find('\\', pos + 1))
-      data_->keys.try_emplace(full.substr(0, pos));
-    data_->keys.try_emplace(full);
+    // Create the key with every missing parent, each named as this path writes it; keys that exist
+    // keep the name they were created with.
+    size_t end = 0;
+    do {
+      end = full.find('\\', end + 1);
+      if (auto [node, made] = data_->keys.try_emplace(full.substr(0, end)); made)
+        node->second.name = LastName(std::string_view(given).substr(0, end));
+    } while (end != std::string::npos);
   }
   return std::make_unique<MemoryKey>(data_, full, access);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An in-memory registry with the rules of the real one (names compared without letter case, keys
-// created with their parents, access rights honoured), for tests and tools.
+// An in-memory registry with the rules of the real one (names compared without letter case but listed
+// in the letter case they were created with, keys created with their parents, access rights honoured),
+// for tests and tools.
 
 #include <map>
 #include <memory>
@@ -19,10 +20,11 @@ class MemorySettingsStore : public SettingsStore {
   void DenyAccess(RegHive hive, std::string_view path, bool view64 = false);
 
   struct Node {
+    std::string name;                                      // as its creator wrote it
     std::vector<std::pair<std::string, RegValue>> values;  // in creation order, as enumerated
   };
   struct Data {
-    std::map<std::string, Node> keys;  // by normalised full path
+    std::map<std::string, Node> keys;  // by normalised (upper-case) full path, so siblings list in order
     std::map<std::string, bool> denied;
   };
 

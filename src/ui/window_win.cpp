@@ -15,13 +15,18 @@ Window::~Window() {
 
 Window* Window::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
+  // A window of another process means nothing here, even one of another copy of this program, whose
+  // classes have our names, module handle and procedure.
+  DWORD process = 0;
+  if (!GetWindowThreadProcessId(hwnd, &process) || process != GetCurrentProcessId()) return nullptr;
+  // Only windows of a class we registered carry an object in their user data: ours by module as well
+  // as by name, since another module of this process may register a class under the same name.
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  if (reinterpret_cast<HINSTANCE>(GetClassLongPtrA(hwnd, GCLP_HMODULE)) != instance) return nullptr;
   WNDCLASSA probe;
   char name[64] = {};
-  // Only windows of our procedure carry an object in their user data.
   if (!GetClassNameA(hwnd, name, sizeof name)) return nullptr;
-  if (!GetClassInfoA(GetModuleHandleA(nullptr), name, &probe) || probe.lpfnWndProc != &Window::Procedure) {
-    return nullptr;
-  }
+  if (!GetClassInfoA(instance, name, &probe) || probe.lpfnWndProc != &Window::Procedure) return nullptr;
   return reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 

@@ -39,7 +39,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   HWND hwnd() const { return hwnd_; }
-  // The object behind a window of ours, or none.
+  // The object behind a window of ours (of this process, of a class we registered), or none.
   static Window* FromHandle(HWND hwnd);
 
   int ClientWidth() const;

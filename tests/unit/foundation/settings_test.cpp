@@ -22,7 +22,7 @@ TEST(Settings, WrongTypesAndSizesFallBackToDefaults) {
   MemorySettingsStore store;
   auto settings = store.Open(RegHive::CurrentUser, kSettingsKey, RegAccess::ReadWrite, true);
   WriteInteger(*settings, "updT", 7);
-  WriteString(*settings, "nfa", "0");                                  // a string is not a boolean
+  WriteString(*settings, "nfa", "0");                                     // a string is not a boolean
   settings->WriteValue("autoUpdate", kRegDword, std::string("\0\0", 2));  // too short for an integer
   WriteBool(*settings, "delShortcuts", false);
   auto program = store.Open(RegHive::CurrentUser, kProgramKey, RegAccess::ReadWrite, true);
@@ -57,9 +57,10 @@ TEST(Settings, KeysAccessAndNames) {
     WriteString(*key, "12-1.0", "App (ignoring version 1.0)");
   }
   // Created with its parents, found again whatever the letter case.
-  auto parent = store.Open(RegHive::CurrentUser, "software\\TARNWELL LABS\\kestrova updater", RegAccess::Read, false);
+  auto parent =
+      store.Open(RegHive::CurrentUser, "software\\TARNWELL LABS\\kestrova updater", RegAccess::Read, false);
   ASSERT_NE(parent, nullptr);
-  EXPECT_EQ(parent->SubkeyNames(), std::vector<std::string>{"IUPDATES"});
+  EXPECT_EQ(parent->SubkeyNames(), std::vector<std::string>{"iUpdates"});
   auto reader = store.Open(RegHive::CurrentUser, kIgnoreKey, RegAccess::Read, false);
   EXPECT_EQ(reader->ValueNames(), (std::vector<std::string>{"12", "12-1.0"}));
   EXPECT_FALSE(WriteString(*reader, "x", "y"));  // opened for reading only
@@ -71,6 +72,39 @@ TEST(Settings, KeysAccessAndNames) {
   store.Open(RegHive::LocalMachine, "Software\\V", RegAccess::ReadWrite, true, true);
   EXPECT_EQ(store.Open(RegHive::LocalMachine, "Software\\V", RegAccess::Read, false, false), nullptr);
   EXPECT_NE(store.Open(RegHive::LocalMachine, "Software\\V", RegAccess::Read, false, true), nullptr);
+}
+
+// As in the registry: a key keeps the letter case of the writer that created it, is listed with that
+// case, and is found and reused whatever case a later reader or writer gives.
+TEST(Settings, KeyNamesKeepTheCaseTheyWereCreatedWith) {
+  MemorySettingsStore store;
+  store.Open(RegHive::CurrentUser, kIgnoreKey, RegAccess::ReadWrite, true);
+  // Existing keys are not renamed by a writer that spells them otherwise ("Tarnwell Labs" is the key
+  // "Tarnwell labs" that the program key made).
+  store.Open(RegHive::CurrentUser, "SOFTWARE\\TARNWELL LABS\\KESTROVA UPDATER\\IUPDATES",
+             RegAccess::ReadWrite, true);
+  store.Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
+  store.Open(RegHive::CurrentUser, "Software\\tarnwell labs\\ids", RegAccess::ReadWrite, true);
+
+  struct Case {
+    const char* path;
+    std::vector<std::string> subkeys;
+  };
+  const Case cases[] = {
+      {"SOFTWARE", {"Tarnwell labs"}},
+      {"software\\TARNWELL LABS", {"ids", "Kestrova", "Kestrova Updater"}},  // listed in the registry's order
+      {kProgramKey, {"iUpdates"}},
+      {"Software\\Tarnwell Labs\\KESTROVA UPDATER\\iupdates", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto key = store.Open(RegHive::CurrentUser, c.path, RegAccess::Read, false);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->SubkeyNames(), c.subkeys);
+  }
+  auto program = store.Open(RegHive::CurrentUser, "software\\tarnwell labs", RegAccess::Read, false);
+  ASSERT_NE(program, nullptr);
+  EXPECT_NE(program->OpenSubkey("KESTROVA UPDATER", RegAccess::Read), nullptr);
 }
 
 }  // namespace

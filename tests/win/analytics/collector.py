@@ -1,22 +1,25 @@
 #!/usr/bin/python3
 """A tiny analytics collector on 127.0.0.1 for the Wine tests.
 
-POST /collect records the request and answers with the next status of the script (200 when the
-script is empty). While held, hits wait unanswered until released.
+POST /collect records the request and answers 500 while an outage lasts, else with the next status of
+the script (200 when the script is empty). While held, hits wait unanswered until released.
 
 Control (GET):
-  /control/reset                 forget the log, the script and the hold
+  /control/reset                 forget the log, the script, the outage and the hold
   /control/script?s=500,404,200  statuses for the next hits, in order
+  /control/fail?ms=3000          an outage from now on for that long
   /control/hold?on=1|0           keep hits unanswered, or release them
   /log                           one line per hit received: "<method> <path> <content-type> <body>",
                                  with CR and LF in the body written as \\r and \\n
   /received                      how many hits arrived (answered or not)
+  /failed                        how many hits arrived during the outage
 
 Prints the port it listens on as its first line (for tests/win/with_server).
 """
 import argparse
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
 
@@ -33,6 +36,8 @@ class State:
         with self.lock:
             self.log = []
             self.script = []
+            self.outage_end = 0.0
+            self.failed = 0
         self.released.set()
 
 
@@ -60,7 +65,11 @@ class Handler(BaseHTTPRequestHandler):
         line = f"POST {self.path} {self.headers.get('Content-Type', '-')} {escaped}"
         with STATE.lock:
             STATE.log.append(line)
-            status = STATE.script.pop(0) if STATE.script else 200
+            if time.monotonic() < STATE.outage_end:
+                STATE.failed += 1
+                status = 500
+            else:
+                status = STATE.script.pop(0) if STATE.script else 200
         STATE.released.wait(HOLD_LIMIT_S)
         self.answer(status, "GIF89a")
 
@@ -72,6 +81,10 @@ class Handler(BaseHTTPRequestHandler):
         elif url.path == "/control/script":
             with STATE.lock:
                 STATE.script = [int(s) for s in query.get("s", [""])[0].split(",") if s]
+        elif url.path == "/control/fail":
+            with STATE.lock:
+                STATE.outage_end = time.monotonic() + int(query.get("ms", ["0"])[0]) / 1000
+                STATE.failed = 0
         elif url.path == "/control/hold":
             if query.get("on", ["0"])[0] == "1":
                 STATE.released.clear()
@@ -83,6 +96,9 @@ class Handler(BaseHTTPRequestHandler):
         elif url.path == "/received":
             with STATE.lock:
                 return self.answer(200, str(len(STATE.log)))
+        elif url.path == "/failed":
+            with STATE.lock:
+                return self.answer(200, str(STATE.failed))
         else:
             return self.answer(404, "unknown")
         self.answer(200, "done")

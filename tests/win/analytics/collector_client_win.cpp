@@ -45,8 +45,10 @@ std::string Collector::Get(const std::string& path) {
 
 void Collector::Reset() { Get("/control/reset"); }
 void Collector::Script(const std::string& statuses) { Get("/control/script?s=" + statuses); }
+void Collector::FailFor(int milliseconds) { Get("/control/fail?ms=" + std::to_string(milliseconds)); }
 void Collector::Hold(bool on) { Get(std::string("/control/hold?on=") + (on ? "1" : "0")); }
 int Collector::Received() { return std::atoi(Get("/received").c_str()); }
+int Collector::Failed() { return std::atoi(Get("/failed").c_str()); }
 
 std::vector<ReceivedHit> Collector::Log() {
   std::vector<ReceivedHit> hits;

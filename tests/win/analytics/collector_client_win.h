@@ -19,9 +19,11 @@ class Collector {
 
   void Reset();
   void Script(const std::string& statuses);  // "500,200"
+  void FailFor(int milliseconds);            // every hit answered 500 from now on for that long
   void Hold(bool on);
   std::vector<ReceivedHit> Log();
   int Received();
+  int Failed();  // hits that arrived during the outage
   // Polls (bounded) until at least `count` hits have arrived; answers whether they did.
   bool WaitForReceived(int count);
 

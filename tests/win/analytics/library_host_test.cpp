@@ -327,6 +327,37 @@ TEST_F(LibraryHost, FailedHitIsResentAndBlocksTheOthers) {
   }
 }
 
+// A collector that is down for 3 s. The head hit is tried again 10 ms after its first failure and
+// then after twice the last wait, so the outage sees at most nine attempts (the k-th attempt comes at
+// least 10 x (2^(k-1) - 1) ms after the first), not one every 10 ms. Then every hit arrives, in order.
+TEST_F(LibraryHost, OutageIsRetriedAtAGrowingPaceThenEveryHitArrivesInOrder) {
+  lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
+  collector_.FailFor(3'000);
+  for (const char* name : {"A", "B", "C", "D", "E", "F"}) lib_.Add_ANALYTICS_Event("", name, "a", "", 1);
+  ASSERT_TRUE(Drained());
+  const int failed = collector_.Failed();
+  EXPECT_GE(failed, 2);
+  EXPECT_LE(failed, 9);
+  std::string order;
+  for (const auto& h : collector_.Log()) order += Field(h.body, "ec");
+  EXPECT_EQ(order, std::string(failed + 1, 'A') + "BCDEF");
+}
+
+// Each hit's retries start again from the first wait: the seven failures of the second hit cost about
+// 1.3 s as those of the first did (paced on from the first hit's count, they would take over two
+// minutes and the drain would run out).
+TEST_F(LibraryHost, EachHitStartsItsRetriesFromTheFirstWait) {
+  lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
+  const std::string sevenFailures = "500,500,500,500,500,500,500,";
+  collector_.Script(sevenFailures + "200," + sevenFailures + "200");
+  lib_.Add_ANALYTICS_Event("", "A", "a", "", 1);
+  lib_.Add_ANALYTICS_Event("", "B", "a", "", 2);
+  ASSERT_TRUE(Drained());
+  std::string order;
+  for (const auto& h : collector_.Log()) order += Field(h.body, "ec");
+  EXPECT_EQ(order, "AAAAAAAABBBBBBBB");
+}
+
 TEST_F(LibraryHost, StopDrainsThenStaysStoppedUntilInit) {
   lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
   collector_.Script("500,500");

@@ -82,14 +82,34 @@ TEST(TimerEx, ALostWindowIsReplacedWhenTheTimerRestarts) {
   EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
 }
 
+// Whether timer 1 is set on the timer's window (asked by taking it away: no waiting on ticks).
+bool TimerIsSet(TTimerEx& timer) { return KillTimer(timer.WindowHandle(), 1) != FALSE; }
+
 TEST(TimerEx, NoIntervalOrNoHandlerMeansNoTimer) {
+  struct Case {
+    const char* what;
+    unsigned interval;
+    bool handler, enabled, set;
+  };
+  const Case cases[] = {
+      {"interval, handler, enabled", 10, true, true, true},
+      {"no interval", 0, true, true, false},
+      {"no handler", 10, false, true, false},
+      {"disabled", 10, true, false, false},
+  };
+  for (const Case& c : cases) {
+    TTimerEx timer;
+    timer.SetEnabled(c.enabled);
+    timer.SetInterval(c.interval);
+    if (c.handler) timer.SetOnTimer([] {});
+    EXPECT_EQ(TimerIsSet(timer), c.set) << c.what;
+  }
+  // Taking the handler away stops a running timer.
   TTimerEx timer;
-  int ticks = 0;
-  timer.SetInterval(0);
-  timer.SetOnTimer([&] { ++ticks; });
-  Sleep(50);
-  ProcessMessages();
-  EXPECT_EQ(ticks, 0);
+  timer.SetInterval(10);
+  timer.SetOnTimer([] {});
+  timer.SetOnTimer(nullptr);
+  EXPECT_FALSE(TimerIsSet(timer));
 }
 
 TEST(Pictures, ResourcesDecodeToTheirSizesAndColours) {
@@ -376,6 +396,113 @@ TEST_F(RowsFixture, WheelOverTheBoxScrollsRowsByWholeSteps) {
   // A point outside the box moves nothing.
   SendMessageA(box_.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)),
                MAKELPARAM(r.right + 50, r.top));
+  EXPECT_EQ(bar_.Position(), 0);
+}
+
+// A wheel message taken from the queue while the cursor is at `x`, `y` on the screen.
+MSG WheelMessage(int x, int y, int delta) {
+  SetCursorPos(x, y);
+  MSG msg{};
+  msg.message = WM_MOUSEWHEEL;
+  msg.wParam = MAKEWPARAM(0, static_cast<WORD>(delta));
+  msg.lParam = MAKELPARAM(x, y);
+  return msg;
+}
+
+TEST_F(RowsFixture, WheelIsRoutedToTheBoxUnderTheCursorInTheForegroundWindow) {
+  host_.ShowActive();
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == host_.hwnd(); }));
+  RECT r{};
+  GetWindowRect(box_.hwnd(), &r);
+  EXPECT_TRUE(RouteMouseWheel(WheelMessage(r.left + 20, r.top + 20, -120)));
+  EXPECT_EQ(bar_.Position(), 93);
+  EXPECT_FALSE(RouteMouseWheel(WheelMessage(r.right + 50, r.top + 20, -120)));  // beside the box
+  EXPECT_EQ(bar_.Position(), 93);
+}
+
+// A class registered under one of our names by another module of this process: its windows' user
+// data is no object of ours.
+TEST_F(RowsFixture, AClassOfAnotherModuleUnderOurNameIsNotOurs) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA("kernel32.dll");
+  wc.lpszClassName = "TWheelTeScrollBox";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  HWND foreign = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, host_.hwnd(),
+                                 nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(foreign, nullptr);
+  ASSERT_EQ(reinterpret_cast<HINSTANCE>(GetClassLongPtrA(foreign, GCLP_HMODULE)), wc.hInstance);
+  int notAWindow = 0;
+  SetWindowLongPtrA(foreign, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&notAWindow));
+  ASSERT_EQ(Window::FromHandle(foreign), nullptr);  // else the cast below would read that pointer
+  EXPECT_EQ(TWheelTeScrollBox::FromWindow(foreign), nullptr);
+  EXPECT_EQ(TWheelTeScrollBox::FromWindow(box_.hwnd()), &box_);
+  DestroyWindow(foreign);
+  UnregisterClassA(wc.lpszClassName, wc.hInstance);
+}
+
+// Another process showing our controls: the gallery, which sits beside this program.
+class OtherProcessGallery {
+ public:
+  OtherProcessGallery() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    folder.resize(folder.rfind('\\') + 1);
+    std::string command = "\"" + folder + "kestrova_gallery.exe\" NUL controls";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_))
+      CloseHandle(process_.hThread);
+  }
+  ~OtherProcessGallery() {
+    if (!process_.hProcess) return;
+    if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 20'000) != WAIT_OBJECT_0)
+      TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hProcess);
+  }
+  OtherProcessGallery(const OtherProcessGallery&) = delete;
+  OtherProcessGallery& operator=(const OtherProcessGallery&) = delete;
+
+  // Its window once shown, or none.
+  HWND WaitForWindow() {
+    WaitFor(
+        [&] {
+          for (HWND w = FindWindowA("TfGallery", nullptr); w;
+               w = FindWindowExA(nullptr, w, "TfGallery", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == process_.dwProcessId && IsWindowVisible(w)) window_ = w;
+          }
+          return window_ != nullptr;
+        },
+        30'000);
+    return window_;
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+// The wheel routing walks the children of whatever window is in the foreground. Those of another
+// process running our controls have our class names (and, for another copy of this program, our module
+// handle and procedure), but their user data points into that process.
+TEST_F(RowsFixture, WindowsOfAnotherProcessAreNotOurs) {
+  OtherProcessGallery gallery;
+  HWND top = gallery.WaitForWindow();
+  ASSERT_NE(top, nullptr);
+  HWND foreignBox = FindWindowExA(top, nullptr, "TWheelTeScrollBox", nullptr);
+  ASSERT_NE(foreignBox, nullptr);
+  EXPECT_EQ(Window::FromHandle(top), nullptr);
+  ASSERT_EQ(Window::FromHandle(foreignBox), nullptr);  // else the routing below would use that pointer
+
+  SetForegroundWindow(top);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == top; }));
+  RECT r{};
+  GetWindowRect(foreignBox, &r);
+  EXPECT_FALSE(RouteMouseWheel(WheelMessage(r.left + 20, r.top + 20, -120)));
   EXPECT_EQ(bar_.Position(), 0);
 }
 
