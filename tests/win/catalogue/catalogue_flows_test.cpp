@@ -134,13 +134,20 @@ class CatalogueFlows : public ::testing::Test {
   void SetUp() override {
     SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
     ASSERT_TRUE(Control(R"({"reset": true})"));
-    for (const char* key : {kProgramKey, kDataKey, kPluginCallsKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
-    for (const char* id : {"101", "102", "201"})
-      RegDeleteTreeA(HKEY_CURRENT_USER, (kUninstallKey + std::string("KestrovaTest_") + id).c_str());
+    ClearRegistry();
     EnsureDataFolder();
     SetMainWindowPort(&window);
   }
-  void TearDown() override { SetMainWindowPort(nullptr); }
+  // The prefix is shared with later tests, which must not see this test's settings or plug-in calls.
+  void TearDown() override {
+    SetMainWindowPort(nullptr);
+    ClearRegistry();
+  }
+  static void ClearRegistry() {
+    for (const char* key : {kProgramKey, kDataKey, kPluginCallsKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
+    for (const char* id : {"101", "102", "201"})
+      RegDeleteTreeA(HKEY_CURRENT_USER, (kUninstallKey + std::string("KestrovaTest_") + id).c_str());
+  }
 
   // Icons arrive whenever messages are processed; the bell's calls are picked out of them.
   std::string LastBell() const {
