@@ -40,7 +40,15 @@ if [ "$what" = all ] || [ "$what" = windows ]; then
   scripts/wine-session
   cleanup() { kill "$(cat "$xvfb_pid")" 2>/dev/null; wineserver -k 2>/dev/null; rm -f "$xvfb_pid"; }
   trap cleanup EXIT
-  ctest --test-dir build/windows --output-on-failure || fail=1
+  # The Wine test binaries leave settings behind: they run in a scratch copy, so the end-to-end tests
+  # below start from the untouched template.
+  scratch="$root/build/wine/ctest-prefix"
+  rm -rf "$scratch"
+  /usr/bin/python3 -c 'import sys; from pathlib import Path; sys.path.insert(0, "tests/e2e"); import harness
+harness.copy_prefix(Path(sys.argv[1]), Path(sys.argv[2]))' "$KESTROVA_WINEPREFIX" "$scratch" || exit 1
+  KESTROVA_WINEPREFIX="$scratch" WINEPREFIX="$scratch" scripts/wine-session
+  KESTROVA_WINEPREFIX="$scratch" WINEPREFIX="$scratch" ctest --test-dir build/windows --output-on-failure || fail=1
+  WINEPREFIX="$scratch" wineserver -k 2>/dev/null
   py_dirs=()
   for d in tests/tools tests/e2e; do
     compgen -G "$d/test_*.py" >/dev/null && py_dirs+=("$d")
