@@ -6,6 +6,7 @@
 
 #include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
+#include "localisation/localisation_win.h"
 
 namespace kestrova {
 
@@ -21,10 +22,7 @@ const std::string& RunIdentifier() {
   return id;
 }
 
-std::string LanguageCode() {
-  // The interface is English until a language file is chosen; the language layer supplies the code.
-  return "";
-}
+std::string LanguageCode() { return LanguageAbbreviation(); }
 
 Identity CurrentIdentity() {
   Identity id;
