@@ -18,7 +18,7 @@ inline constexpr int kEnglishLocale = 9;
 
 struct LanguageFile {
   int localeId = 0;
-  std::string name;  // English name of the language
+  std::string name;                                      // English name of the language
   std::unordered_map<std::string, std::string> entries;  // English text -> translation, both UTF-8
 };
 

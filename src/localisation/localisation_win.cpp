@@ -75,8 +75,8 @@ void PrepareLocalisation() {
   std::string remembered;
   if (auto key = Registry().Open(RegHive::CurrentUser, kLanguagesKey, RegAccess::Read, false))
     remembered = ReadString(*key, kRememberedValue).value_or("");
-  const LanguageEntry* entry = remembered.empty() || EqualsNoCase(remembered, "EXE") ? nullptr
-                                                                                      : localizer.FindByCode(remembered);
+  const LanguageEntry* entry =
+      remembered.empty() || EqualsNoCase(remembered, "EXE") ? nullptr : localizer.FindByCode(remembered);
   if (!entry || !ActivateFile(entry->fileName)) localizer.ActivateBuiltIn();
 }
 

@@ -16,7 +16,8 @@ const std::string& RunIdentifier() {
   // The run-time's generator, as the run left it: the identifier tells runs apart, nothing more.
   static const std::string id = [] {
     std::srand(GetTickCount() ^ GetCurrentProcessId());
-    const uint32_t random = (static_cast<uint32_t>(std::rand() & 0xFFFF) << 16) | static_cast<uint32_t>(std::rand() & 0xFFFF);
+    const uint32_t random =
+        (static_cast<uint32_t>(std::rand() & 0xFFFF) << 16) | static_cast<uint32_t>(std::rand() & 0xFFFF);
     return MakeRunIdentifier(random, ExecutablePath(), FirstParam());
   }();
   return id;

@@ -23,8 +23,8 @@ bool TfLanguage::Create() {
   listFont_ = MakeFont("Tahoma", 13);
   // The list's height includes its drop-down part.
   cbLanguage_.reset(CreateWindowExA(0, "COMBOBOX", "",
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 125, 71, 204,
-                                    24 + 160, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr));
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 125,
+                                    71, 204, 24 + 160, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr));
   SendMessageA(cbLanguage_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
 
   AdvLabel1_.Create(hwnd(), 16, 114, 417, 41);
@@ -56,8 +56,7 @@ bool TfLanguage::Create() {
 
 void TfLanguage::ApplyTexts() {
   TeLabel1_.SetText(Tr("Please select the interface language for Kestrova Updater:"));
-  AdvLabel1_.SetText(
-      Tr("Note: You can change the selected language at any time from\rthe Settings window."));
+  AdvLabel1_.SetText(Tr("Note: You can change the selected language at any time from\rthe Settings window."));
   labWait_.SetText(Tr("Please wait, switching language..."));
   DmxButton1_.SetCaption(Tr("OK"));
 }

@@ -25,9 +25,10 @@ bool SwitchLanguageAndRestart(const LanguageEntry* selected) {
 
   std::string message = Tr("Kestrova Updater needs to restart in order to complete the language change.");
   if (SystemLocaleDiffers(TheLocalizer().CurrentLocale())) {
-    message += "\r\r" + Tr("Your current system locale is not the same as the selected language. For a better "
-                           "user experience you should change your system locale to match the language you "
-                           "selected.");
+    message +=
+        "\r\r" + Tr("Your current system locale is not the same as the selected language. For a better "
+                    "user experience you should change your system locale to match the language you "
+                    "selected.");
   }
   MessageDialog(message, kDialogInformation, kButtonOk);
 
@@ -37,7 +38,8 @@ bool SwitchLanguageAndRestart(const LanguageEntry* selected) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
     return false;
   UniqueKernelHandle processHandle(process.hProcess), threadHandle(process.hThread);
   return true;

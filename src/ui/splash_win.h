@@ -20,7 +20,7 @@ class TfSplash : public Window {
   static constexpr int kWidth = 374;
   static constexpr int kHeight = 205;
   static constexpr RECT kMarqueeBox{8, 178, 8 + 366, 178 + 23};  // PaintBox1
-  static constexpr RECT kActionBox{2, 151, 2 + 369, 151 + 25};    // lAction
+  static constexpr RECT kActionBox{2, 151, 2 + 369, 151 + 25};   // lAction
 
   TfSplash();
   bool Create();

@@ -118,8 +118,8 @@ void TfWizard::SlideToPage(int target, SlideDirection direction, const std::func
   const HWND leaving = PageWindow(page_);
   const HWND arriving = PageWindow(target);
   const int rest = pages_[static_cast<size_t>(page_)].BoundsInParent().left;
-  const SlidePlan plan = PlanSlide(rest, TeNotebook1_.ClientWidth(), pages_[static_cast<size_t>(page_)].ClientWidth(),
-                                   direction, bounce);
+  const SlidePlan plan = PlanSlide(rest, TeNotebook1_.ClientWidth(),
+                                   pages_[static_cast<size_t>(page_)].ClientWidth(), direction, bounce);
   onStep(page_);
   for (int x : plan.out) {
     MoveLeft(leaving, x);
@@ -147,7 +147,8 @@ void TfWizard::bNextClick() {
     Close();
     return;
   }
-  SlideToPage(page_ + 1, SlideDirection::Left, [this](int page) { DotsStep(page); }, true);
+  SlideToPage(
+      page_ + 1, SlideDirection::Left, [this](int page) { DotsStep(page); }, true);
   dotsPage_ = -1;
   if (page_ == 1)
     bPrevious_.SetVisible(true);
@@ -158,7 +159,8 @@ void TfWizard::bNextClick() {
 
 void TfWizard::bPreviousClick() {
   if (sliding_ || page_ == 0) return;
-  SlideToPage(page_ - 1, SlideDirection::Right, [this](int page) { DotsStep(page); }, true);
+  SlideToPage(
+      page_ - 1, SlideDirection::Right, [this](int page) { DotsStep(page); }, true);
   dotsPage_ = -1;
   if (page_ == 0) bPrevious_.SetVisible(false);
   if (page_ == kPages - 2) bNext_.SetCaption(Tr("Next"));

@@ -58,19 +58,21 @@ ProgramTexts CollectProgramTexts() {
     if (path.parent_path().filename() == "localisation") continue;  // Tr itself
     const std::string source = ReadFile(path);
     const std::string place = path.lexically_relative(KESTROVA_SOURCE_DIR).generic_string();
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator();
+         ++it) {
       if (!(*it)[1].matched) {
         found.problems.push_back(place + ": Tr( without a string literal");
         continue;
       }
       const std::string literals = (*it)[1].str();
       std::string text;
-      for (auto part = std::sregex_iterator(literals.begin(), literals.end(), literal); part != std::sregex_iterator();
-           ++part)
+      for (auto part = std::sregex_iterator(literals.begin(), literals.end(), literal);
+           part != std::sregex_iterator(); ++part)
         text += LiteralValue((*part)[1].str());
       found.texts.emplace(text, place);
     }
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), bare); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), bare); it != std::sregex_iterator();
+         ++it)
       found.problems.push_back(place + ": a literal given to " + (*it)[1].str() + " without Tr");
   }
   return found;
@@ -100,7 +102,8 @@ TEST(TranslationCompleteness, EveryShippedLanguageFileTranslatesEveryText) {
     }
     EXPECT_TRUE(missing.empty()) << name << " lacks:\n" << missing;
     for (const auto& [text, translation] : file->entries)
-      EXPECT_EQ(program.texts.count(text), 1u) << name << " translates a text the program no longer has: " << text;
+      EXPECT_EQ(program.texts.count(text), 1u)
+          << name << " translates a text the program no longer has: " << text;
   }
   EXPECT_EQ(languages, (std::set<std::string>{"DEU", "ROM"}));
 }

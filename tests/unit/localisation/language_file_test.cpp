@@ -25,14 +25,14 @@ TEST(LanguageFile, ReadsHeaderEntriesAndEscapes) {
   EXPECT_EQ(file->entries.at("Cancel"), "Abbruch");  // the last line of a text wins
   EXPECT_EQ(file->entries.at("Note: from\rthe Settings"), "Hinweis: in\rden Einstellungen");
   EXPECT_EQ(file->entries.at("a \\ b"), "c\td");
-  EXPECT_EQ(file->entries.at("A"), "B = C");  // the first separator splits
+  EXPECT_EQ(file->entries.at("A"), "B = C");           // the first separator splits
   EXPECT_EQ(file->entries.count("Untranslated"), 0u);  // an empty translation keeps the English text
   EXPECT_EQ(file->entries.size(), 4u);
 }
 
 TEST(LanguageFile, WithoutValidLocaleItIsNoLanguageFile) {
-  for (const char* text : {"", "@name = German\nOK = OK\n", "@locale = \n", "@locale = 10x\n", "@locale = -7\n",
-                           "@locale = 0\n", "\x89PNG\r\n\x1a\n"}) {
+  for (const char* text : {"", "@name = German\nOK = OK\n", "@locale = \n", "@locale = 10x\n",
+                           "@locale = -7\n", "@locale = 0\n", "\x89PNG\r\n\x1a\n"}) {
     EXPECT_FALSE(ParseLanguageFile(text)) << text;
   }
 }
@@ -46,9 +46,12 @@ TEST(LanguageFile, EscapingRoundTrips) {
 
 TEST(LanguageFile, CodeFromFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"kestrova_updater.DEU.lng", "DEU"}, {"kestrova_updater.ro.lng", "ro"},
-      {"kestrova_updater..ro.lng", "ro"},  {"kestrova_updater.ro..lng", ""},
-      {"kestrova_updater.DE.lng", "DE"},   {"plain.lng", ""},
+      {"kestrova_updater.DEU.lng", "DEU"},
+      {"kestrova_updater.ro.lng", "ro"},
+      {"kestrova_updater..ro.lng", "ro"},
+      {"kestrova_updater.ro..lng", ""},
+      {"kestrova_updater.DE.lng", "DE"},
+      {"plain.lng", ""},
       {"", ""},
   };
   for (const auto& [name, code] : cases) EXPECT_EQ(LanguageCodeFromFileName(name), code) << name;

@@ -12,7 +12,8 @@ constexpr char kRomanian[] = "@locale = 1048\n@name = Romanian\nNext = \xC3\x8En
 
 Localizer WithFiles() {
   Localizer l;
-  l.SetLanguages({BuiltInEnglish(), {1031, "German", "kestrova_updater.DEU.lng"},
+  l.SetLanguages({BuiltInEnglish(),
+                  {1031, "German", "kestrova_updater.DEU.lng"},
                   {1048, "Romanian", "kestrova_updater.ro.lng"}});
   return l;
 }
@@ -57,7 +58,10 @@ TEST(Localizer, FindsTheListedLanguageByCode) {
 TEST(Localizer, ProgramTextKeepsRomanianMarksInTheCodePage) {
   // s and t with comma below become their cedilla forms, which the 8-bit code pages have.
   EXPECT_EQ(WithCedillas(u"\u0219\u021B\u0218\u021A \u0103"), u"\u015F\u0163\u015E\u0162 \u0103");
-  EXPECT_EQ(Utf8ToProgramText("Schlie\xC3\x9F" "en"), "Schlie\xDF" "en");  // Windows-1252 natively
+  EXPECT_EQ(Utf8ToProgramText("Schlie\xC3\x9F"
+                              "en"),
+            "Schlie\xDF"
+            "en");  // Windows-1252 natively
 }
 
 TEST(LanguageSubscription, EveryLiveSubscriberRunsOnceAndAClosedOneNever) {

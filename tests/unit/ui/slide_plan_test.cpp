@@ -25,7 +25,7 @@ TEST(SlidePlan, WizardPageForwardLeavesFasterAndFasterThenBouncesIn) {
   EXPECT_EQ(out[0], 50);
   EXPECT_EQ(out[1], 53);
   EXPECT_EQ(out[2], 56);
-  EXPECT_LT(plan.out.back() + 761, 0);  // gone past the left edge
+  EXPECT_LT(plan.out.back() + 761, 0);                // gone past the left edge
   EXPECT_GE(plan.out[plan.out.size() - 2] + 761, 0);  // and not a step later than needed
 
   EXPECT_EQ(plan.enterFrom, 761);
@@ -49,14 +49,15 @@ TEST(SlidePlan, EndsExactlyInPlaceForEveryDirectionAndWidth) {
     bool bounce;
   };
   const Case cases[] = {
-      {0, 761, 761, SlideDirection::Right, true},  {0, 761, 761, SlideDirection::Right, false},
-      {0, 761, 761, SlideDirection::Left, false},  {0, 30, 30, SlideDirection::Left, true},
-      {0, 30, 30, SlideDirection::Right, true},    {5, 400, 390, SlideDirection::Right, true},
-      {5, 400, 390, SlideDirection::Left, true},   {0, 0, 0, SlideDirection::Left, true},
+      {0, 761, 761, SlideDirection::Right, true}, {0, 761, 761, SlideDirection::Right, false},
+      {0, 761, 761, SlideDirection::Left, false}, {0, 30, 30, SlideDirection::Left, true},
+      {0, 30, 30, SlideDirection::Right, true},   {5, 400, 390, SlideDirection::Right, true},
+      {5, 400, 390, SlideDirection::Left, true},  {0, 0, 0, SlideDirection::Left, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.notebook << (c.direction == SlideDirection::Left ? " left" : " right")
-                                      << (c.bounce ? " bounce" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << c.notebook << (c.direction == SlideDirection::Left ? " left" : " right")
+                 << (c.bounce ? " bounce" : ""));
     const SlidePlan plan = PlanSlide(c.rest, c.notebook, c.page, c.direction, c.bounce);
     EXPECT_LE(plan.out.size(), static_cast<size_t>(c.notebook / 50 + 2));
     ASSERT_FALSE(plan.in.empty());
