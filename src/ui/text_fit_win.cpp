@@ -7,25 +7,43 @@
 namespace kestrova {
 namespace {
 
-struct Walk {
-  std::vector<ClippedText> clipped;
-};
+// A visible sibling of `control` that the rectangle (in the parent) runs into, or none.
+HWND SiblingUnder(HWND control, const RECT& drawn) {
+  const HWND parent = GetParent(control);
+  for (HWND other = GetWindow(control, GW_HWNDFIRST); other; other = GetWindow(other, GW_HWNDNEXT)) {
+    if (other == control || !(GetWindowLongA(other, GWL_STYLE) & WS_VISIBLE)) continue;
+    RECT r{}, overlap{};
+    GetWindowRect(other, &r);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    if (IntersectRect(&overlap, &r, &drawn)) return other;
+  }
+  return nullptr;
+}
 
-void Check(Walk& walk, HFONT font, const std::string& text, UINT format, int width, int height) {
+void Check(std::vector<ClippedText>& clipped, Window& control, HFONT font, const std::string& text,
+           UINT format) {
   if (text.empty()) return;
+  const int width = control.ClientWidth(), height = control.ClientHeight();
   const SIZE needed = MeasureText(font, text, format, width);
-  if (needed.cx > width || needed.cy > height)
-    walk.clipped.push_back({text, RECT{0, 0, width, height}, needed});
+  if (needed.cx > width || needed.cy > height) {
+    clipped.push_back({text, RECT{0, 0, width, height}, needed});
+    return;
+  }
+  // The lines of a wrapped text start at the top, centred when asked.
+  if (!(format & DT_WORDBREAK)) return;
+  const RECT box = control.BoundsInParent();
+  const int left = box.left + ((format & DT_CENTER) ? (width - needed.cx) / 2 : 0);
+  const RECT drawn{left, box.top, left + needed.cx, box.top + needed.cy};
+  if (SiblingUnder(control.hwnd(), drawn)) clipped.push_back({text, RECT{0, 0, width, height}, needed});
 }
 
 BOOL CALLBACK CheckOne(HWND child, LPARAM param) {
-  auto& walk = *reinterpret_cast<Walk*>(param);
+  auto& clipped = *reinterpret_cast<std::vector<ClippedText>*>(param);
   Window* window = Window::FromHandle(child);
   if (auto* label = dynamic_cast<TLabel*>(window)) {
-    Check(walk, label->Font(), label->Text(), label->Format(), label->ClientWidth(), label->ClientHeight());
+    Check(clipped, *label, label->Font(), label->Text(), label->Format());
   } else if (auto* button = dynamic_cast<TImageButton*>(window)) {
-    Check(walk, button->Font(), button->Caption(), DT_SINGLELINE, button->ClientWidth(),
-          button->ClientHeight());
+    Check(clipped, *button, button->Font(), button->Caption(), DT_SINGLELINE);
   }
   return TRUE;
 }
@@ -43,9 +61,9 @@ SIZE MeasureText(HFONT font, const std::string& text, UINT format, int width) {
 }
 
 std::vector<ClippedText> ClippedTexts(HWND form) {
-  Walk walk;
-  EnumChildWindows(form, CheckOne, reinterpret_cast<LPARAM>(&walk));
-  return walk.clipped;
+  std::vector<ClippedText> clipped;
+  EnumChildWindows(form, CheckOne, reinterpret_cast<LPARAM>(&clipped));
+  return clipped;
 }
 
 }  // namespace kestrova

@@ -20,7 +20,8 @@ struct ClippedText {
 SIZE MeasureText(HFONT font, const std::string& text, UINT format, int width);
 
 // The texts of the labels and image buttons on `form`, hidden ones included, that do not fit their
-// control (a word-wrapped label may use its width and height; single lines their width and height).
+// control, and the wrapped texts whose lines run into another visible control (the controls of a
+// window may overlap; the text drawn must not).
 std::vector<ClippedText> ClippedTexts(HWND form);
 
 }  // namespace kestrova

@@ -15,6 +15,7 @@
 #include "localisation/localisation_win.h"
 #include "net/endpoints_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/label_win.h"
 #include "ui/language_form_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/splash_win.h"
@@ -159,6 +160,14 @@ TEST_F(Localisation, ATextWiderThanItsControlIsFound) {
   ASSERT_EQ(clipped.size(), 2u);
   EXPECT_EQ(clipped[0].text, "Skip");
   EXPECT_GT(clipped[0].needed.cx, 20);
+
+  // A wrapped text that fits its own box but whose second line runs into the Next button.
+  TLabel note;
+  ASSERT_TRUE(note.Create(wizard.hwnd(), 650, 585, 120, 40, "one two three four five"));
+  note.SetFormat(DT_WORDBREAK);
+  EXPECT_EQ(ClippedTexts(wizard.hwnd()).size(), 3u);
+  note.SetBounds(650, 574, 120, 40);  // between the pages and the button: no harm
+  EXPECT_EQ(ClippedTexts(wizard.hwnd()).size(), 2u);
 }
 
 // Every window of this area laid out in every language: no text may be cut off.
