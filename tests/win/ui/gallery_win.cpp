@@ -382,6 +382,8 @@ int Run(int argc, char** argv) {
       TfLanguage dialog;
       if (!dialog.Create()) return 3;
       WatchWindow(log, watch, "TfLanguage");
+      TTimerEx dialogWatch;
+      WatchDialog(log, dialogWatch);
       dialog.ShowModal();
       log.Line("locale " + std::to_string(TheLocalizer().CurrentLocale()));
       return 0;
