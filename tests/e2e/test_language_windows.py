@@ -5,68 +5,33 @@ the files it leaves and screenshots.
 With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/.
 """
 
-import os
 import time
 from pathlib import Path
 
 import pytest
 
-from harness import REPO, WinePrefix, build_dir, kill_pid, pixel, windows_path
+from harness import pixel
+from test_gallery import Gallery, gallery, gallery_exe, prefix  # noqa: F401 (gallery, prefix: fixtures)
 
-SCREENSHOTS = REPO / "docs" / "screenshots"
 # Each language under a system locale of its own, so that its letters exist in the 8-bit code page.
 LOCALES = {"English": "en_US.UTF-8", "German": "de_DE.UTF-8", "Romanian": "ro_RO.UTF-8"}
 SUFFIX = {"English": "en", "German": "de", "Romanian": "ro"}
 
-
-def gallery_exe() -> Path:
-    return build_dir() / "tests" / "win" / "ui" / "kestrova_gallery.exe"
-
-
 pytestmark = pytest.mark.skipif(not gallery_exe().exists(), reason="the gallery is not built")
 
 
-@pytest.fixture(scope="module")
-def prefix(display):
-    wine = WinePrefix(display)
-    yield wine
-    wine.close()
-
-
-class Gallery:
+class LanguageGallery(Gallery):
     def __init__(self, prefix, display, log: Path, language: str, *args):
-        self.display = display
-        self.log = log
         locale = LOCALES[language]
-        self.process = prefix.start([gallery_exe(), windows_path(log), *args],
-                                    env={"LC_ALL": locale, "LANG": locale})
-
-    def lines(self) -> list:
-        return self.log.read_text().splitlines() if self.log.exists() else []
-
-    def wait_line(self, prefix: str, timeout: float = 60) -> list:
-        """The words of the first log line that starts with `prefix`."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            for line in self.lines():
-                if line.startswith(prefix):
-                    return line.split()
-            if self.process.poll() is not None and not any(l.startswith(prefix) for l in self.lines()):
-                break
-            time.sleep(0.1)
-        raise AssertionError(f"no '{prefix}' in the gallery's log: {self.lines()}")
+        super().__init__(prefix, display, log, *args, env={"LC_ALL": locale, "LANG": locale})
 
     def window(self, class_name: str) -> tuple:
         words = self.wait_line(f"window {class_name} ")
         return tuple(int(w) for w in words[2:6])
 
-    def shot(self, tmp_path: Path, name: str, rect: tuple):
+    def shot_window(self, tmp_path: Path, name: str, rect: tuple):
         left, top, width, height = rect
-        image = self.display.screenshot(tmp_path / name)
-        if os.environ.get("KESTROVA_UPDATE_SCREENSHOTS") == "1":
-            SCREENSHOTS.mkdir(parents=True, exist_ok=True)
-            image.crop((left - 10, top - 10, left + width + 10, top + height + 10)).save(SCREENSHOTS / name)
-        return image
+        return self.shot(tmp_path, name, (left - 10, top - 10, left + width + 10, top + height + 10))
 
     def wait_end(self, timeout: float = 30) -> int:
         deadline = time.monotonic() + timeout
@@ -75,18 +40,7 @@ class Gallery:
         return self.process.poll()
 
 
-@pytest.fixture()
-def gallery(prefix, display, tmp_path):
-    started = []
-
-    def start(*args):
-        g = Gallery(prefix, display, tmp_path / f"gallery{len(started)}.log", *args)
-        started.append(g)
-        return g
-
-    yield start
-    for g in started:
-        kill_pid(g.process)
+GALLERY_CLASS = LanguageGallery
 
 
 @pytest.mark.parametrize("language", ["English", "German", "Romanian"])
@@ -95,7 +49,7 @@ def test_language_dialog_in_every_language(gallery, display, tmp_path, language)
     rect = g.window("TfLanguage")
     assert rect[2:] == (457, 237)
     time.sleep(0.5)
-    image = g.shot(tmp_path, f"language_dialog_{SUFFIX[language]}.png", rect)
+    image = g.shot_window(tmp_path, f"language_dialog_{SUFFIX[language]}.png", rect)
     left, top, width, _ = rect
     assert pixel(image, left + width // 2, top + 100) == (255, 255, 255)  # the white form
 
@@ -140,7 +94,7 @@ def test_wizard_pages(gallery, display, tmp_path, page):
     rect = g.window("TfWizard")
     assert rect[2:] == (795, 649)
     time.sleep(0.5)
-    image = g.shot(tmp_path, f"wizard_page{page + 1}.png", rect)
+    image = g.shot_window(tmp_path, f"wizard_page{page + 1}.png", rect)
     left, top, _, _ = rect
     # The dot of the page shown is the orange one: four 12-pixel dots, 16 apart, centred in 398 at 200, 576.
     first = left + 200 + (398 - 4 * 16) // 2
@@ -175,7 +129,7 @@ def test_language_change_from_settings_restarts_with_forcestart(gallery, display
     words = g.wait_line("dialog ")
     left, top, width, height = map(int, words[1:5])
     time.sleep(0.5)
-    g.shot(tmp_path, "language_restart_ro.png", (left, top, width, height))
+    g.shot_window(tmp_path, "language_restart_ro.png", (left, top, width, height))
     display.click(left + width - 16 - 58, top + height - 14 - 12)  # OK
     assert g.wait_line("restarted ")[1] == "1"
     deadline = time.monotonic() + 30
