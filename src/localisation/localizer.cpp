@@ -92,13 +92,19 @@ LanguageSubscription::~LanguageSubscription() {
 
 void NotifyLanguageChanged() {
   auto& list = Subscriptions();
-  ++list.notifying;
+  // Ends the walk even when a callback throws, so that closed windows leave the list.
+  struct Walk {
+    SubscriptionList& list;
+    explicit Walk(SubscriptionList& l) : list(l) { ++list.notifying; }
+    ~Walk() {
+      if (--list.notifying == 0) std::erase(list.items, nullptr);
+    }
+  } walk(list);
   // Subscriptions made meanwhile (a window opened by a callback) already have the new texts.
   const size_t count = list.items.size();
   for (size_t i = 0; i < count; ++i) {
     if (list.items[i]) list.items[i]->retranslate_();
   }
-  if (--list.notifying == 0) std::erase(list.items, nullptr);
 }
 
 }  // namespace kestrova
