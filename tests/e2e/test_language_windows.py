@@ -132,6 +132,7 @@ def test_language_change_from_settings_restarts_with_forcestart(gallery, display
     g.shot_window(tmp_path, "language_restart_ro.png", (left, top, width, height))
     display.click(left + width - 16 - 58, top + height - 14 - 12)  # OK
     assert g.wait_line("restarted ")[1] == "1"
+    assert g.wait_line("switching splash ")[2] == "1"
     deadline = time.monotonic() + 30
     while not restarts.exists() and time.monotonic() < deadline:
         time.sleep(0.1)

@@ -7,6 +7,7 @@
 //   splash <0|1>                     the splash is shown (1) or gone (0), checked every 100 ms
 //   window <class> <l> <t> <w> <h>  the language dialog or the wizard is shown
 //   locale <id>                      the language dialog closed; the language now active
+//   switching splash <0|1>           the language is being switched (and whether the splash is up)
 //   restarted <0|1>                  the language change from Settings started a new instance
 // Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long] | alone <kind> <buttons>
 //        | splash [hide]   (hide: the splash goes after a second and a half; then "enabled <0|1>" tells
@@ -372,6 +373,10 @@ int Run(int argc, char** argv) {
     if (mode == "switch") {
       gallery.ShowGallery();
       WatchDialog(log, watch);
+      // The open windows are re-translated while the splash is up.
+      const LanguageSubscription switching([&log] {
+        log.Line(std::string("switching splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0"));
+      });
       const bool restarted = SwitchLanguageAndRestart(language);
       log.Line(std::string("restarted ") + (restarted ? "1" : "0"));
       return 0;

@@ -17,6 +17,7 @@
 #include "ui/dialog_layout.h"
 #include "ui/label_win.h"
 #include "ui/language_form_win.h"
+#include "ui/language_switch_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/splash_win.h"
 #include "ui/text_fit_win.h"
@@ -289,6 +290,19 @@ TEST_F(Localisation, WizardPagesDotsButtonsAndArrowKeys) {
   SendMessageA(wizard.hwnd(), WM_KEYDOWN, VK_RIGHT, 0);  // Right on the last page closes
   EXPECT_FALSE(wizard.Visible());
   EXPECT_EQ(wizard.ModalResult(), kAnswerOk);
+}
+
+TEST_F(Localisation, ChoosingTheActiveLanguageInSettingsDoesNothing) {
+  // (The change itself restarts the program: the gallery's end-to-end test shows it.)
+  int retranslated = 0;
+  const LanguageSubscription watch([&] { ++retranslated; });
+  EXPECT_FALSE(SwitchLanguageAndRestart(nullptr));
+  EXPECT_FALSE(SwitchLanguageAndRestart(&TheLocalizer().Languages()[0]));
+  ASSERT_TRUE(SwitchLanguage(Language("German")));
+  EXPECT_FALSE(SwitchLanguageAndRestart(&Language("German")));
+  EXPECT_EQ(retranslated, 1);
+  EXPECT_FALSE(IsWindowVisible(Splash().hwnd()));
+  EXPECT_EQ(TheLocalizer().CurrentLocale(), 1031);
 }
 
 TEST_F(Localisation, SkipClosesTheWizard) {
