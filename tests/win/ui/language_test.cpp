@@ -15,6 +15,7 @@
 #include "localisation/localisation_win.h"
 #include "net/endpoints_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/first_run_win.h"
 #include "ui/label_win.h"
 #include "ui/language_form_win.h"
 #include "ui/language_switch_win.h"
@@ -303,6 +304,63 @@ TEST_F(Localisation, ChoosingTheActiveLanguageInSettingsDoesNothing) {
   EXPECT_EQ(retranslated, 1);
   EXPECT_FALSE(IsWindowVisible(Splash().hwnd()));
   EXPECT_EQ(TheLocalizer().CurrentLocale(), 1031);
+}
+
+// Answers the first-run dialogs as a user would: picks `language` in the language dialog and presses OK,
+// then skips the wizard; notes which windows came up.
+class FirstRunUser {
+ public:
+  explicit FirstRunUser(std::string language)
+      : language_(std::move(language)), timer_(SetTimer(nullptr, 0, 50, &FirstRunUser::Tick)) {
+    current = this;
+  }
+  ~FirstRunUser() {
+    KillTimer(nullptr, timer_);
+    current = nullptr;
+  }
+  FirstRunUser(const FirstRunUser&) = delete;
+  FirstRunUser& operator=(const FirstRunUser&) = delete;
+  std::vector<std::string> seen;
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    FirstRunUser& self = *current;
+    if (HWND dialog = FindWindowA("TFDialog", nullptr); dialog && IsWindowVisible(dialog)) {
+      self.seen.push_back("locale note");
+      PostMessageA(dialog, WM_CLOSE, 0, 0);
+    } else if (auto* form = dynamic_cast<TfLanguage*>(Window::FromHandle(FindWindowA("TfLanguage", nullptr)));
+               form && form->Visible() && !form->ModalResult()) {
+      self.seen.push_back("language");
+      const LRESULT item = SendMessageA(form->LanguageList(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(self.language_.c_str()));
+      SendMessageA(form->LanguageList(), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+      form->OkButton().OnClick();
+    } else if (auto* wizard = dynamic_cast<TfWizard*>(Window::FromHandle(FindWindowA("TfWizard", nullptr)));
+               wizard && wizard->Visible() && !wizard->ModalResult()) {
+      self.seen.push_back("wizard");
+      wizard->SkipLabel().OnClick();
+    }
+  }
+  static inline FirstRunUser* current = nullptr;
+  std::string language_;
+  UINT_PTR timer_;
+};
+
+TEST_F(Localisation, FirstRunKeepingEnglishShowsTheWizardAndSkipClosesIt) {
+  FirstRunUser user("English");
+  EXPECT_TRUE(ShowFirstRunDialogs());
+  EXPECT_EQ(user.seen, (std::vector<std::string>{"language", "wizard"}));
+  EXPECT_EQ(TheLocalizer().CurrentLocale(), 9);
+}
+
+TEST_F(Localisation, FirstRunChoosingGermanSkipsTheWizard) {
+  FirstRunUser user("German");
+  EXPECT_FALSE(ShowFirstRunDialogs());
+  std::vector<std::string> expected{"language"};
+  if (SystemLocaleDiffers(1031)) expected.push_back("locale note");
+  EXPECT_EQ(user.seen, expected);
+  EXPECT_EQ(TheLocalizer().CurrentLocale(), 1031);
+  EXPECT_EQ(Remembered(), "DEU");
 }
 
 TEST_F(Localisation, SkipClosesTheWizard) {
