@@ -68,7 +68,9 @@ TEST(InstallSelection, UpToDateApplicationsAskOncePerPass) {
         apps, [&] { return ++questions, c.answer; }, [](TOneApp&) {});
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(pass.declined, !c.answer);
-    if (c.answer) EXPECT_EQ(pass.ids, c.ids);
+    if (c.answer) {
+      EXPECT_EQ(pass.ids, c.ids);
+    }
     EXPECT_EQ(Ticked(apps), c.stillTicked);
   }
 }
