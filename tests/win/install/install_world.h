@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "win/server_log.h"
+
 namespace kestrova::testing {
 
 std::string Base();
@@ -16,15 +18,9 @@ bool Control(const std::string& json);
 // A POST of form fields to the server, waited for; the reply's body.
 std::string Post(const std::string& path, const std::string& form);
 
-// A host path handed over in the environment variable, as Wine shows it.
-std::string HostPath(const char* variable);
 // Publishes `file` (a Windows path) under the name the server publishes it by ("kestrova_kit.exe" ...).
 bool Publish(const std::string& file, const char* publishedName);
 void Unpublish(const char* publishedName);
-
-std::vector<std::string> ServerLog();
-int Requests(const std::string& path);
-std::string LastRequest(const std::string& path);
 
 void SetString(HKEY root, const std::string& key, const char* name, const std::string& value,
                REGSAM view = 0);

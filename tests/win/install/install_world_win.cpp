@@ -3,7 +3,6 @@
 #include <winhttp.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "foundation/message_loop_win.h"
 
@@ -59,13 +58,6 @@ std::string Post(const std::string& path, const std::string& form) {
   return reply.rfind("ok:", 0) == 0 ? reply.substr(3) : std::string();
 }
 
-std::string HostPath(const char* variable) {
-  const char* value = std::getenv(variable);
-  std::string path = std::string("Z:") + (value ? value : "/nonexistent");
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
-
 bool Publish(const std::string& file, const char* publishedName) {
   const std::string folder = HostPath("KESTROVA_PUBLISHED_DIR");
   CreateDirectoryA(folder.c_str(), nullptr);
@@ -74,28 +66,6 @@ bool Publish(const std::string& file, const char* publishedName) {
 
 void Unpublish(const char* publishedName) {
   DeleteFileA((HostPath("KESTROVA_PUBLISHED_DIR") + "\\" + publishedName).c_str());
-}
-
-std::vector<std::string> ServerLog() {
-  std::ifstream in(HostPath("KESTROVA_SERVER_LOG"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-int Requests(const std::string& path) {
-  int n = 0;
-  for (const auto& line : ServerLog())
-    n += line.find("\"path\": \"" + path + "\"") != std::string::npos ? 1 : 0;
-  return n;
-}
-
-std::string LastRequest(const std::string& path) {
-  std::string last;
-  for (const auto& line : ServerLog()) {
-    if (line.find("\"path\": \"" + path + "\"") != std::string::npos) last = line;
-  }
-  return last;
 }
 
 void SetString(HKEY root, const std::string& key, const char* name, const std::string& value, REGSAM view) {
