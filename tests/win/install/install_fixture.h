@@ -24,6 +24,8 @@ inline constexpr char kPluginCallsKey[] = "Software\\Kestrova Reference\\Plugin"
 inline constexpr char kRecordingKitKey[] = "Software\\Kestrova Reference\\RecordingKit";
 inline constexpr char kSampleEntry[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KestrovaSample_101";
+inline constexpr char kNewSampleEntry[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KestrovaSample_103";
 inline constexpr char kDebugKit[] = "c:\\kestrova_dbg.exe";
 
 inline const bool kDebugMarkerMade = [] {
@@ -62,7 +64,8 @@ class InstallRun : public ::testing::Test {
     ASSERT_TRUE(Control(R"({"reset": true})"));
     for (const char* key : {kProgramKey, kDataKey, kPluginCallsKey, kRecordingKitKey})
       RegDeleteTreeA(HKEY_CURRENT_USER, key);
-    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, kSampleEntry, KEY_WOW64_32KEY, 0);
+    for (const char* entry : {kSampleEntry, kNewSampleEntry})
+      RegDeleteKeyExA(HKEY_LOCAL_MACHINE, entry, KEY_WOW64_32KEY, 0);
     EnsureDataFolder();
     // A kit of the test before may still be ending, its file in use.
     ASSERT_TRUE(WaitFor(

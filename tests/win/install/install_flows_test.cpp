@@ -15,6 +15,7 @@
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
 #include "install/install_flows_win.h"
+#include "install/install_selection.h"
 #include "install/install_state.h"
 #include "win/catalogue/recording_window.h"
 #include "win/install/install_fixture.h"
@@ -26,7 +27,7 @@ using namespace testing;  // NOLINT: the world's helpers
 
 constexpr char kDownloadError[] = "message:1/4:Download error. Please try again later.";
 
-TEST_F(InstallRun, UpdatesAnApplicationThroughTheReferenceKit) {
+TEST_F(InstallRun, UpdatesAndInstallsApplicationsThroughTheReferenceKit) {
   SetString(HKEY_LOCAL_MACHINE, kSampleEntry, "DisplayName", "Larchfield Browser", KEY_WOW64_32KEY);
   SetString(HKEY_LOCAL_MACHINE, kSampleEntry, "DisplayVersion", "47.0", KEY_WOW64_32KEY);
   LoadAppsIntern(true);
@@ -83,6 +84,58 @@ TEST_F(InstallRun, UpdatesAnApplicationThroughTheReferenceKit) {
   double when = 0;
   std::memcpy(&when, value + 1, sizeof when);
   EXPECT_NEAR(when, requested, 1.0 / 24);
+
+  // An application that is not installed yet, with the kit already stored.
+  app = Find("103");
+  ASSERT_TRUE(app && app->installedVersion.empty());
+  app->selected = true;
+  BInstallClick();
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(Requests("/files/kestrova_kit.exe"), fetched + 1);
+  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, kNewSampleEntry, "DisplayVersion", KEY_WOW64_32KEY), "7.4.1");
+  app = Find("103");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->installedVersion, "7.4.1");
+  EXPECT_FALSE(app->updateAvailable);
+}
+
+TEST_F(InstallRun, InstallAppsAsksOnceAndOtherwiseFallsBackToTheBell) {
+  auto add = [](const char* id, const char* installed, bool update, bool selected) {
+    auto app = std::make_shared<TOneApp>();
+    app->id = id;
+    app->installedVersion = installed;
+    app->updateAvailable = update;
+    app->selected = selected;
+    Catalogue().apps.push_back(app);
+  };
+  Catalogue().apps.clear();
+  add("101", "47.0", true, false);
+  add("102", "12.1", false, true);
+  add("104", "3.2", false, true);
+  add("201", "1.0", true, false);
+  const int requests = Requests("/get-app.php");
+  window.answer = 7;
+  BInstallClick();
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{std::string("message:4/3:") + kReinstallQuestion, "caption:install"}));
+  EXPECT_TRUE(Find("102")->selected && Find("104")->selected);
+  EXPECT_FALSE(Installs().inAutoInstall);
+
+  Find("102")->selected = Find("104")->selected = false;
+  window.calls.clear();
+  BInstallClick();
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"caption:install", "bell:click"}));
+  EXPECT_EQ(Requests("/get-app.php"), requests);
+
+  // The bell's offer names every application with an update, ticked or not.
+  ASSERT_TRUE(Control(R"({"failures": {"/get-app.php": "404"}})"));
+  window.calls.clear();
+  InstallAllUpdates();
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_NE(
+      LastRequest("/get-app.php").find(R"("fields": [["app[]", "101"], ["app[]", "201"], ["ver", "3.4"])"),
+      std::string::npos);
+  EXPECT_TRUE(InOrder({"check:101:0", "check:201:0", "caption:install", "main:disable", kDownloadError}));
 }
 
 TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
@@ -184,6 +237,16 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   EXPECT_EQ(window.calls,
             (std::vector<std::string>{"splash:hide", kDownloadError, "main:enable", "splash:hide"}));
   EXPECT_FALSE(Installs().inAutoInstall);
+
+  // A reply that announces no plug-in.
+  Unpublish("kestrova_plugin.dll");
+  window.calls.clear();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                      "splash:hide", kDownloadError, "main:enable", "splash:hide"}));
+  ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_plugin.dll"));
 
   // A kit whose digest does not match: the old kit named by "lastkit" is gone, "lastkit" stays.
   const std::string old = "0123456789ABCDEF0123456789ABCDEF";
