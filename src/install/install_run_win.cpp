@@ -1,5 +1,5 @@
 #include <memory>
-#include <stdexcept>
+#include <exception>
 
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
