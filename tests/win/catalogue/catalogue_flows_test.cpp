@@ -26,6 +26,7 @@
 #include "selfupdate/update_data.h"
 #include "views/ignore_dialog_win.h"
 #include "win/catalogue/recording_window.h"
+#include "win/server_log.h"
 
 namespace kestrova {
 namespace {
@@ -55,36 +56,10 @@ bool Control(const std::string& json) {
   return ok;
 }
 
-// A host path handed over in the environment, as Wine shows it.
-std::string HostPath(const char* variable) {
-  const char* value = std::getenv(variable);
-  std::string path = std::string("Z:") + (value ? value : "/nonexistent");
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
-
-// The server's request log, one JSON line per request.
-std::vector<std::string> ServerLog() {
-  std::ifstream in(HostPath("KESTROVA_SERVER_LOG"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-int Requests(const std::string& path) {
-  int n = 0;
-  for (const auto& line : ServerLog())
-    n += line.find("\"path\": \"" + path + "\"") != std::string::npos ? 1 : 0;
-  return n;
-}
-
-std::string LastRequest(const std::string& path) {
-  std::string last;
-  for (const auto& line : ServerLog()) {
-    if (line.find("\"path\": \"" + path + "\"") != std::string::npos) last = line;
-  }
-  return last;
-}
+using testing::HostPath;
+using testing::LastRequest;
+using testing::Requests;
+using testing::ServerLog;
 
 void SetString(HKEY root, const std::string& key, const char* name, const std::string& value) {
   HKEY k = nullptr;
