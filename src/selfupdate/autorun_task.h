@@ -13,7 +13,7 @@ inline constexpr const char* kAutorunParameters = "-startup";
 
 // Trigger types and the job's work item flag, as the scheduler numbers them.
 inline constexpr uint32_t kTriggerDaily = 1;
-inline constexpr uint32_t kTriggerAtLogon = 6;
+inline constexpr uint32_t kTriggerAtLogon = 7;
 inline constexpr uint32_t kRunOnlyIfLoggedOn = 0x2000;
 
 // The fields of the scheduler's 48-byte trigger record that this program sets.

@@ -75,10 +75,14 @@ bool TaskScheduler::CreateTask(const std::string& name, const std::string& param
   // new item under a name in use.
   scheduler_->Delete(wideName->c_str());
   ComRef<IScheduledWorkItem> item;
-  if (FAILED(scheduler_->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_IScheduledWorkItem,
-                                     reinterpret_cast<IUnknown**>(item.Receive())))) {
-    return false;
+  HRESULT made = scheduler_->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_IScheduledWorkItem,
+                                         reinterpret_cast<IUnknown**>(item.Receive()));
+  // Some implementations (Wine's) hand out new items only as ITask, which derives from the work item.
+  if (made == E_NOINTERFACE) {
+    made = scheduler_->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_ITask,
+                                   reinterpret_cast<IUnknown**>(item.Receive()));
   }
+  if (FAILED(made) || !item) return false;
   current_.Reset();
   if (FAILED(item->QueryInterface(IID_ITask, reinterpret_cast<void**>(current_.Receive())))) return false;
   ITask* task = current_.get();
@@ -93,7 +97,11 @@ bool TaskScheduler::CreateTask(const std::string& name, const std::string& param
   const auto wideParameters = Wide(parameters);
   const auto account = Wide(UserName());
   if (!application || !wideParameters || !account) return false;
-  if (FAILED(task->SetTaskFlags(0)) || FAILED(task->SetFlags(TASK_FLAG_RUN_ONLY_IF_LOGGED_ON)) ||
+  // Task flags are reserved and 0 already; a scheduler that does not implement setting them (Wine's)
+  // leaves that 0 in place.
+  const HRESULT taskFlags = task->SetTaskFlags(0);
+  if ((FAILED(taskFlags) && taskFlags != E_NOTIMPL) ||
+      FAILED(task->SetFlags(TASK_FLAG_RUN_ONLY_IF_LOGGED_ON)) ||
       FAILED(task->SetApplicationName(application->c_str())) ||
       FAILED(task->SetParameters(wideParameters->c_str())) ||
       FAILED(task->SetAccountInformation(account->c_str(), nullptr))) {
