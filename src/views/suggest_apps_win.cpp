@@ -19,7 +19,7 @@ namespace {
 constexpr int kRowGap = 5;
 constexpr int kTickedPicture = 2;
 constexpr int kEmptyPicture = 3;
-constexpr int kListLeft = 20, kListTop = 108, kListWidth = 507, kListHeight = 308;
+constexpr int kListLeft = 20, kListTop = 112, kListWidth = 507, kListHeight = 308;
 
 // The "Undo" faces: the "Suggest" faces in grey, so a marked row reads as done.
 Image32 Greyed(const Image32& face) {
@@ -43,7 +43,8 @@ bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledAp
   WindowSpec spec = WindowSpec::Child("TReplicatorSuggest", parent, 0, top, width, kHeight, WS_CLIPCHILDREN);
   if (!CreateWindowFor(spec)) return false;
   anchorRight = true;
-  suggestButton_.Create(hwnd(), 355, 7, 116, 25, "Suggest");
+  // At 355 in a row of 475, kept at that distance from the right edge in a wider row.
+  suggestButton_.Create(hwnd(), width - (kWidth - 355), 7, 116, 25, "Suggest");
   suggestButton_.anchorRight = true;
   suggestButton_.SetFont("Tahoma", 13, true);
   suggestButton_.SetHandCursor(true);
@@ -80,7 +81,7 @@ TfSuggestApps::~TfSuggestApps() {
 
 bool TfSuggestApps::Create() {
   if (!CreateForm("TfSuggestApps", "Suggest a new application", 556, 472)) return false;
-  headingFont_ = MakeFont("Tahoma", 15, true);
+  headingFont_ = MakeFont("Tahoma", 13, true);
   nameFont_ = MakeFont("Tahoma", 13, true);
   searchFont_ = MakeFont("Tahoma", 13);
   ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
@@ -95,7 +96,7 @@ bool TfSuggestApps::Create() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   eSearch_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, kListLeft,
-                             76, 260, 22, hwnd(), nullptr, instance, nullptr);
+                             80, 260, 22, hwnd(), nullptr, instance, nullptr);
   SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
   // The hint lies over the field's text area, inside the field.
   stHint_.Create(eSearch_, 3, 2, 200, 15, "Search for an application");
@@ -143,9 +144,10 @@ void TfSuggestApps::FormPaint(HDC dc) {
   SelectScope select(dc, headingFont_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(40, 40, 40));
-  RECT r{kListLeft, 44, 556 - 20, 70};
+  // Two lines at most: a wide substitute for Tahoma wraps instead of cutting the question.
+  RECT r{kListLeft, 40, 556 - 20, 74};
   DrawTextA(dc, "What new applications would you like Kestrova to monitor in the future?", -1, &r,
-            DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void TfSuggestApps::ShowHideMicrosoft() {

@@ -71,7 +71,7 @@ int Run(int argc, char** argv) {
   }
   if (mode == "suggest") {
     std::unique_ptr<test::WindowScript> script;
-    ShowSuggestApps({}, fallback, [&](TfSuggestApps& dialog) {
+    ShowSuggestApps({"Catalogued App"}, fallback, [&](TfSuggestApps& dialog) {
       script = std::make_unique<test::WindowScript>(std::vector<test::WindowScript::Step>{
           [&] { return dialog.RowCount() == 0 || dialog.ShownRows().front()->record().icon != nullptr; },
           [&] {
