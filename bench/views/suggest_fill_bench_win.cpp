@@ -2,10 +2,11 @@
 //   scan_ms <n> records <n>                        the registry scan alone
 //   rows <n> first_row_ms <n> last_row_ms <n>      from the start of the opening to the first and the last
 //                                                  row built (rows are built before the dialog shows)
+//   shown_ms <n>                                   until the dialog is up and takes messages
 //   icons <n> icons_done_ms <n>                    until every row has its icon (worker thread)
 //   latency_max_ms <n> latency_mean_ms <n> probes <n>
-//       a thread posts a message to the dialog's thread every 50 ms while the icons load and waits for
-//       the answer: the longest and the mean wait
+//       from the dialog's showing until the last icon, a thread sends a message to the dialog every
+//       50 ms and waits for the answer: the longest and the mean wait
 // Usage: bench_suggest_fill <log file>
 #include <windows.h>
 
@@ -117,20 +118,26 @@ int Run(int argc, char** argv) {
     const double built = clock.Ms();
     log.Line("rows " + std::to_string(dialog.RowCount()) + " first_row_ms " + Fixed(built) + " last_row_ms " +
              Fixed(built));
-    probe = std::make_unique<ResponsivenessProbe>(dialog.hwnd());
     script = std::make_unique<test::WindowScript>(
-        std::vector<test::WindowScript::Step>{[&] {
-          int done = 0;
-          for (TReplicatorSuggest* row : dialog.ShownRows()) done += row->record().icon ? 1 : 0;
-          if (done < dialog.RowCount()) return false;
-          const double iconsDone = clock.Ms();
-          probe->Stop();
-          log.Line("icons " + std::to_string(done) + " icons_done_ms " + Fixed(iconsDone));
-          log.Line("latency_max_ms " + Fixed(probe->worst()) + " latency_mean_ms " + Fixed(probe->mean()) +
-                   " probes " + std::to_string(probe->probes()));
-          PostMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
-          return true;
-        }},
+        std::vector<test::WindowScript::Step>{
+            [&] {
+              // The dialog is up and its loop runs: probing starts.
+              log.Line("shown_ms " + Fixed(clock.Ms()));
+              probe = std::make_unique<ResponsivenessProbe>(dialog.hwnd());
+              return true;
+            },
+            [&] {
+              int done = 0;
+              for (TReplicatorSuggest* row : dialog.ShownRows()) done += row->record().icon ? 1 : 0;
+              if (done < dialog.RowCount()) return false;
+              const double iconsDone = clock.Ms();
+              probe->Stop();
+              log.Line("icons " + std::to_string(done) + " icons_done_ms " + Fixed(iconsDone));
+              log.Line("latency_max_ms " + Fixed(probe->worst()) + " latency_mean_ms " +
+                       Fixed(probe->mean()) + " probes " + std::to_string(probe->probes()));
+              PostMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
+              return true;
+            }},
         20);
   });
   return 0;
