@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/installed_apps_win.h"
 #include "catalogue/suggestions.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
@@ -317,6 +318,32 @@ TEST_F(SuggestionDialog, ClosingAtOnceStopsTheIconThread) {
     RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kUninstallKey) + "\\kt-many" + std::to_string(i)).c_str());
   EXPECT_GE(rows, kMany);
   EXPECT_LT(iconsAtClose, rows);
+}
+
+// Both machine views under 64-bit Windows (a 32-bit process in a 64-bit prefix): an application in
+// both is listed twice, side by side once sorted.
+TEST(InstalledAppsScan, ReadsBothMachineViewsUnderSixtyFourBitWindows) {
+  ASSERT_TRUE(IsRunningUnder64BitEmulation()) << "the test prefix is expected to be 64-bit";
+  const std::string path = std::string(kUninstallKey) + "\\kt-both";
+  for (bool view64 : {false, true}) {
+    auto key = Registry().Open(RegHive::LocalMachine, path, RegAccess::ReadWrite, true, view64);
+    ASSERT_NE(key, nullptr);
+    WriteString(*key, "DisplayName", "Both Views App");
+    WriteString(*key, "DisplayIcon", "C:\\windows\\notepad.exe");
+  }
+  InstalledAppList list;
+  ScanInstalledApps(list);
+  PrepareSuggestionCandidates(list, Registry(), {}, DisplayNameLess);
+  for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), view, 0);
+  std::vector<size_t> at;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i]->displayName == "Both Views App") at.push_back(i);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[1], at[0] + 1);
+  // The sort ignores letter case.
+  for (size_t i = 1; i < list.size(); ++i)
+    EXPECT_LE(lstrcmpiA(list[i - 1]->displayName.c_str(), list[i]->displayName.c_str()), 0);
 }
 
 }  // namespace
