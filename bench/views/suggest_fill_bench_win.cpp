@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "catalogue/installed_apps_win.h"
+#include "line_log.h"
 #include "views/suggest_apps_win.h"
 #include "win/views/window_script_win.h"
 
@@ -83,27 +84,9 @@ class ResponsivenessProbe {
   std::thread thread_;
 };
 
-class Log {
- public:
-  explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
-  ~Log() {
-    if (file_) std::fclose(file_);
-  }
-  Log(const Log&) = delete;
-  Log& operator=(const Log&) = delete;
-  void Line(const std::string& text) {
-    if (!file_) return;
-    std::fprintf(file_, "%s\n", text.c_str());
-    std::fflush(file_);
-  }
-
- private:
-  std::FILE* file_;
-};
-
 int Run(int argc, char** argv) {
   if (argc < 2) return 2;
-  Log log(argv[1]);
+  test::LineLog log(argv[1]);
   HICON fallback = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
   Clock clock;
   {

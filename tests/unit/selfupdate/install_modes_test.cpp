@@ -8,17 +8,12 @@
 #include "foundation/memory_settings_store.h"
 #include "foundation/settings_layout.h"
 #include "selfupdate/autorun_task.h"
+#include "unit/selfupdate/fake_autorun.h"
 
 namespace kestrova {
 namespace {
 
-// Records the calls it gets.
-class FakeAutorun : public AutorunTask {
- public:
-  void EnsureAutorunTask() override { calls.push_back("ensure"); }
-  void RemoveAutorunTask() override { calls.push_back("remove"); }
-  std::vector<std::string> calls;
-};
+using test::FakeAutorun;
 
 std::unique_ptr<SettingsKey> SettingsKeyOf(MemorySettingsStore& store) {
   return store.Open(RegHive::CurrentUser, kSettingsKey, RegAccess::ReadWrite, true);

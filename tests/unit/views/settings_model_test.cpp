@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "foundation/memory_settings_store.h"
+#include "unit/selfupdate/fake_autorun.h"
 
 namespace kestrova {
 namespace {
 
-class FakeAutorun : public AutorunTask {
- public:
-  void EnsureAutorunTask() override { calls.push_back("ensure"); }
-  void RemoveAutorunTask() override { calls.push_back("remove"); }
-  std::vector<std::string> calls;
-};
+using test::FakeAutorun;
 
 std::unique_ptr<SettingsKey> Settings(MemorySettingsStore& store) {
   return store.Open(RegHive::CurrentUser, kSettingsKey, RegAccess::ReadWrite, true);

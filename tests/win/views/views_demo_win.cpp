@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/message_loop_win.h"
+#include "line_log.h"
 #include "selfupdate/autorun_task.h"
 #include "ui/application_win.h"
 #include "ui/wheel_scroll_box_win.h"
@@ -18,24 +19,6 @@
 namespace kestrova {
 namespace {
 
-class Log {
- public:
-  explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
-  ~Log() {
-    if (file_) std::fclose(file_);
-  }
-  Log(const Log&) = delete;
-  Log& operator=(const Log&) = delete;
-  void Line(const std::string& text) {
-    if (!file_) return;
-    std::fprintf(file_, "%s\n", text.c_str());
-    std::fflush(file_);
-  }
-
- private:
-  std::FILE* file_;
-};
-
 class NoAutorun : public AutorunTask {
  public:
   void EnsureAutorunTask() override {}
@@ -44,7 +27,7 @@ class NoAutorun : public AutorunTask {
 
 int Run(int argc, char** argv) {
   if (argc < 3) return 2;
-  Log log(argv[1]);
+  test::LineLog log(argv[1]);
   const std::string mode = argv[2];
   SetMessageFilter([](MSG& msg) { return RouteMouseWheel(msg); });
   HICON fallback = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));

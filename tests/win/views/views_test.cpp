@@ -15,6 +15,7 @@
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
 #include "net/conect_php_win.h"
+#include "unit/selfupdate/fake_autorun.h"
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
 #include "win/analytics/collector_client_win.h"
@@ -22,13 +23,6 @@
 
 namespace kestrova::test {
 namespace {
-
-class FakeAutorun : public AutorunTask {
- public:
-  void EnsureAutorunTask() override { calls.push_back("ensure"); }
-  void RemoveAutorunTask() override { calls.push_back("remove"); }
-  std::vector<std::string> calls;
-};
 
 std::unique_ptr<SettingsKey> Key(const char* path) {
   return Registry().Open(RegHive::CurrentUser, path, RegAccess::ReadWrite, true);
