@@ -75,6 +75,11 @@ class Modes : public ::testing::Test {
  protected:
   void SetUp() override {
     collector_.Reset();
+    Forget();
+  }
+  // The test prefix is shared with later tests: the job and the values are removed again.
+  void TearDown() override { Forget(); }
+  void Forget() {
     scheduler_.DeleteTask(kAutorunTaskName);
     auto key = SettingsKeyRw();
     ASSERT_NE(key, nullptr);
@@ -82,7 +87,6 @@ class Modes : public ::testing::Test {
     if (auto program = Registry().Open(RegHive::CurrentUser, kProgramKey, RegAccess::ReadWrite, true))
       program->DeleteValue("uTime");
   }
-  void TearDown() override { scheduler_.DeleteTask(kAutorunTaskName); }
 
   Collector collector_;
   TaskScheduler scheduler_;

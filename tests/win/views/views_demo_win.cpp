@@ -46,21 +46,24 @@ int Run(int argc, char** argv) {
     if (!form.Create()) return 3;
     SetMainWindow(form.hwnd());
     test::WindowScript script({[&] {
-      log.Line("shown");
-      return true;
-    }});
+                                log.Line("shown");
+                                return true;
+                              }},
+                              30, false);
     form.ShowModal();
     return 0;
   }
   if (mode == "suggest") {
     std::unique_ptr<test::WindowScript> script;
     ShowSuggestApps({"Catalogued App"}, fallback, [&](TfSuggestApps& dialog) {
-      script = std::make_unique<test::WindowScript>(std::vector<test::WindowScript::Step>{
-          [&] { return dialog.RowCount() == 0 || dialog.ShownRows().front()->record().icon != nullptr; },
-          [&] {
-            log.Line("shown");
-            return true;
-          }});
+      script = std::make_unique<test::WindowScript>(
+          std::vector<test::WindowScript::Step>{
+              [&] { return dialog.RowCount() == 0 || dialog.ShownRows().front()->record().icon != nullptr; },
+              [&] {
+                log.Line("shown");
+                return true;
+              }},
+          30, false);
     });
     return 0;
   }

@@ -30,9 +30,24 @@ std::unique_ptr<SettingsKey> Key(const char* path) {
 
 int ListCount(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
 
-TEST(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
+// The test prefix is shared with later tests: what a test stores is removed again.
+void ForgetSettings() {
   auto settings = Key(kSettingsKey);
-  for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT"}) settings->DeleteValue(name);
+  for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT", "hidems"})
+    settings->DeleteValue(name);
+  Key(kProgramKey)->DeleteValue("uTime");
+  auto suggested = Key(kSuggestedKey);
+  for (const std::string& name : suggested->ValueNames()) suggested->DeleteValue(name);
+}
+
+class SettingsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { ForgetSettings(); }
+  void TearDown() override { ForgetSettings(); }
+};
+
+TEST_F(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
+  auto settings = Key(kSettingsKey);
   WriteInteger(*settings, "updT", 7);
   WriteBool(*settings, "nfa", false);
 
@@ -160,14 +175,17 @@ class SuggestionDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteSampleEntries();
-    Registry().Open(RegHive::CurrentUser, kProgramKey, RegAccess::ReadWrite, true)->DeleteValue("Suggested");
-    auto suggested = Key(kSuggestedKey);
-    for (const std::string& name : suggested->ValueNames()) suggested->DeleteValue(name);
-    Key(kSettingsKey)->DeleteValue("hidems");
+    ForgetSettings();
     collector_.Reset();
     std::string base = collector_.url();
     base.resize(base.rfind('/'));
     SetEnvironmentVariableA("KESTROVA_BASE_URL", base.c_str());
+  }
+  void TearDown() override {
+    ForgetSettings();
+    for (const char* subkey :
+         {"kt-alpha", "kt-beta", "kt-ms", "kt-self", "kt-cat", "kt-sys", "kt-norm", "kt-quoted", "kt-noicon"})
+      RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kUninstallKey) + "\\" + subkey).c_str());
   }
 
   std::vector<ReceivedHit> Uploads() {

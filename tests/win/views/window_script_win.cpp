@@ -11,14 +11,15 @@ void PostClick(HWND window, int x, int y) {
   PostMessageA(window, WM_LBUTTONUP, 0, at);
 }
 
-WindowScript::WindowScript(std::vector<Step> steps, unsigned intervalMs) : steps_(std::move(steps)) {
+WindowScript::WindowScript(std::vector<Step> steps, unsigned intervalMs, bool answerDialogs)
+    : steps_(std::move(steps)), answerDialogs_(answerDialogs) {
   timer_.SetInterval(intervalMs);
   timer_.SetOnTimer([this] { Tick(); });
   timer_.SetEnabled(true);
 }
 
 void WindowScript::Tick() {
-  HWND dialog = FindWindowA("TFDialog", nullptr);
+  HWND dialog = answerDialogs_ ? FindWindowA("TFDialog", nullptr) : nullptr;
   if (dialog && IsWindowVisible(dialog)) {
     if (auto* form = dynamic_cast<TFDialog*>(Window::FromHandle(dialog))) {
       dialogs_.push_back(form->Text());

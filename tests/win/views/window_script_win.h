@@ -19,7 +19,9 @@ class WindowScript {
  public:
   // A step answers false to be run again at the next tick (waiting on a condition).
   using Step = std::function<bool()>;
-  explicit WindowScript(std::vector<Step> steps, unsigned intervalMs = 30);
+  // With `answerDialogs` false, message dialogs are left to the user (a program shown for screenshots
+  // or driven from outside).
+  explicit WindowScript(std::vector<Step> steps, unsigned intervalMs = 30, bool answerDialogs = true);
   // The texts of the message dialogs answered so far.
   const std::vector<std::string>& dialogs() const { return dialogs_; }
   bool finished() const { return next_ >= steps_.size(); }
@@ -29,6 +31,7 @@ class WindowScript {
   std::vector<Step> steps_;
   size_t next_ = 0;
   bool running_ = false;
+  bool answerDialogs_;
   std::vector<std::string> dialogs_;
   TTimerEx timer_;
 };
