@@ -1,12 +1,13 @@
 // Opens the suggestion dialog over the Uninstall entries in the registry and writes to its log file:
 //   scan_ms <n> records <n>                        the registry scan alone
-//   rows <n> first_row_ms <n> last_row_ms <n>      from the start of the opening to the first and the last
-//                                                  row built (rows are built before the dialog shows)
+//   first_rows <n> first_row_ms <n>                from the start of the opening until the first rows are
+//                                                  built and the dialog is about to show
 //   shown_ms <n>                                   until the dialog is up and takes messages
+//   rows <n> last_row_ms <n>                       until the last row is built (checked every 5 ms)
 //   icons <n> icons_done_ms <n>                    until every row has its icon (worker thread)
 //   latency_max_ms <n> latency_mean_ms <n> probes <n>
-//       from the dialog's showing until the last icon, a thread sends a message to the dialog every
-//       50 ms and waits for the answer: the longest and the mean wait
+//       from the dialog's showing until the last icon (rows and icons), a thread sends a message to the
+//       dialog every 50 ms and waits for the answer: the longest and the mean wait
 // Usage: bench_suggest_fill <log file>
 #include <windows.h>
 
@@ -97,10 +98,9 @@ int Run(int argc, char** argv) {
   clock.Restart();
   std::unique_ptr<test::WindowScript> script;
   std::unique_ptr<ResponsivenessProbe> probe;
+  double lastRow = -1;
   ShowSuggestApps({}, fallback, [&](TfSuggestApps& dialog) {
-    const double built = clock.Ms();
-    log.Line("rows " + std::to_string(dialog.RowCount()) + " first_row_ms " + Fixed(built) + " last_row_ms " +
-             Fixed(built));
+    log.Line("first_rows " + std::to_string(dialog.RowCount()) + " first_row_ms " + Fixed(clock.Ms()));
     script = std::make_unique<test::WindowScript>(
         std::vector<test::WindowScript::Step>{
             [&] {
@@ -110,9 +110,13 @@ int Run(int argc, char** argv) {
               return true;
             },
             [&] {
+              if (lastRow < 0 && dialog.RowsComplete()) {
+                lastRow = clock.Ms();
+                log.Line("rows " + std::to_string(dialog.RowCount()) + " last_row_ms " + Fixed(lastRow));
+              }
               int done = 0;
               for (TReplicatorSuggest* row : dialog.ShownRows()) done += row->record().icon ? 1 : 0;
-              if (done < dialog.RowCount()) return false;
+              if (lastRow < 0 || done < dialog.RowCount()) return false;
               const double iconsDone = clock.Ms();
               probe->Stop();
               log.Line("icons " + std::to_string(done) + " icons_done_ms " + Fixed(iconsDone));
@@ -121,7 +125,7 @@ int Run(int argc, char** argv) {
               PostMessageA(dialog.hwnd(), WM_CLOSE, 0, 0);
               return true;
             }},
-        20);
+        5);
   });
   return 0;
 }

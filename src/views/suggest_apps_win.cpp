@@ -17,6 +17,10 @@ namespace kestrova {
 namespace {
 
 constexpr int kRowGap = 5;
+// More than the list shows at once; the rest follows in turns short enough for the dialog to answer
+// its messages in between.
+constexpr size_t kFirstRows = 10;
+constexpr size_t kRowsPerTurn = 20;
 constexpr int kTickedPicture = 2;
 constexpr int kEmptyPicture = 3;
 constexpr int kListLeft = 20, kListTop = 112, kListWidth = 507, kListHeight = 308;
@@ -114,6 +118,12 @@ bool TfSuggestApps::Create() {
   scApps_.Model().SetSmallChange(TReplicatorSuggest::kHeight + kRowGap);
   scApps_.SetBackdrop(hwnd());
   scApps_.SetScrollBox(&sbApps_);
+  rowsTimer_.SetEnabled(false);
+  rowsTimer_.SetInterval(1);
+  rowsTimer_.SetOnTimer([this] {
+    BuildRows(kRowsPerTurn);
+    if (RowsComplete()) rowsTimer_.SetEnabled(false);
+  });
   pnHideApps_.Create(hwnd(), 0, 0, kListWidth, 10);
   pnHideApps_.SetVisible(false);
 
@@ -164,6 +174,7 @@ void TfSuggestApps::ClearRows() {
 void TfSuggestApps::FillSuggestList(InstalledAppList* records) {
   if (!records) return;
   records_ = records;
+  nextRecord_ = 0;
   TWheelScrollObject& coupling = scApps_.Coupling();
   BeginRowsUpdate(sbApps_);
   sbApps_.SetVisible(false);
@@ -171,29 +182,40 @@ void TfSuggestApps::FillSuggestList(InstalledAppList* records) {
   scApps_.SetPosition(0);
   coupling.state.contentHeight = 0;
   ClearRows();
+  BuildRows(kFirstRows);
+  sbApps_.SetVisible(true);
+  EndRowsUpdate(sbApps_);
+  rowsTimer_.SetEnabled(!RowsComplete());
+}
+
+void TfSuggestApps::BuildRows(size_t count) {
+  TWheelScrollObject& coupling = scApps_.Coupling();
   const int width = sbApps_.ClientWidth();
-  for (auto& record : *records) {
-    if (hideMicrosoft_ && IsMicrosoftApp(record->displayName)) continue;
-    if (record->listed == 0) continue;
+  for (size_t built = 0; nextRecord_ < records_->size() && built < count;) {
+    TOneInstalledApp& record = *(*records_)[nextRecord_++];
+    if (hideMicrosoft_ && IsMicrosoftApp(record.displayName)) continue;
+    if (record.listed == 0) continue;
     auto row = std::make_unique<TReplicatorSuggest>();
-    if (!row->Create(sbApps_.hwnd(), coupling.state.contentHeight, width, *record, nameFont_.get())) continue;
+    if (!row->Create(sbApps_.hwnd(), coupling.state.contentHeight, width, record, nameFont_.get())) continue;
     if (suggestFaces_.Count() == 4)
       row->suggestButton().SetFaces(suggestFaces_.Picture(0), suggestFaces_.Picture(1));
     TReplicatorSuggest* raw = row.get();
     row->suggestButton().OnClick = [this, raw] { ToggleSuggestion(*raw); };
-    record->suggestRow = raw;
-    if (record->icon) row->SetIcon(static_cast<HICON>(record->icon.get()));
-    if (IsMarked(record->suggestState)) ShowMarked(*row, true);
+    record.suggestRow = raw;
+    if (record.icon) row->SetIcon(static_cast<HICON>(record.icon.get()));
+    if (IsMarked(record.suggestState)) ShowMarked(*row, true);
     coupling.state.contentHeight += TReplicatorSuggest::kHeight + kRowGap;
     rows_.push_back(std::move(row));
+    ++built;
   }
   UpdateScrollRange(coupling);
-  sbApps_.SetVisible(true);
-  EndRowsUpdate(sbApps_);
 }
 
 void TfSuggestApps::FilterSuggestList(const std::string& text) {
   if (!records_) return;
+  // The filter places rows: every row must exist first.
+  BuildRows(records_->size());
+  rowsTimer_.SetEnabled(false);
   const std::string lower = LowerAscii(text);
   scApps_.SetPosition(0);
   BeginRowsUpdate(sbApps_);

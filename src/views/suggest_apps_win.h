@@ -17,6 +17,7 @@
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
 #include "ui/sform_win.h"
+#include "ui/timer_ex_win.h"
 #include "ui/transparent_image_win.h"
 #include "ui/wheel_scroll_box_win.h"
 
@@ -59,8 +60,11 @@ class TfSuggestApps : public TsForm {
   ~TfSuggestApps() override;
   bool Create();
   // Builds the rows of the records that are listed (and not hidden as Microsoft's); a null list does
-  // nothing.
+  // nothing. The first screenful is built at once, the rest in short turns of the message loop, so
+  // that a long list neither delays the dialog nor stops it from answering.
   void FillSuggestList(InstalledAppList* records);
+  // Every row of the last FillSuggestList is built.
+  bool RowsComplete() const { return !records_ || nextRecord_ >= records_->size(); }
   void FilterSuggestList(const std::string& text);
   // The icon thread's hand-over: shows the record's icon in its row.
   void IconReady(TOneInstalledApp& record);
@@ -88,9 +92,13 @@ class TfSuggestApps : public TsForm {
   void ShowMarked(TReplicatorSuggest& row, bool marked);
   void ShowHideMicrosoft();
   void ClearRows();
+  // Rows for up to `count` more records of the list.
+  void BuildRows(size_t count);
   void SearchChanged();
 
   InstalledAppList* records_ = nullptr;
+  size_t nextRecord_ = 0;  // the first record FillSuggestList has not looked at yet
+  TTimerEx rowsTimer_;     // builds the next rows; a timer lets painting and input go first
   bool hideMicrosoft_ = true;
   ImageList ilIcons_{20, 20};
   ImageList suggestFaces_{116, 25};  // 0, 1 "Suggest"; 2, 3 "Undo"

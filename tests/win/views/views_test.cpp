@@ -206,6 +206,7 @@ TEST_F(SuggestionDialog, ListsWhatTheCatalogueLacksFiltersAndSendsMarkedNamesOnc
   std::unique_ptr<WindowScript> script;
   ShowSuggestApps({"Catalogued App", "Other"}, fallback_, [&](TfSuggestApps& dialog) {
     script = std::make_unique<WindowScript>(std::vector<WindowScript::Step>{
+        [&] { return dialog.RowsComplete(); },
         [&] {
           shownAtOpen = OurRowNames(dialog);
           hintWhenEmpty = IsWindowVisible(dialog.SearchHint().hwnd()) != FALSE;
@@ -280,6 +281,7 @@ TEST_F(SuggestionDialog, ListsWhatTheCatalogueLacksFiltersAndSendsMarkedNamesOnc
   std::string captionAtOpen;
   ShowSuggestApps({}, fallback_, [&](TfSuggestApps& dialog) {
     script = std::make_unique<WindowScript>(std::vector<WindowScript::Step>{
+        [&] { return dialog.RowsComplete(); },
         [&] {
           captionAtOpen = dialog.RowOf("Alpha Paint")->suggestButton().Caption();
           PostClick(dialog.RowOf("Alpha Paint")->suggestButton().hwnd());
@@ -315,19 +317,23 @@ TEST_F(SuggestionDialog, ClosingAtOnceStopsTheIconThread) {
     WriteString(*key, "DisplayName", "Many " + std::to_string(i));
     WriteString(*key, "DisplayIcon", "C:\\windows\\system32\\shell32.dll,3");
   }
-  int rows = 0, iconsAtClose = -1;
+  int rowsAtOpen = 0, rows = 0, iconsAtClose = -1;
   std::unique_ptr<WindowScript> script;
   ShowSuggestApps({}, fallback_, [&](TfSuggestApps& dialog) {
-    rows = dialog.RowCount();
-    script = std::make_unique<WindowScript>(std::vector<WindowScript::Step>{[&] {
-      iconsAtClose = 0;
-      for (TReplicatorSuggest* row : dialog.ShownRows()) iconsAtClose += row->record().icon ? 1 : 0;
-      PostClick(dialog.CloseButton().hwnd());
-      return true;
-    }});
+    rowsAtOpen = dialog.RowCount();
+    script = std::make_unique<WindowScript>(std::vector<WindowScript::Step>{
+        [&] { return dialog.RowsComplete(); },  // the rest of the rows follow in turns
+        [&] {
+          rows = dialog.RowCount();
+          iconsAtClose = 0;
+          for (TReplicatorSuggest* row : dialog.ShownRows()) iconsAtClose += row->record().icon ? 1 : 0;
+          PostClick(dialog.CloseButton().hwnd());
+          return true;
+        }});
   });
   for (int i = 0; i < kMany; ++i)
     RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(kUninstallKey) + "\\kt-many" + std::to_string(i)).c_str());
+  EXPECT_LT(rowsAtOpen, kMany);
   EXPECT_GE(rows, kMany);
   EXPECT_LT(iconsAtClose, rows);
 }
