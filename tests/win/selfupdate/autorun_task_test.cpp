@@ -133,9 +133,10 @@ TEST_F(AutorunJob, SecondEnsureFindsTheJobAndLeavesOne) {
   EXPECT_EQ(CountJobs(kAutorunTaskName), 1);
 }
 
-// The scheduler refuses a new item under a name in use, so creating the job again must first delete
-// the old one. (A job without triggers, which counts as missing, cannot be made under Wine: its task
-// store reads such a job back with one trigger.)
+// Creating the job again replaces the old one: one job, with the new parameters and trigger. (Windows
+// refuses a new item under a name in use, so the old job is deleted first; Wine reopens it instead. A job
+// without triggers, which counts as missing, cannot be made under Wine: its task store reads such a job
+// back with one trigger.)
 TEST_F(AutorunJob, CreatingAgainReplacesAJobOfThatName) {
   ASSERT_TRUE(scheduler_.CreateTask(kAutorunTaskName, "-old", 7, false, 45));
   ASSERT_EQ(ReadJob(kAutorunTaskName).trigger.TriggerType, TASK_TIME_TRIGGER_DAILY);
