@@ -121,7 +121,11 @@ TEST_F(AutorunJob, CreatedWithProgramParametersLogonTriggerAndFlags) {
   EXPECT_EQ(job.trigger.MinutesInterval, 0u);
   EXPECT_EQ(job.trigger.rgFlags, 0u);
   EXPECT_EQ(job.trigger.wEndYear, 0);
-  if (SUCCEEDED(job.accountResult)) {
+  // Wine's task store keeps no account: reading it back answers "file not found" there.
+  if (job.accountResult == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
+    EXPECT_EQ(job.account, "");
+  } else {
+    EXPECT_EQ(job.accountResult, S_OK);
     EXPECT_EQ(job.account, UserName());
   }
 }
