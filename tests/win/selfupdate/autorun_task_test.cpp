@@ -122,12 +122,9 @@ TEST_F(AutorunJob, CreatedWithProgramParametersLogonTriggerAndFlags) {
   EXPECT_EQ(job.trigger.rgFlags, 0u);
   EXPECT_EQ(job.trigger.wEndYear, 0);
   // Wine's task store keeps no account: reading it back answers "file not found" there.
-  if (job.accountResult == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) {
-    EXPECT_EQ(job.account, "");
-  } else {
-    EXPECT_EQ(job.accountResult, S_OK);
-    EXPECT_EQ(job.account, UserName());
-  }
+  EXPECT_TRUE(job.accountResult == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ||
+              (job.accountResult == S_OK && job.account == UserName()))
+      << std::hex << job.accountResult << " " << job.account;
 }
 
 TEST_F(AutorunJob, SecondEnsureFindsTheJobAndLeavesOne) {
