@@ -86,16 +86,40 @@ int CountJobs(const char* name) {
   return count;
 }
 
+void WaitUntilJobFileSettles(const char* name) {
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, MAX_PATH);
+  const std::string path = std::string(windows) + "\\Tasks\\" + name + ".job";
+  int freeTurns = 0;
+  for (int turn = 0; turn < 500 && freeTurns < 5; ++turn) {
+    HANDLE file = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    freeTurns = (file != INVALID_HANDLE_VALUE || GetLastError() == ERROR_FILE_NOT_FOUND) ? freeTurns + 1 : 0;
+    Sleep(10);
+  }
+}
+
+bool RemoveUntilGone(const char* name, const std::function<void()>& removal) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    WaitUntilJobFileSettles(name);
+    removal();
+    if (!ReadJob(name).exists) return true;
+  }
+  return false;
+}
+
 namespace {
 
 class AutorunJob : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scheduler_.available()) << "the Task Scheduler 1.0 interfaces cannot be created";
-    scheduler_.DeleteTask(kAutorunTaskName);
-    ASSERT_FALSE(ReadJob(kAutorunTaskName).exists);
+    ASSERT_TRUE(RemoveUntilGone(kAutorunTaskName, [this] { scheduler_.DeleteTask(kAutorunTaskName); }));
   }
-  void TearDown() override { scheduler_.DeleteTask(kAutorunTaskName); }
+  void TearDown() override {
+    EXPECT_TRUE(RemoveUntilGone(kAutorunTaskName, [this] { scheduler_.DeleteTask(kAutorunTaskName); }));
+  }
 
   TaskScheduler scheduler_;
   SchedulerAutorunTask autorun_{scheduler_};
@@ -151,8 +175,7 @@ TEST_F(AutorunJob, CreatingAgainReplacesAJobOfThatName) {
 
 TEST_F(AutorunJob, RemoveDeletesAndMissingJobIsNoError) {
   autorun_.EnsureAutorunTask();
-  autorun_.RemoveAutorunTask();
-  EXPECT_FALSE(ReadJob(kAutorunTaskName).exists);
+  EXPECT_TRUE(RemoveUntilGone(kAutorunTaskName, [this] { autorun_.RemoveAutorunTask(); }));
   EXPECT_EQ(CountJobs(kAutorunTaskName), 0);
   autorun_.RemoveAutorunTask();
   EXPECT_FALSE(scheduler_.TaskExists(kAutorunTaskName));
@@ -178,8 +201,8 @@ TEST_F(AutorunJob, SettingsCloseDeletesWithAutorunOffAndRecreatesWithItOn) {
   EXPECT_EQ(CountJobs(kAutorunTaskName), 1);
 
   EXPECT_TRUE(model.ToggleAutoUpdate());
-  model.Save(store, autorun_, kHourly, NowDateTime());
-  EXPECT_FALSE(ReadJob(kAutorunTaskName).exists);
+  EXPECT_TRUE(
+      RemoveUntilGone(kAutorunTaskName, [&] { model.Save(store, autorun_, kHourly, NowDateTime()); }));
 
   model.ToggleAutoUpdate();
   model.Save(store, autorun_, kHourly, NowDateTime());

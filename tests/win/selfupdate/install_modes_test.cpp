@@ -80,7 +80,7 @@ class Modes : public ::testing::Test {
   // The test prefix is shared with later tests: the job and the values are removed again.
   void TearDown() override { Forget(); }
   void Forget() {
-    scheduler_.DeleteTask(kAutorunTaskName);
+    EXPECT_TRUE(RemoveUntilGone(kAutorunTaskName, [this] { scheduler_.DeleteTask(kAutorunTaskName); }));
     auto key = SettingsKeyRw();
     ASSERT_NE(key, nullptr);
     for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT"}) key->DeleteValue(name);
@@ -133,6 +133,7 @@ TEST_F(Modes, SecondInstallLeavesOneJobAndSeedsNfaOff) {
 TEST_F(Modes, UninstallDeletesTheJobAndSendsTheReport) {
   ASSERT_EQ(RunUpdater("-INSTALL", collector_.url()).exitCode, 0);
   ASSERT_TRUE(ReadJob(kAutorunTaskName).exists);
+  WaitUntilJobFileSettles(kAutorunTaskName);
   const ModeRun run = RunUpdater("-UNINSTALL", collector_.url());
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.windowsSeen, 0);
