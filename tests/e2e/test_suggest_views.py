@@ -84,6 +84,10 @@ def test_suggestions_list_uncovered_apps_and_send_the_marked_names_once(wine, di
     display.click(*rect.point(*DONE))
     thanks = wine.wait_window("TFDialog")
     assert thanks is not None
+    # The upload runs while the thanks are shown; the demo ends with the dialog, the real program does not.
+    deadline = time.monotonic() + 30
+    while not server.requests("/submit-new-apps.php") and time.monotonic() < deadline:
+        time.sleep(0.1)
     display.click(*close_button(thanks))
     assert wait_gone(wine, "TfSuggestApps")
 
