@@ -28,6 +28,7 @@
 
 #include "foundation/environment_win.h"
 #include "localisation/localisation_win.h"
+#include "line_log.h"
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/application_win.h"
 #include "ui/bitmap_panel_win.h"
@@ -48,24 +49,6 @@
 namespace kestrova {
 namespace {
 
-class Log {
- public:
-  explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
-  ~Log() {
-    if (file_) std::fclose(file_);
-  }
-  Log(const Log&) = delete;
-  Log& operator=(const Log&) = delete;
-  void Line(const std::string& text) {
-    if (!file_) return;
-    std::fprintf(file_, "%s\n", text.c_str());
-    std::fflush(file_);
-  }
-
- private:
-  std::FILE* file_;
-};
-
 // One application row: the row background, a check box, a name and an action button.
 struct Row {
   TBitmapPanel panel;
@@ -83,7 +66,7 @@ struct GroupRow {
 
 class Gallery : public Window {
  public:
-  explicit Gallery(Log& log) : log_(log) {}
+  explicit Gallery(test::LineLog& log) : log_(log) {}
 
   bool Create() {
     if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = CreateDib(*picture, false);
@@ -258,7 +241,7 @@ class Gallery : public Window {
     EndRowsUpdate(groups_);
   }
 
-  Log& log_;
+  test::LineLog& log_;
   UniqueBitmap background_;
   ImageList status_{549, 31};
   ImageList installButtons_{88, 25};
@@ -278,7 +261,7 @@ class Gallery : public Window {
 };
 
 // Reports the dialog once it is up, with whether an overlay lies behind it.
-void WatchDialog(Log& log, TTimerEx& watch) {
+void WatchDialog(test::LineLog& log, TTimerEx& watch) {
   watch.SetInterval(50);
   watch.SetOnTimer([&log, &watch] {
     HWND dialog = FindWindowA("TFDialog", nullptr);
@@ -306,7 +289,7 @@ const LanguageEntry* LanguageNamed(const std::string& name) {
 }
 
 // Logs the first visible window of the class once, with its place.
-void WatchWindow(Log& log, TTimerEx& watch, const char* className) {
+void WatchWindow(test::LineLog& log, TTimerEx& watch, const char* className) {
   watch.SetInterval(50);
   watch.SetOnTimer([&log, &watch, className] {
     HWND window = FindWindowA(className, nullptr);
@@ -326,7 +309,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (argc < 3) return 2;
-  Log log(argv[1]);
+  test::LineLog log(argv[1]);
   const std::string mode = argv[2];
   SetMessageFilter([](MSG& msg) { return RouteMouseWheel(msg); });
   Gallery gallery(log);
