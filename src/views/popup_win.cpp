@@ -1,6 +1,7 @@
 #include "views/popup_win.h"
 
 #include "catalogue/catalogue_state.h"
+#include "ui/gdi_win.h"
 #include "ui/picture_win.h"
 #include "views/popup_owned_win.h"
 
@@ -20,6 +21,20 @@ int WorkAreaHeight() {
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   return work.bottom - work.top;
+}
+
+// The word under the count is bold Tahoma 15 px, smaller only when it would not fit its label (a wider
+// substitute font, or a longer translation).
+int WordFontHeight(const std::string& word, int width) {
+  WindowDc screen(nullptr);
+  for (int height = 15; height > 8; --height) {
+    UniqueFont font = MakeFont("Tahoma", height, true);
+    SelectScope select(screen.get(), font.get());
+    SIZE size{};
+    GetTextExtentPoint32A(screen.get(), word.c_str(), static_cast<int>(word.size()), &size);
+    if (size.cx <= width) return height;
+  }
+  return 8;
 }
 
 void StyleLabel(TLabel& label, int pixelHeight, bool bold, COLORREF colour, bool hand) {
@@ -96,9 +111,12 @@ void TFBabula::SetPopupMode(bool counting) {
   const std::string count = counting ? std::to_string(Catalogue().updateCount) : "...";
   lu4_.SetText(count);
   lu3_.SetText(count);
-  const char* word = counting ? "updates" : "Done";
-  lu1_.SetText(word);
-  lu2_.SetText(word);
+  const std::string word = counting ? "updates" : "Done";
+  const int height = WordFontHeight(word, lu2_.ClientWidth());
+  for (TLabel* label : {&lu2_, &lu1_}) {
+    label->SetFont("Tahoma", height, true);
+    label->SetText(word);
+  }
   lClick_.SetText(counting ? "Click here for details" : "Click to close this notification");
 }
 
