@@ -165,8 +165,8 @@ void PruneNewAppItems(NewsList& items, const AppList& apps, bool newsForAll) {
       continue;
     }
     // The application is not installed: its announcement stays, the other items about it go.
-    const auto removedBefore = std::count_if(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i),
-                                             sameAppOtherType);
+    const auto removedBefore =
+        std::count_if(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(i), sameAppOtherType);
     std::erase_if(items, sameAppOtherType);
     i = i - static_cast<size_t>(removedBefore) + 1;
   }

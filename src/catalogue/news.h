@@ -28,8 +28,8 @@ struct TOneNews {
   bool highlighted = false;  // the row's highlight, kept for the main window
   bool isNew = false;
   bool noticed = false;
-  void* row = nullptr;       // the main window's row showing this entry; not owned
-  AppPtr app;                // a copy of the linked catalogue application, owned by the item
+  void* row = nullptr;  // the main window's row showing this entry; not owned
+  AppPtr app;           // a copy of the linked catalogue application, owned by the item
   int64_t idReview = 0;
 };
 
@@ -83,7 +83,7 @@ std::string UnseenNewsCount(const NewsList& entries);
 
 // What one row of the news view shows. Rows are made for the linked entries, in list order.
 struct NewsRow {
-  NewsPtr entry;            // the tag of every control of the row; its click opens the review
+  NewsPtr entry;  // the tag of every control of the row; its click opens the review
   bool newAppPicture = false;
   bool videoButton = false;
   bool reviewButton = false;

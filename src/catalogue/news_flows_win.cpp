@@ -145,6 +145,8 @@ void NewsViewLeft() {
   SaveNewsCache();
 }
 
-void OpenNewsReview(const TOneNews& entry) { OpenWithShell(NewsReviewAddress(entry, BaseAddress(), UserName())); }
+void OpenNewsReview(const TOneNews& entry) {
+  OpenWithShell(NewsReviewAddress(entry, BaseAddress(), UserName()));
+}
 
 }  // namespace kestrova

@@ -49,8 +49,8 @@ void StyleLabel(TLabel& label, int pixelHeight, bool bold, COLORREF colour, bool
 TFormNoTask::~TFormNoTask() = default;  // the owner goes first, taking the form's window with it
 
 bool TFormNoTask::CreateNoTaskForm(const WindowSpec& desc) {
-  owner_.reset(CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
-                               nullptr));
+  owner_.reset(CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr));
   if (!CreateWindowFor(desc)) return false;
   // An owned window gets no taskbar button.
   SetWindowLongPtrA(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_.get()));
@@ -97,7 +97,8 @@ bool TFBabula::Create() {
   lUpdates_.SetFormat(DT_CENTER | DT_WORDBREAK);
   StyleLabel(lClick_, 9, true, RGB(0, 0, 0), true);
   lClick_.SetFont("Tahoma", 9, true, true);
-  for (TLabel* label : {&lu1_, &lu2_, &lu3_, &lu4_, &lUpdates_, &lClick_}) label->OnClick = [this] { FormClick(); };
+  for (TLabel* label : {&lu1_, &lu2_, &lu3_, &lu4_, &lUpdates_, &lClick_})
+    label->OnClick = [this] { FormClick(); };
 
   bClose_.Create(hwnd(), 274, 3, 16, 15);
   if (auto face = LoadPicture("POPUP_CLOSE")) bClose_.SetFaces(*face, *face);

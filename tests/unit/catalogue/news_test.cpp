@@ -39,8 +39,9 @@ std::vector<std::string> Shape(const NewsList& list) {
 }
 
 TEST(NewsParse, ReadsEveryFieldAndTheMarksWhateverTheirValue) {
-  const TOneNews item = ParseNewsItem(" <id> 42 </id><AppId>301</AppId><tip>8</tip><IdReview>77</IdReview>"
-                                      "<new>0</new><NOTICED></NOTICED>");
+  const TOneNews item = ParseNewsItem(
+      " <id> 42 </id><AppId>301</AppId><tip>8</tip><IdReview>77</IdReview>"
+      "<new>0</new><NOTICED></NOTICED>");
   EXPECT_EQ(item.id, 42);
   EXPECT_EQ(item.appId, "301");
   EXPECT_EQ(item.tip, 8);
@@ -88,10 +89,11 @@ TEST(NewsCache, LinesKeepTheFieldOrderAndOnlyTheSetMarks) {
   items[0]->isNew = true;
   items[1]->noticed = true;
   const std::string text = FormatNewsCache(items);
-  EXPECT_EQ(text,
-            "<ONENEWS><ID>5</ID><APPID>301</APPID><IDREVIEW>77</IDREVIEW><TIP>1</TIP><NEW>1</NEW></ONENEWS>\r\n"
-            "<ONENEWS><ID>6</ID><APPID>302</APPID><IDREVIEW>0</IDREVIEW><TIP>4</TIP><NOTICED>1</NOTICED>"
-            "</ONENEWS>\r\n");
+  EXPECT_EQ(
+      text,
+      "<ONENEWS><ID>5</ID><APPID>301</APPID><IDREVIEW>77</IDREVIEW><TIP>1</TIP><NEW>1</NEW></ONENEWS>\r\n"
+      "<ONENEWS><ID>6</ID><APPID>302</APPID><IDREVIEW>0</IDREVIEW><TIP>4</TIP><NOTICED>1</NOTICED>"
+      "</ONENEWS>\r\n");
   const NewsList back = ParseNewsItems(text);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(Shape(back), Shape(items));
@@ -118,7 +120,8 @@ TEST(NewsIds, AnEmptyStoreAsksTheRegistryAndAFilledOneOnlyItsItems) {
   EXPECT_EQ(fromRegistry.id8, 8000);
 
   // No type-8 item: id8 is 0 although the registry holds one; exact type values only (3 counts nowhere).
-  const NewsList items{Item(10, "1", 1), Item(30, "1", 1), Item(20, "2", 2), Item(99, "3", 3), Item(5, "4", 4)};
+  const NewsList items{Item(10, "1", 1), Item(30, "1", 1), Item(20, "2", 2), Item(99, "3", 3),
+                       Item(5, "4", 4)};
   const NewsIds fromItems = KnownNewsIds(items, [](int32_t) -> int64_t {
     ADD_FAILURE() << "the registry is consulted although items exist";
     return 0;
@@ -157,8 +160,8 @@ TEST(NewsCacheRule, TheCacheServesOnlyWhenEveryConditionHolds) {
     double last;
     bool exists, force, ctrl, cacheOnly;
   } cases[] = {
-      {now - hour / 2, true, false, false, true},  {now - hour, true, false, false, true},
-      {now - 2 * hour, true, false, false, false}, {now + 3, true, false, false, true},  // clock went back
+      {now - hour / 2, true, false, false, true},   {now - hour, true, false, false, true},
+      {now - 2 * hour, true, false, false, false},  {now + 3, true, false, false, true},  // clock went back
       {now - hour / 2, false, false, false, false}, {now - hour / 2, true, true, false, false},
       {now - hour / 2, true, false, true, false},   {now - 1.0, true, false, false, false},  // "lnd" missing
   };
@@ -230,8 +233,8 @@ TEST(NewsEntries, LinkingFollowsNewsForAllInstallationAndType) {
     int32_t tip;
     bool nfa, linked;
   } cases[] = {
-      {"1", 1, false, true}, {"2", 2, false, false}, {"2", 2, true, true},  {"2", 4, false, true},
-      {"2", 5, false, false}, {"33", 1, true, true}, {"9", 4, true, false}, {"", 1, true, false},
+      {"1", 1, false, true},  {"2", 2, false, false}, {"2", 2, true, true},  {"2", 4, false, true},
+      {"2", 5, false, false}, {"33", 1, true, true},  {"9", 4, true, false}, {"", 1, true, false},
   };
   for (const auto& c : cases) {
     TOneNews item = *Item(1, c.appId, c.tip);
@@ -248,7 +251,8 @@ TEST(NewsEntries, LinkingFollowsNewsForAllInstallationAndType) {
 
 TEST(NewsEntries, EntriesByAppThenByIdHighestFirst) {
   const AppList apps{App("2", "Two", "1"), App("10", "Ten", "1"), App("3", "Three", "1")};
-  NewsList items{Item(7, "10", 1), Item(50, "2", 2), Item(8, "3", 1), Item(6, "10", 2), Item(4294967296 + 1, "x", 1)};
+  NewsList items{Item(7, "10", 1), Item(50, "2", 2), Item(8, "3", 1), Item(6, "10", 2),
+                 Item(4294967296 + 1, "x", 1)};
   const NewsList entries = BuildNewsEntries(items, apps, false);
   EXPECT_EQ(Shape(items).front(), "x:1");  // not a number: counts as 0, sorted first
   EXPECT_EQ(Shape(entries), (std::vector<std::string>{"2:2", "3:1", "10:3", "x:1"}));
@@ -300,12 +304,15 @@ TEST(NewsReview, AddressForNameReviewIdUserAndType) {
   TOneNews entry = *Item(5, "1", 1, 77);
   entry.app = App("1", "Foo Bar/Pro", "");
   // "-" is one of the characters the form-value encoding writes as %2D (an equivalent spelling).
-  EXPECT_EQ(NewsReviewAddress(entry, "http://srv", "Owner"), "http://srv/review/Foo%2DBar%2DPro/77?user=Owner#5");
+  EXPECT_EQ(NewsReviewAddress(entry, "http://srv", "Owner"),
+            "http://srv/review/Foo%2DBar%2DPro/77?user=Owner#5");
   entry.tip = 8;
-  EXPECT_EQ(NewsReviewAddress(entry, "http://srv", "Owner"), "http://srv/review/Foo%2DBar%2DPro/77?user=Owner");
+  EXPECT_EQ(NewsReviewAddress(entry, "http://srv", "Owner"),
+            "http://srv/review/Foo%2DBar%2DPro/77?user=Owner");
   entry.tip = 9;
   entry.app->name = "A&B #1";
-  EXPECT_EQ(NewsReviewAddress(entry, "http://srv", "J. Doe"), "http://srv/review/A%26B%2D%231/77?user=J.%20Doe#5");
+  EXPECT_EQ(NewsReviewAddress(entry, "http://srv", "J. Doe"),
+            "http://srv/review/A%26B%2D%231/77?user=J.%20Doe#5");
 }
 
 TEST(NewsReview, ReviewEntryOfAnApplicationUsesItsNewsKey) {

@@ -11,6 +11,7 @@
 #include "catalogue/news_flows_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
+#include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 
@@ -56,7 +57,8 @@ AppPtr App(const std::string& id, const std::string& name, const std::string& in
 
 std::vector<std::string> Shape(const NewsList& entries) {
   std::vector<std::string> out;
-  for (const NewsPtr& e : entries) out.push_back(e->appId + ":" + std::to_string(e->tip) + (e->isNew ? "N" : ""));
+  for (const NewsPtr& e : entries)
+    out.push_back(e->appId + ":" + std::to_string(e->tip) + (e->isNew ? "N" : ""));
   return out;
 }
 
@@ -67,7 +69,8 @@ class NewsFlows : public ::testing::Test {
     earlierRequests = AllNewsBodies().size();
     DeleteFileA(NewsCachePath().c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, kNewsIdsKey);
-    if (auto key = Registry().Open(RegHive::CurrentUser, kProgramKey, RegAccess::ReadWrite, true)) key->DeleteValue("lnd");
+    if (auto key = Registry().Open(RegHive::CurrentUser, kProgramKey, RegAccess::ReadWrite, true))
+      key->DeleteValue("lnd");
     // The ids a former run left: what an empty cache reports.
     RecordNewsId(Registry(), 1, 1000);
     RecordNewsId(Registry(), 8, 1063);
@@ -105,9 +108,10 @@ TEST_F(NewsFlows, StartUpDownloadsWithTheStoredIdsAndSavesTheCache) {
   EXPECT_EQ(UnseenNewsCount(News().entries), "4");
   const std::string cache = ReadTextFile(NewsCachePath());
   EXPECT_EQ(ParseNewsItems(cache).size(), 12u);  // saved before the entries were built
-  EXPECT_NE(cache.find("<ONENEWS><ID>1007</ID><APPID>101</APPID><IDREVIEW>71</IDREVIEW><TIP>1</TIP><NEW>1</NEW>"
-                       "</ONENEWS>\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      cache.find("<ONENEWS><ID>1007</ID><APPID>101</APPID><IDREVIEW>71</IDREVIEW><TIP>1</TIP><NEW>1</NEW>"
+                 "</ONENEWS>\r\n"),
+      std::string::npos);
 }
 
 TEST_F(NewsFlows, TheNewsViewWithinTheHourUsesTheCacheAndItsMarks) {
@@ -129,11 +133,12 @@ TEST_F(NewsFlows, TheNewsViewWithinTheHourUsesTheCacheAndItsMarks) {
 }
 
 TEST_F(NewsFlows, AForcedLoadReportsTheCachedIdsAndAFailedOneKeepsTheCache) {
+  const size_t sent = NewsBodies().size();
   LoadNews(false, true);
-  ASSERT_EQ(NewsBodies().size(), 2u);
+  ASSERT_EQ(NewsBodies().size(), sent + 1);
   // The highest id of each exact type among the cached items: the pruned announcement of 605 (1077) is
   // no longer among them, so the server sends it again (and it is pruned again).
-  EXPECT_EQ(NewsBodies()[1], "id1=1091&id2=1084&id4=1070&id8=1098&vj=3&vi=4");
+  EXPECT_EQ(NewsBodies().back(), "id1=1091&id2=1084&id4=1070&id8=1098&vj=3&vi=4");
   EXPECT_EQ(News().items.size(), 11u);
   const std::string before = ReadTextFile(NewsCachePath());
 
@@ -142,10 +147,36 @@ TEST_F(NewsFlows, AForcedLoadReportsTheCachedIdsAndAFailedOneKeepsTheCache) {
   LoadNews(false, true);
   SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
   EXPECT_FALSE(News().loading);
-  EXPECT_EQ(NewsBodies().size(), 2u);
+  EXPECT_EQ(NewsBodies().size(), sent + 1);
   EXPECT_GT(ReadLastNewsDownload(Registry(), 0), NowDateTime() - 0.01);  // written before sending
   EXPECT_EQ(ReadTextFile(NewsCachePath()), before);
   EXPECT_EQ(ParseNewsItems(before).size(), 12u);
+}
+
+void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+TEST_F(NewsFlows, HoldingCtrlForcesTheDownloadWithinTheHour) {
+  // The keys reach this thread through a window of it in front.
+  HWND window = CreateWindowExA(0, "STATIC", "news", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  const size_t sent = NewsBodies().size();
+  SendKey(VK_CONTROL, false);
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([&] { return GetKeyState(VK_CONTROL) >= 0 && GetTickCount() - start < 10000; }, 5);
+  ASSERT_LT(GetKeyState(VK_CONTROL), 0);
+  LoadNews(false, false);
+  SendKey(VK_CONTROL, true);
+  WaitProcessingMessages([&] { return GetKeyState(VK_CONTROL) < 0 && GetTickCount() - start < 10000; }, 5);
+  DestroyWindow(window);
+  EXPECT_EQ(NewsBodies().size(), sent + 1);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = "KestrovaKeySink";
   RegisterClassA(&wc);
-  HWND sink = CreateWindowExA(0, "KestrovaKeySink", "Key sink", WS_OVERLAPPEDWINDOW, 100, 100, 320, 120, nullptr,
-                              nullptr, instance, nullptr);
-  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 24,
-                              sink, nullptr, instance, nullptr);
+  HWND sink = CreateWindowExA(0, "KestrovaKeySink", "Key sink", WS_OVERLAPPEDWINDOW, 100, 100, 320, 120,
+                              nullptr, nullptr, instance, nullptr);
+  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10,
+                              280, 24, sink, nullptr, instance, nullptr);
   ShowWindow(sink, SW_SHOW);
   SetForegroundWindow(sink);
   SetFocus(edit);

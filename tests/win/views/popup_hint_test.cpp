@@ -83,7 +83,8 @@ void SaveScreen(const RECT& r, const char* name) {
   }
   GdiFlush();
   const DWORD stride = static_cast<DWORD>((w * 3 + 3) & ~3), size = stride * static_cast<DWORD>(h);
-  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+  BITMAPFILEHEADER file{0x4D42,
+                        static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
                         sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
   std::FILE* out = std::fopen((std::string(dir) + "\\" + name).c_str(), "wb");
   if (!out) return;
@@ -113,7 +114,8 @@ class KeySink {
   }
   ~KeySink() {
     if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
-    if (process_ && WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0) TerminateProcess(process_.get(), 1);
+    if (process_ && WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0)
+      TerminateProcess(process_.get(), 1);
   }
   KeySink(const KeySink&) = delete;
   KeySink& operator=(const KeySink&) = delete;
@@ -239,7 +241,10 @@ TEST_F(Popup, AClickAnywhereButCloseOpensTheMainWindowAndCloses) {
     const char* where;
     std::function<POINT(TFBabula&)> point;
   } cases[] = {
-      {"background", [](TFBabula& p) { return POINT{ScreenRect(p.hwnd()).left + 200, ScreenRect(p.hwnd()).top + 20}; }},
+      {"background",
+       [](TFBabula& p) {
+         return POINT{ScreenRect(p.hwnd()).left + 200, ScreenRect(p.hwnd()).top + 20};
+       }},
       {"count", [](TFBabula& p) { return Centre(p.CountLabel().hwnd()); }},
       {"call to action", [](TFBabula& p) { return Centre(p.ClickLabel().hwnd()); }},
       {"message", [](TFBabula& p) { return Centre(p.MessageLabel().hwnd()); }},
@@ -270,7 +275,8 @@ TEST_F(Popup, AClickAnywhereButCloseOpensTheMainWindowAndCloses) {
 
 TEST_F(Popup, ClosingAllLeavesNoneOpen) {
   ShowNotificationPopup("a", true, openMain);
-  ShowNotificationPopup("Kestrova finished updating your applications. Thank you for waiting!", false, openMain);
+  ShowNotificationPopup("Kestrova finished updating your applications. Thank you for waiting!", false,
+                        openMain);
   EXPECT_EQ(OpenPopups().size(), 2u);
   CloseAllPopups();
   EXPECT_TRUE(OpenPopups().empty());
@@ -320,7 +326,8 @@ class Hint : public ::testing::Test {
   // A hint under the cursor, as an Info click opens it.
   TfHint* Open(const NewsList& news) {
     SetCursorPos(300, 250);
-    TfHint* hint = ShowAppHint(app, news, 300 - 100, 250 - 60, [this](const TOneNews& e) { opened.push_back(&e); });
+    TfHint* hint =
+        ShowAppHint(app, news, 300 - 100, 250 - 60, [this](const TOneNews& e) { opened.push_back(&e); });
     if (hint) WaitFor([&] { return GetForegroundWindow() == hint->hwnd(); });
     return hint;
   }
@@ -386,7 +393,8 @@ TEST_F(Hint, EveryWayOfClosing) {
       {"mouse leaves", [](TfHint&) { SetCursorPos(20, 20); }},
       {"another window comes forward", [&](TfHint&) { SetForegroundWindow(backdrop.hwnd()); }},
       {"Esc", [](TfHint&) { SendKey(VK_ESCAPE); }},
-      {"wheel", [&](TfHint&) { PostMessageA(backdrop.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0); }},
+      {"wheel",
+       [&](TfHint&) { PostMessageA(backdrop.hwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0); }},
       {"close button", [](TfHint& h) { ClickAt(Centre(h.CloseButton().hwnd())); }},
   };
   for (const auto& c : cases) {
