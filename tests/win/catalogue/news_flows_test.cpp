@@ -14,6 +14,7 @@
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
+#include "net/form_encoding.h"
 
 namespace kestrova {
 namespace {
@@ -177,6 +178,64 @@ TEST_F(NewsFlows, HoldingCtrlForcesTheDownloadWithinTheHour) {
   WaitProcessingMessages([&] { return GetKeyState(VK_CONTROL) < 0 && GetTickCount() - start < 10000; }, 5);
   DestroyWindow(window);
   EXPECT_EQ(NewsBodies().size(), sent + 1);
+}
+
+// The browser is the recorder beside this test, registered for "http" while the test runs (in the
+// machine's classes: this Wine reads no per-user ones), so that no real browser starts.
+class ShellRecorder {
+ public:
+  ShellRecorder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    folder = folder.substr(0, folder.find_last_of('\\') + 1);
+    record_ = folder + "shell_open_record.txt";
+    DeleteFileA(record_.c_str());
+    SetEnvironmentVariableA("KESTROVA_SHELL_RECORD", record_.c_str());
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, kCommandKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    char saved[1024] = {};
+    DWORD size = sizeof saved;
+    if (RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(saved), &size) == 0)
+      saved_ = saved;
+    Set("\"" + folder + "shell_open_recorder.exe\" \"%1\"");
+  }
+  ~ShellRecorder() {
+    Set(saved_);
+    RegCloseKey(key_);
+  }
+  ShellRecorder(const ShellRecorder&) = delete;
+  ShellRecorder& operator=(const ShellRecorder&) = delete;
+  bool Registered() const { return key_ != nullptr; }
+
+  // The address the shell handed over, once it has.
+  std::string Opened() const {
+    const DWORD start = GetTickCount();
+    std::string opened;
+    while ((opened = ReadTextFile(record_)).empty() && GetTickCount() - start < 20000) Sleep(20);
+    return opened;
+  }
+
+ private:
+  void Set(const std::string& command) {
+    RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>(command.size() + 1));
+  }
+  static constexpr const char* kCommandKey = "Software\\Classes\\http\\shell\\open\\command";
+  HKEY key_ = nullptr;
+  std::string saved_;
+  std::string record_;
+};
+
+TEST_F(NewsFlows, TheReviewLinkOpensTheReviewPageOfTheEntry) {
+  ShellRecorder browser;
+  ASSERT_TRUE(browser.Registered());
+  TOneNews entry;
+  entry.id = 5;
+  entry.tip = 9;
+  entry.idReview = 77;
+  entry.app = App("7", "Foo Bar/Pro", "1.0");
+  OpenNewsReview(entry);
+  EXPECT_EQ(browser.Opened(), Base() + "/review/Foo%2DBar%2DPro/77?user=" + FormEncode(UserName()) + "#5");
 }
 
 }  // namespace
