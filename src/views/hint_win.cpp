@@ -1,5 +1,8 @@
 #include "views/hint_win.h"
 
+#include <algorithm>
+
+#include "ui/gdi_win.h"
 #include "ui/picture_win.h"
 #include "views/popup_owned_win.h"
 
@@ -10,6 +13,18 @@ namespace {
 OwnedWindows<TfHint>& Hints() {
   static OwnedWindows<TfHint> hints;
   return hints;
+}
+
+constexpr RECT kHintBox{7, 32, 7 + 202, 32 + 81};  // lHint's place
+
+// The description's height when wrapped in lHint's width, at most the box's height.
+int WrappedHeight(const std::string& text) {
+  WindowDc screen(nullptr);
+  UniqueFont font = MakeFont("Tahoma", 11);
+  SelectScope select(screen.get(), font.get());
+  RECT r{0, 0, kHintBox.right - kHintBox.left, 0};
+  DrawTextA(screen.get(), text.c_str(), -1, &r, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+  return std::min<int>(r.bottom, kHintBox.bottom - kHintBox.top);
 }
 
 TfHint*& ShownLast() {
@@ -44,7 +59,8 @@ bool TfHint::Create(HWND owner) {
 
   lAppName_.Create(hwnd(), 8, 8, 177, 13);
   lAppName_.SetFont("Tahoma", 11, true);
-  lHint_.Create(hwnd(), 7, 32, 202, 81);
+  lHint_.Create(hwnd(), kHintBox.left, kHintBox.top, kHintBox.right - kHintBox.left,
+                kHintBox.bottom - kHintBox.top);
   lHint_.SetFont("Tahoma", 11);
   lHint_.SetFormat(DT_LEFT | DT_WORDBREAK);
   iComment_.Create(hwnd(), 7, 114, 26, 24);
@@ -69,6 +85,11 @@ bool TfHint::Create(HWND owner) {
 void TfHint::SetTexts(const std::string& appName, const std::string& description) {
   lAppName_.SetText(appName);
   lHint_.SetText(description);
+  // Wrapped text is centred vertically in the box by placing the label around it.
+  const int height = WrappedHeight(description);
+  const int boxHeight = kHintBox.bottom - kHintBox.top;
+  lHint_.SetBounds(kHintBox.left, kHintBox.top + (boxHeight - height) / 2, kHintBox.right - kHintBox.left,
+                   std::max(height, 1));
 }
 
 void TfHint::SetReviewEntry(NewsPtr entry) {
