@@ -4,7 +4,15 @@
 
 namespace {
 
+constexpr UINT kTakeFocus = WM_APP + 1;
+
 LRESULT CALLBACK SinkProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Activated before or after start-up, or asked by the test (kTakeFocus): the keys go to the field.
+  if (msg == WM_SETFOCUS || msg == kTakeFocus) {
+    if (msg == kTakeFocus) SetForegroundWindow(hwnd);
+    SetFocus(GetWindow(hwnd, GW_CHILD));
+    return 0;
+  }
   if (msg == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;

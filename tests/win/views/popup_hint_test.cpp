@@ -109,8 +109,23 @@ class KeySink {
       process_.reset(pi.hProcess);
       CloseHandle(pi.hThread);
     }
-    WaitFor([&] { return (window_ = FindWindowA("KestrovaKeySink", nullptr)) != nullptr; });
-    edit_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+    // The field is made after its window: wait for both.
+    WaitFor([&] {
+      window_ = FindWindowA("KestrovaKeySink", nullptr);
+      edit_ = window_ ? FindWindowExA(window_, nullptr, "Edit", nullptr) : nullptr;
+      return edit_ != nullptr;
+    });
+  }
+  // Brings the window to the front (a program that was just closed may still hand the activation to
+  // another window after this one asked for it) and answers whether it has the keys.
+  bool TakeFocus() const {
+    return WaitFor([&] {
+      if (!Focused()) {
+        SetForegroundWindow(window_);
+        PostMessageA(window_, WM_APP + 1, 0, 0);  // the sink puts the focus into its field
+      }
+      return Focused();
+    });
   }
   ~KeySink() {
     if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
@@ -121,7 +136,13 @@ class KeySink {
   KeySink& operator=(const KeySink&) = delete;
 
   HWND window() const { return window_; }
-  bool Focused() const { return GetForegroundWindow() == window_; }
+  // In front, with the keyboard focus in its field.
+  bool Focused() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetForegroundWindow() == window_ &&
+           GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) && info.hwndFocus == edit_;
+  }
   std::string Text() const {
     char text[256] = {};
     SendMessageA(edit_, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
@@ -178,7 +199,7 @@ TEST_F(Popup, SlidesToTheWorkAreaCornerWithoutFocusOrTaskbarButtonWhileTheUserTy
   ASSERT_EQ(work.bottom, GetSystemMetrics(SM_CYSCREEN) - 40) << "the work area cannot be set here";
   KeySink sink;
   ASSERT_TRUE(sink.window());
-  ASSERT_TRUE(WaitFor([&] { return sink.Focused(); }));
+  ASSERT_TRUE(sink.TakeFocus());
 
   TFBabula* popup = ShowNotificationPopup("has found updates for your applications.", true, openMain);
   ASSERT_NE(popup, nullptr);
@@ -188,7 +209,8 @@ TEST_F(Popup, SlidesToTheWorkAreaCornerWithoutFocusOrTaskbarButtonWhileTheUserTy
   for (WORD key : {'K', 'E', 'Y'}) SendKey(key);
   ASSERT_TRUE(WaitFor([&] { return !popup->Sliding(); }));
   SendKey('S');
-  EXPECT_TRUE(WaitFor([&] { return sink.Text() == "keys"; })) << sink.Text();
+  EXPECT_TRUE(WaitFor([&] { return sink.Text() == "keys"; }))
+      << sink.Text() << "; in front: " << ClassOf(GetForegroundWindow());
   EXPECT_TRUE(sink.Focused());
   EXPECT_NE(GetForegroundWindow(), hwnd);
 
@@ -236,7 +258,7 @@ TEST_F(Popup, CountingAndFinishedModesFillTheirLabels) {
 
 TEST_F(Popup, AClickAnywhereButCloseOpensTheMainWindowAndCloses) {
   KeySink sink;
-  ASSERT_TRUE(WaitFor([&] { return sink.Focused(); }));
+  ASSERT_TRUE(sink.TakeFocus());
   struct Case {
     const char* where;
     std::function<POINT(TFBabula&)> point;
