@@ -33,12 +33,15 @@ set(kestrova_dist_files
   ${kestrova_language_files}
   ${CMAKE_CURRENT_BINARY_DIR}/INSTALL.txt)
 
-# The folder is made afresh, so a file dropped from the release does not linger in the zip.
+# The folder is made afresh, so a file dropped from the release does not linger in the zip, and removed
+# once packed: the reference server publishes the first kestrova_updater.exe it finds in the build
+# folder, and a copy here could be an older one than the build's own.
 add_custom_command(OUTPUT ${kestrova_dist_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kestrova_dist_folder} ${kestrova_dist_zip}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${kestrova_dist_folder}
   COMMAND ${CMAKE_COMMAND} -E copy ${kestrova_dist_files} ${kestrova_dist_folder}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${kestrova_dist_zip} --format=zip ${kestrova_dist_name}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${kestrova_dist_folder}
   WORKING_DIRECTORY ${kestrova_dist_root}
   DEPENDS ${kestrova_dist_files} kestrova_updater tarn_analytics tarnupd checker
   COMMENT "Packing ${kestrova_dist_name}.zip"
