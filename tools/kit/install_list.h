@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova::tools {
@@ -30,9 +31,13 @@ struct InstallList {
 InstallList ParseInstallList(std::string text);
 
 // The setup's command line; every value was checked to stand in quotes.
-std::string SetupCommandLine(const std::string& setupPath, const InstallItem& item, const std::string& iconFile);
+std::string SetupCommandLine(const std::string& setupPath, const InstallItem& item,
+                             const std::string& iconFile);
 
-// The input file named by the "-x=" parameter (params as SplitCommandLine gives them), if any.
-std::optional<std::string> InputFileParam(const std::vector<std::string>& params);
+// The input file of the one command line the kit accepts, the raw line exactly as the updater builds it:
+//   "<the kit's own path>" "-x=<input file>" -force
+// The path in quotes must name the kit itself (letter case aside); any other quoting, spacing, letter
+// case of the switches, missing or extra part, or an empty input file gives nothing.
+std::optional<std::string> KitInputFile(std::string_view commandLine, std::string_view kitPath);
 
 }  // namespace kestrova::tools

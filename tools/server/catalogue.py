@@ -1,6 +1,7 @@
 """The product server's data: catalogue, news, plug-in rules and the files it announces, and the
 replies built from them. Replies are 8-bit text in Windows-1252, except group translations (UTF-8)."""
 
+import codecs
 import hashlib
 import json
 from dataclasses import dataclass, field
@@ -9,6 +10,13 @@ from pathlib import Path
 import versions
 
 TEXT_ENCODING = "cp1252"
+# Windows-1252 leaves five byte values undefined; Windows maps each to the code point of the same value.
+codecs.register_error("kestrova-undefined", lambda e: (e.object[e.start:e.end].decode("latin-1"), e.end))
+
+
+def decode_text(data: bytes) -> str:
+    """8-bit text as the program's code page reads it."""
+    return data.decode(TEXT_ENCODING, "kestrova-undefined")
 
 
 def element(name: str, value: str | bytes) -> bytes:

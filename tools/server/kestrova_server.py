@@ -4,13 +4,19 @@
     kestrova_server.py --port 0 --data tools/demo-data --log requests.jsonl [--bin build/windows]
 
 Prints the port it listens on as the first line of its output. Every request is logged as one JSON line
-(time, method, path, query, headers, raw body, parsed fields and files). Test knobs, from the command
-line or at run time through POST /_control with a JSON object (GET /_control shows them):
+(time, method, path, query, headers, raw body, parsed fields and files; texts decoded as Windows-1252).
+Each path answers only the method and body form the updater uses for it (form POST, multipart POST or
+GET); anything else gets 405 (method) or 400 (body form), logged with the reason as "refused". Test
+knobs, from the command line or at run time through POST /_control with a JSON object (GET /_control
+shows them):
   failures          {path: mode}: "404", "500", "ok" (body exactly OK), "no-error-no", "silence"
                     (headers, then nothing), "drop" (connection closed unanswered), "trickle[:seconds]"
   bad_digest        ["plugin", "kit", "setup", "updater"]: announce a digest that does not match the file
   force_selfupdate  true: catalogue and update-check replies demand the newest updater
-  selfupdate_version  the version /ver.xml announces ("3.4", the updater's own, offers nothing)
+  selfupdate_version  the version /ver.xml announces ("3.4", the updater's own, offers nothing); the
+                    published updater copy is marked with it
+  selfupdate_wait_ms  put into the update data as <WAIT>: how long tarnupd waits at most for the running
+                    updater to close (null: no element, tarnupd waits its 60 s)
   reset             true: back to the start-up settings
 """
 
@@ -20,6 +26,7 @@ import copy
 import datetime
 import json
 import os
+import re
 import socket
 import sys
 import threading
@@ -32,7 +39,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import catalogue  # noqa: E402
 import multipart  # noqa: E402
 import phpserial  # noqa: E402
-from catalogue import element  # noqa: E402
+from catalogue import decode_text, element  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 CURRENT_UPDATER_VERSION = "3.4"
@@ -44,20 +51,33 @@ PUBLISHED = {
     "updater": "kestrova_updater.exe",
 }
 FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle")
+# The published updater is never the file under test: it is a copy with this mark and the version it
+# stands for appended, so its digest differs and a test can tell which build runs.
+UPDATER_MARK = b"\r\nKESTROVA-REFERENCE-BUILD "
+
+# How each path must be asked for. Every other path (icons, files, pages) is GET.
+FORM, FORM_EMPTY, MULTIPART, GET = "form POST", "form POST with an empty body", "multipart POST", "GET"
+ENDPOINTS = {
+    "/get-apps.php": FORM, "/dll.php": FORM_EMPTY, "/update_check.php": MULTIPART, "/get-app.php": FORM,
+    "/get-news.php": FORM, "/submit-new-apps.php": MULTIPART, "/collect": FORM, "/ver.xml": GET,
+}
+FORM_TYPE = "application/x-www-form-urlencoded"
 GIF_PIXEL = base64.b64decode("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7")
 
 
 class Knobs:
     def __init__(self, failures=None, bad_digest=(), force_selfupdate=False,
-                 selfupdate_version=CURRENT_UPDATER_VERSION):
+                 selfupdate_version=CURRENT_UPDATER_VERSION, selfupdate_wait_ms=None):
         self.failures = dict(failures or {})
         self.bad_digest = set(bad_digest)
         self.force_selfupdate = force_selfupdate
         self.selfupdate_version = selfupdate_version
+        self.selfupdate_wait_ms = selfupdate_wait_ms
 
     def as_json(self):
         return {"failures": self.failures, "bad_digest": sorted(self.bad_digest),
-                "force_selfupdate": self.force_selfupdate, "selfupdate_version": self.selfupdate_version}
+                "force_selfupdate": self.force_selfupdate, "selfupdate_version": self.selfupdate_version,
+                "selfupdate_wait_ms": self.selfupdate_wait_ms}
 
     def update(self, doc: dict):
         for path, mode in doc.get("failures", {}).items():
@@ -72,6 +92,9 @@ class Knobs:
             self.force_selfupdate = bool(doc["force_selfupdate"])
         if "selfupdate_version" in doc:
             self.selfupdate_version = str(doc["selfupdate_version"])
+        if "selfupdate_wait_ms" in doc:
+            wait = doc["selfupdate_wait_ms"]
+            self.selfupdate_wait_ms = None if wait is None else int(wait)
 
 
 def check_mode(mode: str):
@@ -105,7 +128,13 @@ class ProductServer(ThreadingHTTPServer):
         if path is None or not path.is_file():
             path = next((p for p in sorted(self.bin_dir.rglob(name)) if p.is_file()), None)
             self._files[name] = path
-        return path.read_bytes() if path else None
+        if path is None:
+            return None
+        if what == "updater":
+            with self.lock:
+                version = self.knobs.selfupdate_version
+            return mark_updater(path.read_bytes(), version)
+        return path.read_bytes()
 
     def digest(self, what: str, data: bytes) -> str:
         if what in self.knobs.bad_digest:
@@ -148,51 +177,83 @@ class Handler(BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length > 0 else b""
         if path == "/_control":
             return self.control(body)
-        fields, files = self.parse_body(body)
-        query = urllib.parse.parse_qsl(url.query, keep_blank_values=True, encoding="latin-1")
+        form = ENDPOINTS.get(path, GET)
+        refusal = self.check_form(form, body)
+        fields, files = self.parse_body(form, body) if refusal is None else ([], [])
+        query = urllib.parse.parse_qsl(url.query, keep_blank_values=True, encoding=catalogue.TEXT_ENCODING,
+                                       errors="kestrova-undefined")
         with self.server.lock:
-            mode = self.server.knobs.failures.get(path)
-        try:
-            status, content_type, reply = self.route(path, fields + query, files)
-        except Exception as exc:  # a fault of this server must still be seen by the test
-            status, content_type, reply = 500, "text/plain", f"server fault: {exc!r}".encode()
+            mode = self.server.knobs.failures.get(path) if refusal is None else None
+        if refusal is not None:
+            status, content_type, reply = refusal[0], "text/plain", refusal[1].encode()
+        else:
+            try:
+                status, content_type, reply = self.route(path, fields + query, files)
+            except Exception as exc:  # a fault of this server must still be seen by the test
+                status, content_type, reply = 500, "text/plain", f"server fault: {exc!r}".encode()
         self.server.log({
             "time": datetime.datetime.now().isoformat(timespec="milliseconds"),
-            "method": self.command, "path": path, "query": query,
-            "headers": dict(self.headers.items()),
+            "method": self.command, "path": path, "http_version": self.request_version, "query": query,
+            "headers": {name: decode_text(value.encode("latin-1")) for name, value in self.headers.items()},
             "body_b64": base64.b64encode(body).decode("ascii"),
-            "body_text": body.decode("latin-1"),
+            "body_text": decode_text(body),
             "fields": fields, "files": files, "status": status, "failure": mode,
+            "refused": refusal[1] if refusal else None,
         })
         self.reply(status, content_type, reply, mode)
 
-    def parse_body(self, body: bytes):
+    def check_form(self, form: str, body: bytes):
+        """None when the request has the method and body form of its path, else (status, reason)."""
+        wanted = "GET" if form == GET else "POST"
+        if self.command != wanted:
+            return 405, f"{self.path} is asked for with {form}, not {self.command}"
         content_type = self.headers.get("Content-Type", "")
-        boundary = multipart.boundary_of(content_type)
-        if boundary:
+        if form == GET:
+            return None if not body else (400, "a GET carries no body")
+        if form == MULTIPART:
+            boundary = multipart.boundary_of(content_type)
+            if boundary is None:
+                return 400, f"not a multipart body with the updater's boundary: {content_type!r}"
+            try:
+                multipart.parse(body, boundary)
+            except multipart.MultipartError as exc:
+                return 400, f"malformed multipart body: {exc}"
+            return None
+        if content_type != FORM_TYPE:
+            return 400, f"a form POST has the content type {FORM_TYPE}, not {content_type!r}"
+        if form == FORM_EMPTY and body:
+            return 400, "this form POST has no fields and so an empty body"
+        if body and not re.fullmatch(rb"[^\r\n]+\r\n\r\n", body):
+            return 400, "a form body is the fields on one line followed by CR LF CR LF"
+        return None
+
+    def parse_body(self, form: str, body: bytes):
+        if form == MULTIPART:
             fields, files = [], []
-            for part in multipart.parse(body, boundary):
+            for part in multipart.parse(body, multipart.boundary_of(self.headers.get("Content-Type", ""))):
                 if part.filename is None:
-                    fields.append([part.name, part.data.decode("latin-1")])
+                    fields.append([decode_text(part.name), decode_text(part.data)])
                 else:
                     files.append(self.describe_file(part))
             return fields, files
-        if self.command == "POST" and body:
-            text = body.decode("latin-1").strip("\r\n")
-            return [list(p) for p in urllib.parse.parse_qsl(text, keep_blank_values=True,
-                                                            encoding="latin-1")], []
+        if body:
+            return [list(p) for p in urllib.parse.parse_qsl(decode_text(body[:-4]),
+                                                            keep_blank_values=True,
+                                                            encoding=catalogue.TEXT_ENCODING,
+                                                            errors="kestrova-undefined")], []
         return [], []
 
     def describe_file(self, part: multipart.Part) -> dict:
-        info = {"name": part.name, "filename": part.filename, "content_type": part.content_type,
-                "data_text": part.data.decode("latin-1")}
-        if self.path.startswith("/update_check.php") and part.name == "APPS":
+        name = decode_text(part.name)
+        info = {"name": name, "filename": decode_text(part.filename),
+                "content_type": decode_text(part.content_type), "data_text": decode_text(part.data)}
+        if self.path.startswith("/update_check.php") and name == "APPS":
             try:
                 info["parsed"] = jsonable(phpserial.loads(part.data))
             except phpserial.SerializeError as exc:
                 info["parse_error"] = str(exc)
-        elif self.path.startswith("/submit-new-apps.php") and part.name == "APPS":
-            info["parsed"] = [n for n in part.data.decode("cp1252", "replace").split("\t") if n]
+        elif self.path.startswith("/submit-new-apps.php") and name == "APPS":
+            info["parsed"] = [n for n in decode_text(part.data).split("\t") if n]
         return info
 
     # Replies -------------------------------------------------------------------------------------
@@ -235,7 +296,10 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/ver.xml":
             return 200, "text/xml", self.version_file()
         if path.startswith("/files/lng/"):
-            return 200, "application/octet-stream", b"; kit language file\r\n"
+            name, kit = path[len("/files/lng/"):], srv.published("kit")
+            if kit is None or not is_language_file_name(name, catalogue.md5_hex(kit).upper()):
+                return not_found()
+            return 200, "application/octet-stream", b"; Kestrova kit language file " + name.encode() + b"\r\n"
         if path.startswith("/files/"):
             what = next((k for k, v in PUBLISHED.items() if path == "/files/" + v), None)
             content = srv.published(what) if what else None
@@ -280,8 +344,11 @@ class Handler(BaseHTTPRequestHandler):
         content = self.server.published("updater")
         if content is None:
             return b""
+        with self.server.lock:
+            wait = self.server.knobs.selfupdate_wait_ms
         return (element("URL", f"{self.server.base}/files/{PUBLISHED['updater']}")
-                + element("MD5", self.server.digest("updater", content)))
+                + element("MD5", self.server.digest("updater", content))
+                + (element("WAIT", str(wait)) if wait is not None else b""))
 
     def selfupdate_demand(self) -> bytes:
         if not self.server.knobs.force_selfupdate:
@@ -341,6 +408,24 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
+def is_language_file_name(name: str, kit_digest: str) -> bool:
+    """The names the updater asks for beside a kit: the kit's upper-case digest, then ".ntv" or "." and
+    a language code, then ".exe"."""
+    return re.fullmatch(re.escape(kit_digest) + r"\.(ntv|[A-Za-z]{2,3}(-[A-Za-z]{2,4})?)\.exe", name) is not None
+
+
+def mark_updater(content: bytes, version: str) -> bytes:
+    return content + UPDATER_MARK + version.encode("ascii", "replace") + b"\r\n"
+
+
+def updater_build_version(content: bytes) -> str | None:
+    """The version a published updater copy was marked with; None for an unmarked file."""
+    at = content.rfind(UPDATER_MARK)
+    if at < 0 or not content.endswith(b"\r\n"):
+        return None
+    return content[at + len(UPDATER_MARK):-2].decode("ascii", "replace")
+
+
 def tagged(parts: list):
     return 200, "text/html", b"\r\n".join([element("Error_No", "0")] + [p for p in parts if p])
 
@@ -374,6 +459,7 @@ def main(argv=None):
     parser.add_argument("--bad-digest", action="append", default=[], choices=["plugin", "kit", "setup", "updater"])
     parser.add_argument("--force-selfupdate", action="store_true")
     parser.add_argument("--selfupdate-version", default=CURRENT_UPDATER_VERSION)
+    parser.add_argument("--selfupdate-wait-ms", type=int)
     args = parser.parse_args(argv)
 
     failures = {}
@@ -388,7 +474,8 @@ def main(argv=None):
         failures[path] = mode
 
     bin_dir = args.bin or Path(os.environ.get("KESTROVA_BUILD_DIR") or REPO / "build" / "windows")
-    knobs = Knobs(failures, args.bad_digest, args.force_selfupdate, args.selfupdate_version)
+    knobs = Knobs(failures, args.bad_digest, args.force_selfupdate, args.selfupdate_version,
+                  args.selfupdate_wait_ms)
     server = ProductServer(args.port, catalogue.DataSet(args.data), args.log, Path(bin_dir), knobs)
     print(server.server_address[1], flush=True)
     try:
