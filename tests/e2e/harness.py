@@ -92,6 +92,18 @@ def kill_pid(process: subprocess.Popen, grace: float = 5.0):
             process.wait()
 
 
+def wait_until(condition, what: str, timeout: float = 30):
+    """The condition's first true value, checked every 0.1 s; AssertionError after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"still waiting for {what}")
+        time.sleep(0.1)
+
+
 def pid_alive(pid: int) -> bool:
     """True while the process exists and is not a zombie (a process that is not our child is reaped by
     someone else, maybe never)."""
@@ -243,8 +255,9 @@ class Installation:
 
 
 class WinePrefix:
-    """A fresh prefix copied from the template of its kind ("win64" or "win32"), with its own wineserver.
-    A prefix whose set-up fails is closed at once: nothing of it stays running or on disk."""
+    """A fresh prefix copied from the template of its kind ("win64" or "win32"), with its own wineserver
+    and the demo catalogue's plug-in rules in the reference folder. A prefix whose set-up fails is closed
+    at once: nothing of it stays running or on disk."""
 
     def __init__(self, display: Display | None, virtual_desktop: bool = True, parent: Path | None = None,
                  arch: str = "win64"):
@@ -262,6 +275,7 @@ class WinePrefix:
         self._processes = []
         try:
             copy_prefix(template, self.path)
+            self.write_plugin_rules(DEMO_DATA / "plugin-rules.txt")
             # A persistent wineserver and Wine's services, started with their output detached so that
             # they never hold a later command's output pipe open.
             subprocess.run([str(REPO / "scripts" / "wine-session")], env=self.env, stdin=subprocess.DEVNULL,
@@ -369,8 +383,19 @@ class WinePrefix:
         return self.drive_c / REFERENCE_FOLDER
 
     def records(self, program: str) -> list:
-        """What a reference program recorded ("kit", "tarnupd"), one dict per line, oldest first."""
+        """What a reference program recorded ("kit", "tarnupd", "plugin"), one dict per line, oldest first."""
         return read_records(self.reference_folder / f"{program}.log")
+
+    def write_plugin_rules(self, rules: Path):
+        """The reference plug-in's rules (a rules file such as tools/demo-data/plugin-rules.txt); the
+        plug-in reads them at every call, so a test may change them between two requests."""
+        self.reference_folder.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(rules, self.reference_folder / "plugin-rules.txt")
+
+    def end_kit(self):
+        """Tells a kit that holds ("hold" kit mode) to end."""
+        self.reference_folder.mkdir(parents=True, exist_ok=True)
+        (self.reference_folder / "kit.end").write_bytes(b"")
 
     def install_program(self) -> Installation:
         """Lays out the program's folder as an installation would: the updater with "tarnupd.exe" and

@@ -10,7 +10,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import REPO, WinePrefix, build_dir, close_to, kill_pid, pixel, tool, windows_path
+from harness import REPO, WinePrefix, build_dir, close_to, kill_pid, pixel, tool, wait_until, windows_path
 
 FRAME = (249, 204, 33)
 FRAME_LINE = (186, 166, 100)
@@ -24,18 +24,6 @@ WAIT = 30  # seconds a condition may take before the test fails
 
 def gallery_exe() -> Path:
     return build_dir() / "tests" / "win" / "ui" / "kestrova_gallery.exe"
-
-
-def wait_until(condition, what: str, timeout: float = WAIT):
-    """The condition's first true value, checked every 0.1 s; fails the test after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"still waiting for {what}")
-        time.sleep(0.1)
 
 
 @pytest.fixture(scope="module")
@@ -89,7 +77,8 @@ class Gallery:
     def wait_drawn(self, tmp_path: Path):
         """Waits until the gallery's window is on screen: its white groups list is drawn."""
         self.wait_line("gallery")
-        self.shot(tmp_path, "gallery.png", drawn=lambda image: pixel(image, GALLERY_LEFT + 60, GALLERY_TOP + 400) == WHITE)
+        self.shot(tmp_path, "gallery.png",
+                  drawn=lambda image: pixel(image, GALLERY_LEFT + 60, GALLERY_TOP + 400) == WHITE)
 
     def end(self):
         kill_pid(self.process)

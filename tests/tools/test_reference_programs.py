@@ -1,4 +1,5 @@
-"""The reference programs under Wine: the sample setup and the plug-in together, and the installer kit."""
+"""The reference programs under Wine: the sample setup and the plug-in together, the installer kit and
+the companions."""
 
 import re
 import urllib.request
@@ -6,9 +7,10 @@ import urllib.request
 import pytest
 
 import harness
-from harness import tool
+from harness import tool, wait_until
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KestrovaSample_"
+EDGES = harness.REPO / "tests" / "tools" / "data" / "catalogue-edges"
 
 
 def install_sample(wine, app_id, name, version, view="32"):
@@ -16,10 +18,10 @@ def install_sample(wine, app_id, name, version, view="32"):
               f"/version={version}", f"/view={view}"], check=True)
 
 
-def versions(wine, *ids) -> dict:
+def versions(wine, *ids, plugin="kestrova_plugin.dll") -> dict:
     """What the plug-in's AppVer answers for each id, asked the way the updater asks."""
-    result = wine.run([tool("plugin/plugin_probe.exe"), tool("plugin/kestrova_plugin.dll")]
-                      + [f"ver:{i}" for i in ids], check=True)
+    result = wine.run([tool("plugin/plugin_probe.exe"), tool("plugin/" + plugin)] + [f"ver:{i}" for i in ids],
+                      check=True)
     return dict(line.strip().split("=", 1) for line in result.stdout.splitlines() if "=" in line)
 
 
@@ -52,12 +54,37 @@ def test_setup_refuses_an_id_that_is_a_path(wine):
     assert versions(wine, "101") == {"101": ""}
 
 
-def test_plugin_records_the_block_calls(wine):
-    wine.run([tool("plugin/plugin_probe.exe"), tool("plugin/kestrova_plugin.dll"),
-              "start:block text", "pause", "resume", "pause", "end"], check=True)
-    calls = wine.reg_query(r"HKCU\Software\Kestrova Reference\Plugin")
-    assert calls == {"StartBlock": "0x1", "BlockText": "block text", "PauseBlock": "0x2",
-                     "ResumeBlock": "0x1", "EndBlock": "0x1"}
+def test_plugin_logs_every_call_in_order_with_the_identifier_as_received(wine):
+    long_id = "7" * 300                                         # the host cuts it to 255 characters
+    wine.run([tool("plugin/plugin_probe.exe"), tool("plugin/kestrova_plugin.dll"), "start:block text",
+              "ver:101", "pause", f"ver:{long_id}", "resume", "pause", "end"], check=True)
+    calls = [(r["module"], r["call"], r.get("id", r.get("text"))) for r in wine.records("plugin")]
+    assert calls == [("kestrova_plugin.dll", "StartBlock", "block text"),
+                     ("kestrova_plugin.dll", "AppVer", "101"),
+                     ("kestrova_plugin.dll", "PauseBlock", None),
+                     ("kestrova_plugin.dll", "AppVer", "7" * 255),
+                     ("kestrova_plugin.dll", "ResumeBlock", None),
+                     ("kestrova_plugin.dll", "PauseBlock", None),
+                     ("kestrova_plugin.dll", "EndBlock", None)]
+    assert wine.reg_query(r"HKCU\Software\Kestrova Reference\Plugin") is None   # the log is the one record
+
+
+def test_plugin_rules_come_from_the_file_the_test_writes_at_every_call(wine):
+    install_sample(wine, "11", "Alpha Browser", "2.0")
+    install_sample(wine, "101", "Larchfield Browser", "48.0.2")
+    assert versions(wine, "11", "101") == {"11": "", "101": "48.0.2"}             # the demo rules
+    wine.write_plugin_rules(EDGES / "plugin-rules.txt")
+    assert versions(wine, "11", "101") == {"11": "2.0", "101": ""}                # the edge data set's rules
+    (wine.reference_folder / "plugin-rules.txt").unlink()
+    assert versions(wine, "11", "101") == {"11": "", "101": ""}                   # no rules, nothing installed
+
+
+def test_the_build_without_appver_has_only_the_block_calls(wine):
+    probe = [tool("plugin/plugin_probe.exe"), tool("plugin/kestrova_plugin_noappver.dll")]
+    assert wine.run(probe + ["ver:101"]).returncode == 2
+    wine.run(probe + ["start:x", "end"], check=True)
+    assert [(r["module"], r["call"]) for r in wine.records("plugin")] == [
+        ("kestrova_plugin_noappver.dll", "StartBlock"), ("kestrova_plugin_noappver.dll", "EndBlock")]
 
 
 def kit_input(server, ids, tamper=None) -> bytes:
@@ -81,6 +108,12 @@ def place_kit(wine, input_bytes: bytes = b"") -> str:
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(content)
     return f'"{KIT}" "-x={KIT_INPUT}" -force'
+
+
+def kit_exit_code(wine):
+    """The exit code the kit recorded at its end, None while it has not ended."""
+    ends = [r for r in wine.records("kit") if r["event"] == "end"]
+    return ends[-1]["exit"] if ends else None
 
 
 def run_kit(wine, input_bytes: bytes):
@@ -123,6 +156,38 @@ def test_kit_refuses_every_other_command_line_at_once(wine):
     assert wine.run_command_line(exact).returncode == 3           # accepted: an empty list, nothing to install
     records = [r for r in wine.records("kit") if r["event"] == "start"]
     assert [(r["commandline"], r["accepted"]) for r in records] == [(line, False) for line in refused] + [(exact, True)]
+
+
+def test_a_holding_kit_stays_open_until_told_to_end(wine, server):
+    server.control(kit_mode=["hold"])
+    kit = wine.start_command_line(place_kit(wine, kit_input(server, ["202"])))
+    assert wine.wait_window("TfKestrovaMain") is not None
+    wait_until(lambda: versions(wine, "202") == {"202": "4.0"}, "the installation", timeout=120)
+    assert wine.wait_window("TfKestrovaMain", timeout_ms=3000) is not None      # done, and still open
+    assert kit.poll() is None and kit_exit_code(wine) is None
+    wine.end_kit()
+    assert kit.wait(60) == 0 and kit_exit_code(wine) == 0
+    assert not (wine.reference_folder / "kit.end").exists()                   # the word was taken
+
+
+def test_a_hidden_kit_works_without_ever_showing_its_window(wine, server):
+    server.control(kit_mode=["hidden", "hold"])
+    kit = wine.start_command_line(place_kit(wine, kit_input(server, ["202"])))
+    wait_until(lambda: versions(wine, "202") == {"202": "4.0"}, "the installation", timeout=120)
+    assert kit.poll() is None                                   # still running, held open
+    assert wine.wait_window("TfKestrovaMain", timeout_ms=2000) is None
+    wine.end_kit()
+    assert kit.wait(60) == 0
+
+
+def test_a_kit_published_as_no_program_cannot_be_started(wine, server):
+    server.control(kit_build="not-executable")
+    reply = kit_input(server, ["202"])
+    with urllib.request.urlopen(server.base + "/files/kestrova_kit.exe", timeout=10) as published:
+        (wine.drive_c / "kit.exe").write_bytes(published.read())
+    (wine.drive_c / "input.xml").write_bytes(reply)
+    assert wine.run_command_line('"C:\\kit.exe" "-x=C:\\input.xml" -force').returncode == 250   # not started
+    assert wine.records("kit") == []
 
 
 @pytest.mark.parametrize("case", ["digest mismatch", "id that is a path"])
@@ -201,12 +266,9 @@ def test_tarnupd_replaces_the_updater_only_with_the_announced_build(wine, tmp_pa
     if digest_ok:
         assert (result.returncode, end) == (0, {"event": "end", "exit": 0})
         assert (folder / "kestrova_updater.exe").read_bytes() == served      # the marked copy, not the build
-        started = None
-        for _ in range(100):                                    # tarnupd does not wait for the new build
-            started = wine.reg_query(r"HKCU\Software\Kestrova Reference\Checker")
-            if started:
-                break
-        assert started and "kestrova_updater.exe" in started["CommandLine"].lower()
+        # tarnupd does not wait for the new build, which records its start
+        started = wait_until(lambda: wine.reg_query(r"HKCU\Software\Kestrova Reference\Checker"), "the new build")
+        assert "kestrova_updater.exe" in started["CommandLine"].lower()
     else:
         assert (result.returncode, end) == (2, {"event": "end", "exit": 2})
         assert (folder / "kestrova_updater.exe").read_bytes() == b"MZ old build"

@@ -15,7 +15,7 @@ import multipart
 import phpserial
 import tagged
 from catalogue import md5_hex
-from kestrova_server import updater_build_version
+from kestrova_server import build_mark
 from launcher import RunningServer
 from versions import compare_versions
 
@@ -328,9 +328,9 @@ def test_the_published_updater_is_a_marked_copy_never_the_file_under_test(server
         data = tagged.field(get(server, "/ver.xml")[1], "UPDATER_DATA")
         build = get(server, tagged.field(data, "URL").decode()[len(server.base):])[1]
         assert build != under_test and build.startswith(under_test)
-        assert updater_build_version(build) == version
+        assert build_mark(build) == version
         assert tagged.field(data, "MD5") == md5_hex(build).encode() != md5_hex(under_test).encode()
-    assert updater_build_version(under_test) is None
+    assert build_mark(under_test) is None
 
 
 def test_every_request_is_logged_with_headers_body_and_fields(server):
@@ -470,3 +470,150 @@ def test_plugin_rules_cover_the_catalogue():
             app_id, name = line.split("\t")
             rules[app_id] = name
     assert rules == {a["id"]: a["name"] for a in apps}
+
+
+# Knobs for the catalogue, update, plug-in, install and self-update paths ----------------------------
+
+EDGES = REPO / "tests" / "tools" / "data" / "catalogue-edges"
+
+
+def catalogue(server, lng=""):
+    return reply_text(post(server, "/get-apps.php", [("ver", "3.4"), ("lng", lng)])[1])
+
+
+def update_check(server, installed: dict):
+    """The update-check reply for {id: [versions]} sent as the updater sends its "APPS" document."""
+    def string(text):
+        data = text.encode()
+        return b's:%d:"%s";' % (len(data), data)
+    def entry(key, app_id, versions):
+        listed = b"".join(b"i:%d;" % k + string(v) for k, v in enumerate(versions))
+        return (b"i:%d;a:3:{" % key + string("id") + string(app_id) + string("v") + string("y") + string("ver")
+                + b"a:%d:{%s}}" % (len(versions), listed))
+    entries = b"".join(entry(i, app_id, versions) for i, (app_id, versions) in enumerate(installed.items()))
+    apps = b'a:1:{s:7:"allapps";a:%d:{%s}}' % (len(installed), entries)
+    return reply_text(multipart_post(server, "/update_check.php", [("ver", b"3.4")], [("APPS", b"C:\\a.tmp", apps)])[1])
+
+
+def offers(reply: bytes) -> list:
+    return [tuple(tagged.field(u, k) for k in ("u", "ID", "ver", "myver")) for u in tagged.all_of(reply, "UPD")]
+
+
+def test_the_edge_data_set_holds_the_shapes_the_updater_must_take_apart(server):
+    server.control(data=str(EDGES))
+    reply = catalogue(server, "ro")
+    assert tagged.field(reply, "UPDBLOCK", raw=True) == b"edges-block-text"
+    apps = tagged.all_of(tagged.field(reply, "apps"), "app")
+    assert [tagged.field(a, "id") for a in apps] == [b"11", b"12", b"13", b"14", b"15", b"16", b"17", b"18"]
+    assert tagged.field(apps[2], "sname") is None                                   # no short name
+    assert [tagged.field(a, "sname") for a in apps[3:6]] == [b"CaseTool", b"casetool", b"CaseTool_x64"]
+    assert tagged.field(apps[-1], "sname") == b"mplayer_x64"                        # a twin in last place
+    assert tagged.all_of(apps[6], "vercomplet") == [b"3.1.0", b"3.1.1"]
+    groups = tagged.all_of(tagged.field(reply, "groups"), "cat")
+    assert [tagged.field(g, "id") for g in groups] == [b"1", b"2", b"3", b"4"]
+    assert {tagged.field(a, "cat") for a in apps} == {b"1", b"2", b"4"}             # group 3 is empty
+    translations = tagged.all_of(tagged.field(reply, "groups_lng"), "cat")
+    assert [(tagged.field(t, "id"), tagged.field(t, "translation") is None) for t in translations] == [
+        (b"1", False), (b"4", False), (b"2", True), (b"3", False)]
+    assert len(tagged.field(translations[1], "translation").decode("utf-8")) > 254
+    server.control(reset=True)
+    assert len(tagged.all_of(tagged.field(catalogue(server), "apps"), "app")) > 8  # the demo data again
+
+
+def test_omit_leaves_named_elements_out_of_one_paths_replies(server):
+    server.control(omit={"/get-apps.php": ["groups", "apps", "UPDBLOCK"], "/ver.xml": ["UPDATE_URL"],
+                         "/get-app.php": ["INSTALLERURL"], "/dll.php": ["DLLURL"]})
+    reply = catalogue(server)
+    assert [tagged.field(reply, n) is None for n in ("groups", "apps", "UPDBLOCK", "dllmd5", "DLLURL")] == [
+        True, True, True, False, False]
+    version_file = get(server, "/ver.xml")[1]
+    assert tagged.field(version_file, "UPDATE_URL") is None and tagged.field(version_file, "UPDATER_DATA")
+    install = reply_text(post(server, "/get-app.php", [("app[]", "101")])[1])
+    assert tagged.field(install, "INSTALLERURL") is None and tagged.field(install, "INSTALLERMD5")
+    dll = reply_text(post(server, "/dll.php")[1])
+    assert tagged.field(dll, "DLLURL") is None and tagged.field(dll, "dllmd5")
+
+
+def test_versions_change_between_requests_and_offers_may_differ_from_the_catalogue(server):
+    before = offers(update_check(server, {"101": ["48.0.2"], "201": ["2.5.9"]}))
+    assert before == [(b"n", b"101", b"48.0.2", b"48.0.2"), (b"y", b"201", b"2.5.10", b"2.5.9")]
+    server.control(catalogue_versions={"101": "49.0"}, offered_versions={"201": "2.6.1"})
+    apps = tagged.all_of(tagged.field(catalogue(server), "apps"), "app")
+    versions = {tagged.field(a, "id"): tagged.field(a, "ver") for a in apps}
+    assert versions[b"101"] == b"49.0" and versions[b"201"] == b"2.5.10"           # the offer is not in the catalogue
+    after = offers(update_check(server, {"101": ["48.0.2"], "201": ["2.5.9"]}))
+    assert after == [(b"y", b"101", b"49.0", b"48.0.2"), (b"y", b"201", b"2.6.1", b"2.5.9")]
+
+
+def test_update_extra_appends_duplicate_unknown_and_malformed_records(server):
+    server.control(update_extra=[{"u": "y", "ID": "201", "ver": "9.0", "myver": "2.5.9"},      # the same id again
+                                 {"u": "y", "ID": "999", "ver": "1.1", "myver": "1.0"},        # unknown id
+                                 {"u": "y", "ID": "202", "ver": "5.0"},                        # no myver
+                                 {"u": "y", "ID": "203", "ver": "2.0", "myver": "1.0"}])
+    reply = update_check(server, {"201": ["2.5.9"]})
+    records = tagged.all_of(reply, "UPD")
+    assert len(records) == 5
+    assert offers(reply)[:3] == [(b"y", b"201", b"2.5.10", b"2.5.9"), (b"y", b"201", b"9.0", b"2.5.9"),
+                                 (b"y", b"999", b"1.1", b"1.0")]
+    assert tagged.field(records[3], "myver") is None and tagged.field(records[4], "ID") == b"203"
+
+
+def plugin_reply(server):
+    top = reply_text(post(server, "/dll.php")[1])
+    return tagged.field(top, "dllmd5").decode(), get(server, tagged.field(top, "DLLURL").decode()[len(server.base):])[1]
+
+
+def test_plugin_builds_and_digest_case(server, published):
+    built = (published / "plugin" / "kestrova_plugin.dll").read_bytes()
+    (published / "plugin" / "kestrova_plugin_noappver.dll").write_bytes(b"MZ plugin without AppVer")
+    digest, served = plugin_reply(server)
+    assert (digest, served) == (md5_hex(built), built)
+    server.control(plugin_build="second")
+    digest, served = plugin_reply(server)
+    assert served.startswith(built) and build_mark(served) == "second" and digest == md5_hex(served)
+    server.control(plugin_build="no-appver")
+    assert plugin_reply(server)[1] == b"MZ plugin without AppVer"
+    server.control(plugin_build="unloadable", digest_case={"plugin": "upper"})
+    digest, served = plugin_reply(server)
+    assert not served.startswith(built) and digest == md5_hex(served).upper()
+    with pytest.raises(urllib.error.HTTPError):
+        server.control(plugin_build="third")
+
+
+def test_kit_knobs_build_case_and_mode(server):
+    server.control(kit_build="not-executable", digest_case={"kit": "lower"}, kit_mode=["hidden", "hold"])
+    reply = reply_text(post(server, "/get-app.php", [("app[]", "101")])[1])
+    kit = get(server, tagged.field(reply, "INSTALLERURL").decode()[len(server.base):])[1]
+    assert not kit.startswith(b"MZ")
+    assert tagged.field(reply, "INSTALLERMD5") == md5_hex(kit).encode()           # lower case
+    assert tagged.field(reply, "KIT_MODE") == b"hidden hold"
+    # The language files follow the kit that is served.
+    assert get(server, "/files/lng/" + md5_hex(kit).upper() + ".ro.exe")[0] == 200
+    with pytest.raises(urllib.error.HTTPError):
+        server.control(kit_mode=["invisible"])
+
+
+@pytest.mark.parametrize("how, paths, expected", [
+    (True, ["/get-apps.php", "/update_check.php"], {"UPDATE_VER": b"3.5", "UPDATER_DATA": True}),
+    ("empty", ["/get-apps.php", "/update_check.php"], {"UPDATE_VER": None, "UPDATER_DATA": None}),
+    ("no-data", ["/get-apps.php", "/update_check.php"], {"UPDATE_VER": b"3.5", "UPDATER_DATA": None}),
+    (True, ["/update_check.php"], {"UPDATE_VER": b"3.5", "UPDATER_DATA": True}),
+])
+def test_forced_selfupdate_shapes_and_paths(server, how, paths, expected):
+    server.control(force_selfupdate=how, force_selfupdate_paths=paths, selfupdate_version="3.5")
+    for path, reply in (("/get-apps.php", catalogue(server)), ("/update_check.php", update_check(server, {}))):
+        demand = tagged.field(reply, "RPD_UPDATE_XML", raw=True)
+        if path not in paths:
+            assert demand is None
+            continue
+        assert demand is not None
+        found = {name: tagged.field(demand, name) for name in ("UPDATE_VER", "UPDATER_DATA")}
+        assert found["UPDATE_VER"] == expected["UPDATE_VER"]
+        assert bool(found["UPDATER_DATA"]) == bool(expected["UPDATER_DATA"])
+
+
+def test_control_refuses_unknown_knobs_and_unreadable_data(server, tmp_path):
+    for settings in ({"nonsense": 1}, {"data": str(tmp_path / "missing")}, {"digest_case": {"kit": "title"}}):
+        with pytest.raises(urllib.error.HTTPError) as failure:
+            server.control(**settings)
+        assert failure.value.code == 400, settings

@@ -22,6 +22,17 @@ std::optional<std::string> CheckItem(const InstallItem& item) {
 
 InstallList ParseInstallList(std::string text) {
   InstallList list;
+  std::string mode;
+  if (TakeElement("KIT_MODE", text, mode)) {
+    for (const std::string& word : SplitCommandLine(mode)) {
+      if (word == "hidden")
+        list.hidden = true;
+      else if (word == "hold")
+        list.hold = true;
+      else
+        list.refused.push_back("unknown kit mode \"" + word + "\"");
+    }
+  }
   std::string container;
   if (!TakeElement("INSTALL", text, container)) return list;
   TaggedText records(std::move(container));

@@ -2,6 +2,8 @@
 // The installer kit's input: the install reply the updater saved, holding
 //   <INSTALL><ITEM><ID>..</ID><NAME>..</NAME><VER>..</VER><VIEW>32|64</VIEW><URL>..</URL><MD5>..</MD5>
 //   <ICONURL>..</ICONURL></ITEM>...</INSTALL>
+// and, when a test asks the server for it, <KIT_MODE> with the words "hidden" (the window is never
+// shown) and "hold" (the kit stays open after its work until told to end).
 // and the kit's command line: "<kit>" "-x=<input file>" -force.
 
 #include <optional>
@@ -24,8 +26,11 @@ struct InstallItem {
 struct InstallList {
   std::vector<InstallItem> items;
   // One text per item that was refused: a missing field, an id that is no plain name, a digest that is
-  // not 32 hexadecimal digits, an address that is not http(s), a text unfit for a command line.
+  // not 32 hexadecimal digits, an address that is not http(s), a text unfit for a command line; and one
+  // per unknown word of KIT_MODE.
   std::vector<std::string> refused;
+  bool hidden = false;
+  bool hold = false;
 };
 
 InstallList ParseInstallList(std::string text);

@@ -2,7 +2,9 @@
 // Shows a window of class "TfKestrovaMain" with the installation list and a progress bar while it
 // installs; exits 0 when every application was installed, else shows the failure for a moment and
 // exits non-zero. A command line of any other form is refused at once, without a window. Each start and
-// end is recorded in "kit.log" of the reference folder.
+// end is recorded in "kit.log" of the reference folder. Test modes from the input's KIT_MODE: "hidden"
+// never shows the window; "hold" keeps the kit open after its work until a file "kit.end" appears in the
+// reference folder (the kit deletes it and ends).
 
 #include <windows.h>
 // after windows.h, whose types it uses
@@ -30,6 +32,7 @@ constexpr UINT kDoneMessage = WM_APP + 2;
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kSuccessLingerMs = 800;
 constexpr UINT kFailureLingerMs = 3000;
+constexpr UINT kHoldPollMs = 100;
 constexpr char kSomeFailedText[] = "Some applications could not be installed.";
 
 enum ExitCode { kInstalled = 0, kBadInput = 1, kItemFailed = 2, kNothingToInstall = 3, kRefused = 4 };
@@ -88,6 +91,11 @@ void ShowSteps(KitWindow& kit) {
   }
 }
 
+// The test's word to end a holding kit: the marker file, taken away as it is seen.
+bool TakeEndMarker() {
+  return DeleteFileA((kestrova::tools::ReferenceFolder() + "\\kit.end").c_str()) != FALSE;
+}
+
 void Finish(KitWindow& kit, int exitCode, const std::string& message) {
   kit.exitCode = exitCode;
   SetWindowTextA(kit.status, message.c_str());
@@ -115,7 +123,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
       case WM_TIMER:
-        if (wParam == kCloseTimer) DestroyWindow(window);
+        if (wParam != kCloseTimer) return 0;
+        if (kit && kit->items.hold && !TakeEndMarker())
+          SetTimer(window, kCloseTimer, kHoldPollMs, nullptr);
+        else
+          DestroyWindow(window);
         return 0;
       case WM_CLOSE:
         return 0;  // the kit ends by itself when its work is done
@@ -160,8 +172,10 @@ bool CreateKitWindow(HINSTANCE instance, KitWindow& kit) {
     std::string line = "Refused: " + refused;
     SendMessageA(kit.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   }
-  ShowWindow(kit.window, SW_SHOWNORMAL);
-  UpdateWindow(kit.window);
+  if (!kit.items.hidden) {
+    ShowWindow(kit.window, SW_SHOWNORMAL);
+    UpdateWindow(kit.window);
+  }
   return true;
 }
 

@@ -142,6 +142,22 @@ TEST(InstallList, ReadsItemsAndRefusesUnsafeOnes) {
   EXPECT_EQ(list.refused.size(), 5u);
 }
 
+TEST(InstallList, KitModeWordsComeFromTheInput) {
+  InstallList plain = ParseInstallList("<INSTALL>" + Item("101") + "</INSTALL>");
+  EXPECT_FALSE(plain.hidden);
+  EXPECT_FALSE(plain.hold);
+  InstallList both =
+      ParseInstallList("<KIT_MODE>hidden hold</KIT_MODE><INSTALL>" + Item("101") + "</INSTALL>");
+  EXPECT_TRUE(both.hidden);
+  EXPECT_TRUE(both.hold);
+  EXPECT_TRUE(both.refused.empty());
+  InstallList unknown =
+      ParseInstallList("<KIT_MODE>hold invisible</KIT_MODE><INSTALL>" + Item("101") + "</INSTALL>");
+  EXPECT_TRUE(unknown.hold);
+  EXPECT_EQ(unknown.refused, std::vector<std::string>{"unknown kit mode \"invisible\""});
+  EXPECT_EQ(unknown.items.size(), 1u);
+}
+
 TEST(InstallList, MissingContainerGivesNothing) {
   InstallList list = ParseInstallList("<Error_No>0</Error_No>" + Item("1"));
   EXPECT_TRUE(list.items.empty());
