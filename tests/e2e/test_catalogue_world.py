@@ -6,6 +6,8 @@ per application and then how often it asked the program to end."""
 import json
 import re
 
+import pytest
+
 import harness
 from harness import REPO, RunningServer, tool
 
@@ -46,10 +48,16 @@ def test_32bit_windows_drops_x64_records_and_sends_no_x64_field(wine32, tmp_path
     assert terminated == 0
 
 
-def test_forced_self_update_starts_the_installed_companion(wine, server):
+@pytest.mark.parametrize("demand, accepted", [(True, True), ("no-data", False)])
+def test_forced_self_update_starts_the_installed_companion(wine, server, demand, accepted):
+    """Yes to the demand starts "tarnupd.exe" beside the program with the exact command line, and the
+    program is asked to end. Without update data the companion gets an empty data file, which it refuses,
+    and the program ends all the same."""
     installation = wine.install_program()
     (installation.folder / probe_exe().name).write_bytes(probe_exe().read_bytes())
-    server.control(force_selfupdate=True, selfupdate_version="3.5", selfupdate_wait_ms=0)
+    # The catalogue reply alone demands it: the probe, unlike the program, goes on to the check.
+    server.control(force_selfupdate=demand, force_selfupdate_paths=["/get-apps.php"], selfupdate_version="3.5",
+                   selfupdate_wait_ms=0)
     _, terminated = run_probe(wine, server, installation.windows_folder + "\\" + probe_exe().name, "--yes")
     assert terminated == 1
     harness.wait_until(lambda: any(r["event"] == "end" for r in wine.records("tarnupd")), "tarnupd to end",
@@ -58,11 +66,15 @@ def test_forced_self_update_starts_the_installed_companion(wine, server):
     companion = re.escape(installation.windows_folder + "\\tarnupd.exe")
     match = re.fullmatch(f'"{companion}" APP:RPD VER: "FILE:(.+\\\\{DATA_FILE})"', start["commandline"])
     assert match, start["commandline"]
-    assert start["accepted"], start.get("refusal")
+    assert start["accepted"] == accepted, start.get("refusal")
+    installed = (installation.folder / "kestrova_updater.exe").read_bytes()
+    if not accepted:
+        assert (start["data"], end["exit"]) == ("", 1)
+        assert kestrova_server.build_mark(installed) is None
+        return
     assert (start["tag"], start["version"]) == ("RPD", "")
     assert start["data"].startswith("<UPDATER_DATA><URL>" + server.base + "/files/")
     assert start["data"].endswith(f"<DEFAULT>{server.base}</DEFAULT></UPDATER_DATA>")
     assert end["exit"] == 0
     # The companion replaced the installed updater with the build the server announced.
-    installed = (installation.folder / "kestrova_updater.exe").read_bytes()
     assert kestrova_server.build_mark(installed) == "3.5"

@@ -89,8 +89,8 @@ TEST_F(ReferenceReplies, EdgeCatalogueOn64BitWindows) {
     const char* shortName;
     const char* twinId;
   };
-  for (const Twin& twin : {Twin{"12", "alpha", "11"}, Twin{"16", "CaseTool", "14"}, Twin{"18", "mplayer", "17"},
-                           Twin{"15", "casetool", ""}}) {
+  for (const Twin& twin : {Twin{"12", "alpha", "11"}, Twin{"16", "CaseTool", "14"},
+                           Twin{"18", "mplayer", "17"}, Twin{"15", "casetool", ""}}) {
     const AppPtr app = FindApp(twin.id);
     ASSERT_NE(app, nullptr) << twin.id;
     EXPECT_EQ(app->shortName, twin.shortName);
@@ -115,15 +115,16 @@ TEST_F(ReferenceReplies, ReplyWithoutAnElementKeepsWhatItLacks) {
     bool demoApps;
     const char* block;
   };
-  for (const Case& c : {Case{"", "Tools", false, "edges-block-text"},
-                        Case{"groups", "Multimedia", false, "edges-block-text"},
-                        Case{"apps", "Tools", true, "edges-block-text"},
-                        Case{"UPDBLOCK", "Tools", false, "reference-block-text"}}) {
+  for (const Case& c :
+       {Case{"", "Tools", false, "edges-block-text"}, Case{"groups", "Multimedia", false, "edges-block-text"},
+        Case{"apps", "Tools", true, "edges-block-text"},
+        Case{"UPDBLOCK", "Tools", false, "reference-block-text"}}) {
     SCOPED_TRACE(c.omitted);
     ASSERT_TRUE(Control(R"({"reset": true})"));
     LoadAppsIntern(false);
     ASSERT_NE(FindApp("101"), nullptr);
-    const std::string omit = *c.omitted ? std::string(R"("omit": {"/get-apps.php": [")") + c.omitted + "\"]}" : "";
+    const std::string omit =
+        *c.omitted ? std::string(R"("omit": {"/get-apps.php": [")") + c.omitted + "\"]}" : "";
     ASSERT_TRUE(Control(EdgesKnobs(omit)));
     LoadAppsIntern(false);
     EXPECT_EQ(GroupName("2"), c.group2);
@@ -299,10 +300,9 @@ TEST_F(ReferenceReplies, ForcedSelfUpdateInItsForms) {
     const char* knobs;
     int afterLoad, afterCheck;
   };
-  for (const Case& c : {Case{R"({"force_selfupdate": "empty"})", 0, 0},
-                        Case{R"({"force_selfupdate": "no-data"})", 1, 2},
-                        Case{R"({"force_selfupdate": true, "force_selfupdate_paths": ["/update_check.php"]})",
-                             0, 1}}) {
+  for (const Case& c :
+       {Case{R"({"force_selfupdate": "empty"})", 0, 0}, Case{R"({"force_selfupdate": "no-data"})", 1, 2},
+        Case{R"({"force_selfupdate": true, "force_selfupdate_paths": ["/update_check.php"]})", 0, 1}}) {
     SCOPED_TRACE(c.knobs);
     ASSERT_TRUE(Control(R"({"reset": true})"));
     ASSERT_TRUE(Control(c.knobs));
@@ -321,8 +321,8 @@ TEST_F(ReferenceReplies, ForcedSelfUpdateInItsForms) {
 TEST_F(ReferenceReplies, VersionFileWithoutAnElementOffersNothing) {
   for (const char* omitted : {"UPDATE_URL", "UPDATER_DATA"}) {
     SCOPED_TRACE(omitted);
-    ASSERT_TRUE(Control(std::string(R"({"selfupdate_version": "3.5", "omit": {"/ver.xml": [")") + omitted +
-                        "\"]}}"));
+    ASSERT_TRUE(
+        Control(std::string(R"({"selfupdate_version": "3.5", "omit": {"/ver.xml": [")") + omitted + "\"]}}"));
     bool offered = false;
     auto thread = std::make_unique<TCheckThread>();
     thread->versionUrl = Base() + "/ver.xml";

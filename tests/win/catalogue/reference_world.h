@@ -175,8 +175,8 @@ class ReferenceWorldTest : public ::testing::Test {
     HKEY uninstall = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kUninstallKey, 0, KEY_READ, &uninstall) == 0) {
       char name[256];
-      for (DWORD i = 0, size = sizeof name; RegEnumKeyExA(uninstall, i, name, &size, nullptr, nullptr,
-                                                          nullptr, nullptr) == 0;
+      for (DWORD i = 0, size = sizeof name;
+           RegEnumKeyExA(uninstall, i, name, &size, nullptr, nullptr, nullptr, nullptr) == 0;
            ++i, size = sizeof name) {
         if (std::string(name).rfind("KestrovaTest_", 0) == 0) installed.push_back(name);
       }
