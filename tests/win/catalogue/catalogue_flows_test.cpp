@@ -38,6 +38,7 @@ TEST_F(CatalogueFlows, PluginAnnouncements) {
   const std::string digest = StringMd5(plugin);
   ASSERT_EQ(digest.size(), 32u);
   const std::string url = "<DLLURL>" + Base() + "/files/kestrova_plugin.dll</DLLURL>";
+  UnloadPlugin();
   DeleteFileA(PluginPath(digest).c_str());
 
   // A digest without an address: one message, nothing else.
@@ -88,6 +89,7 @@ TEST_F(CatalogueFlows, PluginLoadsOnlyWhenItsContentsMatchItsName) {
   const std::string plugin = PublishedPlugin();
   const std::string digest = StringMd5(plugin);
   const std::string forged = "fedcba9876543210fedcba9876543210";
+  UnloadPlugin();
   WriteTextFile(PluginPath(digest), plugin);
   WriteTextFile(PluginPath(forged), plugin);  // a real library under a name its contents do not give
   SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", forged);
@@ -277,8 +279,21 @@ TEST_F(CatalogueFlows, CheckForUpdatesButton) {
   EXPECT_FALSE(Catalogue().checking);
 }
 
+// Empties the icon cache, whatever earlier runs left in it.
+void ClearIconCache() {
+  const std::string probe = IconCachePath("0");
+  const std::string folder = probe.substr(0, probe.find_last_of('\\') + 1);
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((folder + "*.ico").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    DeleteFileA((folder + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 TEST_F(CatalogueFlows, IconsAreFetchedIntoTheCacheAndReused) {
-  for (const AppPtr& app : Catalogue().apps) DeleteFileA(IconCachePath(app->id).c_str());
+  ClearIconCache();
   const int before = Requests("/htm/icons/101.ico");
   LoadAppsIntern(false);
   CatalogueState& state = Catalogue();
@@ -324,7 +339,8 @@ void DateAhead(const std::string& path, int hours) {
 
 TEST_F(CatalogueFlows, CachedIconDatedAheadIsUsedUnlessItIsMoreThanADayAhead) {
   const std::string path = IconCachePath("101");
-  ASSERT_TRUE(FileExists(path));
+  LoadAppsIntern(false);
+  ASSERT_TRUE(WaitFor([&] { return FileExists(path) && RunningIconDownloads() == 0; }));
   const int before = Requests("/htm/icons/101.ico");
   DateAhead(path, 1);
   LoadAppsIntern(false);
@@ -337,7 +353,7 @@ TEST_F(CatalogueFlows, CachedIconDatedAheadIsUsedUnlessItIsMoreThanADayAhead) {
 }
 
 TEST_F(CatalogueFlows, ReloadWhileIconsDownloadLeavesTheOldRecordsAlone) {
-  for (const AppPtr& app : Catalogue().apps) DeleteFileA(IconCachePath(app->id).c_str());
+  ClearIconCache();
   ASSERT_TRUE(Control(R"({"failures": {"/htm/icons/101.ico": "trickle:0.0001"}})"));
   LoadAppsIntern(false);
   std::weak_ptr<TOneApp> first = Catalogue().apps.front();
@@ -356,7 +372,6 @@ TEST_F(CatalogueFlows, ForcedSelfUpdateStartsTheCompanionAndEndsTheProgram) {
   EXPECT_EQ(window.terminated, 1);
   EXPECT_TRUE(window.Has("message:2/3:Before checking for updates"));
   ASSERT_TRUE(WaitFor([&] { return FileExists(record); }, 20000));
-  Sleep(200);  // the recorder closes its file right after creating it
   const std::string command = ReadFile(record);
   const std::string prefix = "\"" + ExecutableFolder() + "\\tarnupd.exe\" APP:RPD VER: \"FILE:";
   ASSERT_EQ(command.rfind(prefix, 0), 0u) << command;

@@ -199,6 +199,12 @@ TEST_F(ReferenceReplies, IgnoredVersionStopsCountingOnlyUntilAnotherIsOffered) {
 }
 
 TEST_F(ReferenceReplies, PluginBuildsTheServerPublishes) {
+  UnloadPlugin();  // and no file of the other builds from earlier tests
+  for (const char* build : {"second", "no-appver", "unloadable"}) {
+    ASSERT_TRUE(Control(std::string(R"({"plugin_build": ")") + build + "\"}"));
+    DeleteFileA(PluginPath(AnnouncedDigest()).c_str());
+  }
+  ASSERT_TRUE(Control(R"({"reset": true})"));
   Install("101", "Larchfield Browser", "47.0");
   LoadAppsIntern(false);  // the default build, stored and loaded
   const std::string first = AnnouncedDigest();
@@ -260,10 +266,7 @@ TEST_F(ReferenceReplies, PluginAnnouncementsThatStoreNothing) {
   std::string lower = upper;
   for (char& c : lower) c = static_cast<char>(tolower(c));
   ASSERT_NE(upper, lower);
-  // Nothing loaded, so that the build's file, stored by an earlier test, can go.
-  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", std::string(32, '0'));
-  Plugin().LoadVerDll();
-  RegDeleteTreeA(HKEY_CURRENT_USER, kDataKey);
+  UnloadPlugin();
   DeleteFileA(PluginPath(lower).c_str());
   ASSERT_FALSE(FileExists(PluginPath(lower)));
   for (int check = 1; check <= 2; ++check) {

@@ -16,6 +16,7 @@
 
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/main_window_port.h"
+#include "catalogue/plugin_host_win.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/settings_layout.h"
@@ -183,6 +184,14 @@ class ReferenceWorldTest : public ::testing::Test {
       RegCloseKey(uninstall);
     }
     for (const auto& name : installed) RegDeleteTreeA(HKEY_CURRENT_USER, (kUninstallKey + name).c_str());
+  }
+
+  // Frees the plug-in an earlier test loaded, so that its file may be replaced or deleted: a recorded
+  // plug-in whose file is missing unloads the old one and loads nothing.
+  static void UnloadPlugin() {
+    SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", std::string(32, '0'));
+    Plugin().LoadVerDll();
+    RegDeleteTreeA(HKEY_CURRENT_USER, kDataKey);
   }
 
   // Icons arrive whenever messages are processed; the bell's calls are picked out of them.
