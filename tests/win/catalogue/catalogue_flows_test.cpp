@@ -108,7 +108,7 @@ TEST_F(CatalogueFlows, PluginLoadsOnlyWhenItsContentsMatchItsName) {
   EXPECT_EQ(ModuleCalls(),
             (std::vector<std::string>{module + "StartBlock", module + "EndBlock", module + "StartBlock"}));
   ASSERT_EQ(PluginCalls("StartBlock").size(), 2u);
-  EXPECT_NE(PluginCalls("StartBlock")[0].find(R"("text": "block <one>")"), std::string::npos);
+  EXPECT_EQ(RecordField(PluginCalls("StartBlock")[0], "text"), "block <one>");
 
   // The rules are read at every call: the same identifier answers by the rules of the moment.
   Install("101", "Larchfield Browser", "47.0");
@@ -141,36 +141,27 @@ TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurren
   EXPECT_EQ(LastBell(), "bell:1");
   EXPECT_FALSE(window.Has("popup:"));  // code 1: only the bell
   // A 64-bit Windows: the 64-bit record takes the place of its 32-bit twin.
-  auto find = [&](const std::string& id) -> AppPtr {
-    for (const AppPtr& app : state.apps) {
-      if (app->id == id) return app;
-    }
-    return nullptr;
-  };
-  EXPECT_EQ(find("401"), nullptr);
-  ASSERT_NE(find("402"), nullptr);
-  EXPECT_EQ(find("402")->twinId, "401");
-  EXPECT_EQ(find("402")->shortName, "packrat");
+  EXPECT_EQ(FindApp("401"), nullptr);
+  ASSERT_NE(FindApp("402"), nullptr);
+  EXPECT_EQ(FindApp("402")->twinId, "401");
+  EXPECT_EQ(FindApp("402")->shortName, "packrat");
   EXPECT_NE(LastRequest("/get-apps.php").find(R"(["x64", "1"])"), std::string::npos);
   EXPECT_EQ(GetString(kSubmitKey, "102"), "12.1");
   EXPECT_EQ(GetString(kSubmitKey, "101"), "<none>");
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "101", "v": "y")"), std::string::npos);
 
   // The next check says "n" for what the server judged current, and "y" again once it changed.
-  CheckForAppUpdates(kCheckByUser);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  CheckAndWait();
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "102", "v": "n")"), std::string::npos);
   EXPECT_TRUE(window.Has("main:enable"));
   Install("102", "Orbis Web", "12.2");
   LoadAppsIntern(false);
-  CheckForAppUpdates(kCheckByUser);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  CheckAndWait();
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "102", "v": "y")"), std::string::npos);
 
   // An ignored update no longer counts.
   AddIgnore(Registry(), "101", "Larchfield Browser", "48.0.2");
-  CheckForAppUpdates(kCheckByUser);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  CheckAndWait();
   EXPECT_EQ(state.updateCount, 0);
   EXPECT_EQ(LastBell(), "bell:0");
 }

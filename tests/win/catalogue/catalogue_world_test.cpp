@@ -31,13 +31,6 @@ std::string EdgesKnobs(const std::string& more = "") {
 
 std::string EdgesRules() { return ReadTextFile(HostPath("KESTROVA_EDGES_DATA") + "\\plugin-rules.txt"); }
 
-AppPtr FindApp(const std::string& id) {
-  for (const AppPtr& app : Catalogue().apps) {
-    if (app->id == id) return app;
-  }
-  return nullptr;
-}
-
 std::vector<std::string> AppIds() {
   std::vector<std::string> ids;
   for (const AppPtr& app : Catalogue().apps) ids.push_back(app->id);
@@ -52,24 +45,11 @@ std::string GroupName(const std::string& id) {
   return "<none>";
 }
 
-// A logged text field of a plug-in call, e.g. the "id" of AppVer.
-std::string Field(const std::string& line, const std::string& name) {
-  const size_t start = line.find("\"" + name + "\": \"");
-  if (start == std::string::npos) return "<none>";
-  const size_t from = start + name.size() + 5;
-  return line.substr(from, line.find('"', from) - from);
-}
-
 // The digest the server announces now for the plug-in.
 std::string AnnouncedDigest() {
   std::string reply = Fetch("/dll.php"), digest;
   TakeElement("dllmd5", reply, digest);
   return digest;
-}
-
-void CheckAndWait(int code = kCheckByUser) {
-  CheckForAppUpdates(code);
-  ASSERT_TRUE(WaitFor([] { return !Catalogue().checking; }));
 }
 
 TEST_F(ReferenceReplies, EdgeCatalogueOn64BitWindows) {
@@ -101,10 +81,10 @@ TEST_F(ReferenceReplies, EdgeCatalogueOn64BitWindows) {
 
   // The plug-in was asked for every complete record in reply order, and got the reply's block text.
   std::vector<std::string> asked;
-  for (const auto& line : PluginCalls("AppVer")) asked.push_back(Field(line, "id"));
+  for (const auto& line : PluginCalls("AppVer")) asked.push_back(RecordField(line, "id"));
   EXPECT_EQ(asked, (std::vector<std::string>{"11", "12", "14", "15", "16", "17", "18"}));
   ASSERT_FALSE(PluginCalls("StartBlock").empty());
-  EXPECT_EQ(Field(PluginCalls("StartBlock").back(), "text"), "edges-block-text");
+  EXPECT_EQ(RecordField(PluginCalls("StartBlock").back(), "text"), "edges-block-text");
 }
 
 TEST_F(ReferenceReplies, ReplyWithoutAnElementKeepsWhatItLacks) {
@@ -131,7 +111,7 @@ TEST_F(ReferenceReplies, ReplyWithoutAnElementKeepsWhatItLacks) {
     EXPECT_EQ(FindApp("101") != nullptr, c.demoApps);
     EXPECT_EQ(FindApp("12") != nullptr, !c.demoApps);
     ASSERT_FALSE(PluginCalls("StartBlock").empty());
-    EXPECT_EQ(Field(PluginCalls("StartBlock").back(), "text"), c.block);
+    EXPECT_EQ(RecordField(PluginCalls("StartBlock").back(), "text"), c.block);
   }
 }
 
@@ -293,7 +273,7 @@ TEST_F(ReferenceReplies, LongIdentifierReachesThePluginCut) {
   const std::string id = std::string(250, '7') + "abcdefghij";
   EXPECT_TRUE(Plugin().QueryAppVersions(id).empty());
   ASSERT_EQ(PluginCalls("AppVer").size(), 1u);
-  EXPECT_EQ(Field(PluginCalls("AppVer")[0], "id"), id.substr(0, 255));
+  EXPECT_EQ(RecordField(PluginCalls("AppVer")[0], "id"), id.substr(0, 255));
 }
 
 TEST_F(ReferenceReplies, ForcedSelfUpdateInItsForms) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_flows_win.h"
+#include "catalogue/catalogue_state.h"
 #include "catalogue/main_window_port.h"
 #include "catalogue/plugin_host_win.h"
 #include "foundation/environment_win.h"
@@ -206,15 +207,33 @@ class ReferenceWorldTest : public ::testing::Test {
   RecordingWindow window;
 };
 
+// A text field of one logged record, e.g. the "id" of an AppVer call.
+inline std::string RecordField(const std::string& line, const std::string& name) {
+  const size_t start = line.find("\"" + name + "\": \"");
+  if (start == std::string::npos) return "<none>";
+  const size_t from = start + name.size() + 5;
+  return line.substr(from, line.find('"', from) - from);
+}
+
 // The module and call of each logged plug-in call, e.g. "<digest>.dll StartBlock".
 inline std::vector<std::string> ModuleCalls() {
   std::vector<std::string> calls;
-  for (const auto& line : PluginCalls()) {
-    const size_t module = line.find("\"module\": \"") + 11, call = line.find("\"call\": \"") + 9;
-    calls.push_back(line.substr(module, line.find('"', module) - module) + " " +
-                    line.substr(call, line.find('"', call) - call));
-  }
+  for (const auto& line : PluginCalls())
+    calls.push_back(RecordField(line, "module") + " " + RecordField(line, "call"));
   return calls;
+}
+
+inline AppPtr FindApp(const std::string& id) {
+  for (const AppPtr& app : Catalogue().apps) {
+    if (app->id == id) return app;
+  }
+  return nullptr;
+}
+
+// An update check started by the user, to its end.
+inline void CheckAndWait() {
+  CheckForAppUpdates(kCheckByUser);
+  ASSERT_TRUE(WaitFor([] { return !Catalogue().checking; }));
 }
 
 }  // namespace kestrova::testing
