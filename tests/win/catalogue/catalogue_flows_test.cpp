@@ -118,7 +118,7 @@ TEST_F(CatalogueFlows, PluginLoadsOnlyWhenItsContentsMatchItsName) {
   EXPECT_TRUE(Plugin().QueryAppVersions("101").empty());
   const auto asked = PluginCalls("AppVer");
   ASSERT_EQ(asked.size(), 3u);
-  EXPECT_NE(asked[1].find(R"("id": "102")"), std::string::npos) << asked[1];
+  EXPECT_EQ(RecordField(asked[1], "id"), "102");
 }
 
 TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurrentOnes) {
