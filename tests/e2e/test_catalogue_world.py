@@ -1,7 +1,8 @@
 """The catalogue load with its update check where the Wine tests' set-up cannot reach: on 32-bit
 Windows, and run from the program's installed folder, where a forced self-update starts the real
 "tarnupd.exe". The load runs in catalogue_probe.exe (tests/win/catalogue), which prints one JSON line
-per application and then how often it asked the program to end."""
+per application and then how often it asked the program to end; with --periodic it runs the periodic
+self-update check instead."""
 
 import json
 import re
@@ -48,33 +49,38 @@ def test_32bit_windows_drops_x64_records_and_sends_no_x64_field(wine32, tmp_path
     assert terminated == 0
 
 
-@pytest.mark.parametrize("demand, accepted", [(True, True), ("no-data", False)])
-def test_forced_self_update_starts_the_installed_companion(wine, server, demand, accepted):
-    """Yes to the demand starts "tarnupd.exe" beside the program with the exact command line, and the
-    program is asked to end. Without update data the companion gets an empty data file, which it refuses,
-    and the program ends all the same."""
+@pytest.mark.parametrize("path", ["forced", "forced without data", "periodic"])
+def test_self_update_starts_the_installed_companion(wine, server, path):
+    """Yes to the question starts "tarnupd.exe" beside the program with the exact command line: on the
+    forced path the program is asked to end, on the periodic one it goes on. Without update data the
+    companion gets an empty data file, which it refuses, and the program ends all the same."""
     installation = wine.install_program()
     (installation.folder / probe_exe().name).write_bytes(probe_exe().read_bytes())
-    # The catalogue reply alone demands it: the probe, unlike the program, goes on to the check.
-    server.control(force_selfupdate=demand, force_selfupdate_paths=["/get-apps.php"], selfupdate_version="3.5",
-                   selfupdate_wait_ms=0)
-    _, terminated = run_probe(wine, server, installation.windows_folder + "\\" + probe_exe().name, "--yes")
-    assert terminated == 1
+    knobs = {"selfupdate_version": "3.5", "selfupdate_wait_ms": 0}
+    if path != "periodic":
+        # The catalogue reply alone demands it: the probe, unlike the program, goes on to the check.
+        knobs.update(force_selfupdate=True if path == "forced" else "no-data",
+                     force_selfupdate_paths=["/get-apps.php"])
+    server.control(**knobs)
+    args = ["--yes"] + (["--periodic"] if path == "periodic" else [])
+    _, terminated = run_probe(wine, server, installation.windows_folder + "\\" + probe_exe().name, *args)
+    assert terminated == (0 if path == "periodic" else 1)
     harness.wait_until(lambda: any(r["event"] == "end" for r in wine.records("tarnupd")), "tarnupd to end",
                        timeout=120)
     start, end = wine.records("tarnupd")
+    tag, default = ("UPD", server.base + "/download.htm") if path == "periodic" else ("RPD", server.base)
     companion = re.escape(installation.windows_folder + "\\tarnupd.exe")
-    match = re.fullmatch(f'"{companion}" APP:RPD VER: "FILE:(.+\\\\{DATA_FILE})"', start["commandline"])
+    match = re.fullmatch(f'"{companion}" APP:{tag} VER: "FILE:(.+\\\\{DATA_FILE})"', start["commandline"])
     assert match, start["commandline"]
-    assert start["accepted"] == accepted, start.get("refusal")
     installed = (installation.folder / "kestrova_updater.exe").read_bytes()
-    if not accepted:
-        assert (start["data"], end["exit"]) == ("", 1)
+    if path == "forced without data":
+        assert (start["accepted"], start["data"], end["exit"]) == (False, "", 1)
         assert kestrova_server.build_mark(installed) is None
         return
-    assert (start["tag"], start["version"]) == ("RPD", "")
+    assert start["accepted"], start.get("refusal")
+    assert (start["tag"], start["version"]) == (tag, "")
     assert start["data"].startswith("<UPDATER_DATA><URL>" + server.base + "/files/")
-    assert start["data"].endswith(f"<DEFAULT>{server.base}</DEFAULT></UPDATER_DATA>")
+    assert start["data"].endswith(f"<DEFAULT>{default}</DEFAULT></UPDATER_DATA>")
     assert end["exit"] == 0
     # The companion replaced the installed updater with the build the server announced.
     assert kestrova_server.build_mark(installed) == "3.5"
