@@ -387,16 +387,11 @@ TEST_F(CatalogueFlows, VersionFileOffersANewerUpdater) {
     ASSERT_TRUE(Control(std::string(R"({"selfupdate_version": ")") + version + "\"}"));
     bool checked = false, ready = false;
     std::string offered;
-    auto thread = std::make_unique<TCheckThread>();
-    thread->versionUrl = Base() + "/ver.xml";
-    thread->currentVersion = "3.4";
-    thread->downloadPage = Base() + "/download.htm";
-    thread->onChecked = [&](TCheckThread& t) {
+    StartVersionCheck([&](TCheckThread& t) {
       checked = true;
       ready = t.updateReady;
       offered = t.newVersion;
-    };
-    TCheckThread::Start(std::move(thread));
+    });
     ASSERT_TRUE(WaitFor([&] { return checked; })) << version;
     EXPECT_EQ(offered, version);
     EXPECT_EQ(ready, std::string(version) == "3.5");

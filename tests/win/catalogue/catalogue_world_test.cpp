@@ -307,23 +307,13 @@ TEST_F(ReferenceReplies, VersionFileWithoutAnElementOffersNothing) {
     ASSERT_TRUE(
         Control(std::string(R"({"selfupdate_version": "3.5", "omit": {"/ver.xml": [")") + omitted + "\"]}}"));
     bool offered = false;
-    auto thread = std::make_unique<TCheckThread>();
-    thread->versionUrl = Base() + "/ver.xml";
-    thread->currentVersion = "3.4";
-    thread->downloadPage = Base() + "/download.htm";
-    thread->onChecked = [&](TCheckThread&) { offered = true; };
     const int asked = Requests("/ver.xml");
-    TCheckThread::Start(std::move(thread));
+    StartVersionCheck([&](TCheckThread&) { offered = true; });
     ASSERT_TRUE(WaitFor([&] { return Requests("/ver.xml") > asked; }));
     // A complete version file checked after it is answered; the broken one never reached onChecked.
     ASSERT_TRUE(Control(R"({"reset": true, "selfupdate_version": "3.5"})"));
     bool later = false;
-    auto complete = std::make_unique<TCheckThread>();
-    complete->versionUrl = Base() + "/ver.xml";
-    complete->currentVersion = "3.4";
-    complete->downloadPage = Base() + "/download.htm";
-    complete->onChecked = [&](TCheckThread& t) { later = t.updateReady; };
-    TCheckThread::Start(std::move(complete));
+    StartVersionCheck([&](TCheckThread& t) { later = t.updateReady; });
     ASSERT_TRUE(WaitFor([&] { return later; }));
     EXPECT_FALSE(offered);
   }

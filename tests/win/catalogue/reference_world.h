@@ -22,6 +22,7 @@
 #include "foundation/message_loop_win.h"
 #include "foundation/settings_layout.h"
 #include "net/conect_php_win.h"
+#include "selfupdate/self_update_win.h"
 #include "win/catalogue/recording_window.h"
 
 namespace kestrova::testing {
@@ -234,6 +235,17 @@ inline AppPtr FindApp(const std::string& id) {
 inline void CheckAndWait() {
   CheckForAppUpdates(kCheckByUser);
   ASSERT_TRUE(WaitFor([] { return !Catalogue().checking; }));
+}
+
+// Checks the server's version file against version 3.4 on a thread of its own; `onChecked` runs on
+// this thread while it processes its messages.
+inline void StartVersionCheck(std::function<void(TCheckThread&)> onChecked) {
+  auto thread = std::make_unique<TCheckThread>();
+  thread->versionUrl = Base() + "/ver.xml";
+  thread->currentVersion = "3.4";
+  thread->downloadPage = Base() + "/download.htm";
+  thread->onChecked = std::move(onChecked);
+  TCheckThread::Start(std::move(thread));
 }
 
 }  // namespace kestrova::testing
