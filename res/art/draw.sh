@@ -227,16 +227,61 @@ strip il_bile.png "$tmp/dot0.png" "$tmp/dot1.png"
 save popup_background.png -size 293x144 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" -fill white \
   -font "$BOLD" -pointsize 16 -draw "text 150,40 'Kestrova'" -font "$FONT" -pointsize 10 \
   -draw "text 152,54 'Updater'"
+# arc_segments <from> <to>: an open arc of radius 43 around the arrows' centre as short lines, in degrees
+# clockwise from the right (ImageMagick 6 closes stroked arcs and paths with a chord across the count).
+arc_segments() {
+  awk -v a0="$1" -v a1="$2" 'BEGIN { pi = atan2(0, -1); for (i = 0; i < 24; i++) {
+    t0 = (a0 + (a1 - a0) * i / 24) * pi / 180; t1 = (a0 + (a1 - a0) * (i + 1) / 24) * pi / 180
+    printf "line %.1f,%.1f %.1f,%.1f ", 53 + 43 * cos(t0), 53 + 43 * sin(t0), 53 + 43 * cos(t1), 53 + 43 * sin(t1) } }'
+}
 save popup_arrows.png -size 106x106 xc:none -fill none -stroke 'rgba(255,255,255,0.9)' -strokewidth 9 \
-  -draw "arc 10,10 96,96 200,340" -draw "arc 10,10 96,96 20,160" -stroke none -fill 'rgba(255,255,255,0.9)' \
+  -draw "stroke-linecap round $(arc_segments 200 340) $(arc_segments 20 160)" \
+  -stroke none -fill 'rgba(255,255,255,0.9)' \
   -draw "polygon 86,14 100,40 72,36" -draw "polygon 20,92 6,66 34,70"
 save popup_close_tab.png -size 26x22 xc:none -fill "$DARK" -draw "roundrectangle 0,-6 31,21 6,6"
 save popup_close.png -size 16x15 xc:none -stroke white -strokewidth 2 -draw "line 4,3 11,10" -draw "line 11,3 4,10"
-# Hint bubble (216 x 141): pure red corners are cut away by the window.
+# Hint bubble (216 x 141): pure red corners are cut away by the window. The outline is drawn without
+# smoothing, so that no reddish blend of it stays around the cut corners.
 save hint_bubble.png -size 216x141 'xc:rgb(255,0,0)' -fill 'rgb(255,214,120)' -stroke "$ORANGE_DARK" \
-  -draw "roundrectangle 0,0 215,140 14,14" -stroke "$DARK" -strokewidth 2 -draw "line 201,7 209,15" \
+  +antialias -draw "roundrectangle 0,0 215,140 14,14" -antialias -stroke "$DARK" -strokewidth 2 -draw "line 201,7 209,15" \
   -draw "line 209,7 201,15"
 save hint_comment.png -size 26x24 xc:none -fill "$BLUE" -draw "roundrectangle 1,1 24,17 4,4" \
   -draw "polygon 6,16 6,23 13,16" -fill white -draw "rectangle 6,6 19,7" -draw "rectangle 6,11 16,12"
+
+# --- first-run wizard pages (763 x 598, JPEG) ---------------------------------------------------------
+# The wizard shows them through a 761 x 540 notebook, so everything sits in the top 540 rows.
+# jpeg <file> <convert arguments...>: a page without metadata.
+jpeg() {
+  local file=$1
+  shift
+  convert "$@" -strip -quality 90 "$out/$file"
+}
+jpeg w1.jpg -size 763x598 xc:white \
+  -fill "$ORANGE" -draw "rectangle 0,0 762,200" \
+  -fill white -draw "roundrectangle 60,50 160,150 20,20" -fill "$ORANGE" -font "$BOLD" -pointsize 72 \
+  -draw "text 84,128 'K'" -fill white -font "$BOLD" -pointsize 44 -draw "text 190,112 'Kestrova Updater'" \
+  -font "$FONT" -pointsize 18 -draw "text 194,146 'Your applications, always up to date'" \
+  -fill "$DARK" -font "$BOLD" -pointsize 26 -draw "text 60,262 'Welcome!'" \
+  -font "$FONT" -pointsize 17 \
+  -draw "text 60,305 'Kestrova Updater finds the applications installed on this computer,'" \
+  -draw "text 60,333 'tells you when new versions come out and installs them for you.'" \
+  -draw "text 60,385 'This short tour shows where everything is.'" \
+  -fill "$GREY" -draw "text 60,437 'Use Next, or the arrow keys, to go on.'"
+# The tour pages: the main window drawn from its own background with a note on what it shows. They
+# stand in for annotated screenshots of the running main window.
+# wizard_stand_in <file> <title> <note> <note, second line> <arrow: x1,y1 x2,y2 on the window>
+wizard_stand_in() {
+  convert -size 763x598 xc:white \
+    \( "$out/main_background.png" -resize 560x410 \) -geometry +20+70 -composite \
+    -fill none -stroke 'rgb(214,214,214)' -draw "rectangle 19,69 580,480" -stroke none \
+    -fill "$DARK" -font "$BOLD" -pointsize 24 -draw "text 20,45 '$2'" \
+    -fill 'rgb(255,246,214)' -stroke "$ORANGE" -strokewidth 2 -draw "roundrectangle 600,150 745,330 10,10" \
+    -stroke none -fill "$DARK" -font "$FONT" -pointsize 15 -draw "text 612,180 '$3'" -draw "text 612,202 '$4'" \
+    -stroke "$RED" -strokewidth 4 -fill none -draw "line $5" \
+    -strip -quality 90 "$out/$1"
+}
+wizard_stand_in w2.jpg 'Your applications' 'Groups on the' 'left, rows right' '600,240 330,300'
+wizard_stand_in w3.jpg 'Updates in one click' 'Tick and press' 'Install apps' '600,240 520,460'
+wizard_stand_in w4.jpg 'The bell and the tray' 'The bell counts' 'new updates' '600,240 460,105'
 
 echo "pictures written to $out"

@@ -1,10 +1,14 @@
 // Entry routine of the updater.
 #include <windows.h>
 
+#include "foundation/date_time.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
+#include "foundation/registry_settings_store_win.h"
 #include "foundation/text.h"
+#include "selfupdate/autorun_task_win.h"
+#include "selfupdate/install_modes.h"
 #include "selfupdate/uninstall_report_win.h"
 
 namespace {
@@ -39,11 +43,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const std::string first = UpperAscii(FirstParam());
   // The maintenance modes end the process outright: an analytics worker still retrying is stopped with
   // it, instead of meeting the program's state while it is being torn down.
-  if (first == "-UNINSTALL") {
-    SendUninstallReport();
+  if (first == "-UNINSTALL" || first == "-INSTALL") {
+    {
+      TaskScheduler scheduler;
+      SchedulerAutorunTask autorun(scheduler);
+      if (first == "-INSTALL") {
+        RunInstallMode(Registry(), autorun, NowDateTime());
+      } else {
+        autorun.RemoveAutorunTask();
+      }
+    }
+    if (first == "-UNINSTALL") SendUninstallReport();
     ExitProcess(0);
   }
-  if (first == "-INSTALL") ExitProcess(0);
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
 
   WNDCLASSA wc{};
@@ -52,8 +64,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wc.lpszClassName = kMainWindowClass;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   RegisterClassA(&wc);
-  const HWND main = CreateWindowExA(0, kMainWindowClass, "Kestrova Updater", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                    820, 600, nullptr, nullptr, instance, nullptr);
+  const HWND main = CreateWindowExA(0, kMainWindowClass, "Kestrova Updater", WS_POPUP, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, 820, 600, nullptr, nullptr, instance, nullptr);
   if (!main) return 0;
   while (PumpOneMessage()) {
   }

@@ -29,6 +29,14 @@ class NoWindow final : public MainWindowPort {
   void RefreshNews() override {}
   void LoadGroupsAndApps() override {}
   void Terminate() override {}
+  void* MainHandle() override { return nullptr; }
+  void ShowFromTray() override {}
+  void CloseMain() override {}
+  bool Exiting() override { return false; }
+  void ShowAppChecked(TOneApp&) override {}
+  void UpdateInstallCaption() override {}
+  void BellClick() override {}
+  void ShowUpdateFinishedPopup(const std::string&) override {}
 };
 
 NoWindow g_noWindow;

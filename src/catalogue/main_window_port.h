@@ -49,6 +49,21 @@ class MainWindowPort {
   virtual void LoadGroupsAndApps() = 0;
   // The application is asked to terminate (it ends when control returns to the message loop).
   virtual void Terminate() = 0;
+
+  // What an install run asks. The main window's handle (an HWND), null when there is none.
+  virtual void* MainHandle() = 0;
+  // Shows the main window as a double click on the tray icon does.
+  virtual void ShowFromTray() = 0;
+  // Closes the main window: it only hides to the tray while the program is not exiting.
+  virtual void CloseMain() = 0;
+  // "Exit" was chosen or Windows is ending the user's log-on.
+  virtual bool Exiting() = 0;
+  // The application's check picture in its row, the caption of "Install apps", a click on the bell.
+  virtual void ShowAppChecked(TOneApp& app) = 0;
+  virtual void UpdateInstallCaption() = 0;
+  virtual void BellClick() = 0;
+  // The popup in its form that says an automatic update run has finished.
+  virtual void ShowUpdateFinishedPopup(const std::string& text) = 0;
 };
 
 MainWindowPort& CatalogueWindow();

@@ -2,18 +2,20 @@
 
 #include <memory>
 
+#include "catalogue/download_win.h"
 #include "catalogue/file_names.h"
 #include "catalogue/main_window_port.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_text.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
-#include "foundation/message_loop_win.h"
+#include "foundation/held_file_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "foundation/tagged_text.h"
 #include "foundation/text.h"
 #include "net/conect_php_win.h"
+#include "trust/publisher_check_win.h"
 
 namespace kestrova {
 
@@ -32,30 +34,11 @@ struct HeapBuffer {
   char* data;
 };
 
-// Reads the whole file through a handle that denies writing and deleting to others, so that what was
-// checked is what gets loaded while the handle stays open.
-std::string ReadLocked(const UniqueFile& file) {
-  std::string bytes;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7fffffff) return bytes;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  DWORD read = 0;
-  if (!bytes.empty() &&
-      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-       read != bytes.size()))
-    bytes.clear();
-  return bytes;
-}
-
-std::string Download(const std::string& url) {
-  auto request = std::make_unique<TConectPHP>();
-  request->SetMode(TConectPHP::kGet);
-  request->SetUrl(url);
-  request->Start();
-  WaitProcessingMessages([&] { return request->busy(); }, 10);
-  std::string body = request->reply();
-  ReleaseLater(std::move(request));
-  return body;
+// The publisher check of a plug-in held with writing denied; a refusal is logged with its reason.
+bool FromOurPublisher(const std::string& path, const UniqueFile& file) {
+  const PublisherCheck check = CheckPublisher(path, BuildPinnedKeys(), file.get());
+  if (!check.trusted()) DebugLog("Plug-in refused: " + path + ": " + DescribePublisherCheck(check));
+  return check.trusted();
 }
 
 }  // namespace
@@ -79,13 +62,29 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
       CatalogueWindow().Message(kDownloadErrorText, 1, 4);
       return false;
     }
-    const std::string body = Download(url);
+    std::string body;
+    {
+      auto request = std::make_unique<TConectPHP>();
+      body = GetWaiting(*request, url);
+      ReleaseLater(std::move(request));
+    }
     if (body.empty() || StringMd5(body) != digest) return true;
+    // The publisher is checked on the stored file, held against writes; a refused build is thrown away
+    // like one that does not match, before the old build or "lastdll" is touched.
+    const std::string path = PluginPath(digest);
+    WriteTextFile(path, body);
+    UniqueFile stored = OpenHeld(path);
+    if (!stored || StringMd5(ReadWhole(stored.get())) != digest || !FromOurPublisher(path, stored)) {
+      stored.reset();
+      DeleteFileA(path.c_str());
+      return true;
+    }
+    stored.reset();
     auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
     if (!key) return false;
     const std::string old = ReadString(*key, kLastDll).value_or("");
-    if (IsDigestName(old)) DeleteFileA(PluginPath(old).c_str());  // fails while that file is loaded
-    WriteTextFile(PluginPath(digest), body);
+    // Fails while that file is loaded; never the new one, which has its own name.
+    if (IsDigestName(old) && old != digest) DeleteFileA(PluginPath(old).c_str());
     return WriteString(*key, kLastDll, digest);
   } catch (const std::exception&) {
     return false;
@@ -114,13 +113,13 @@ void PluginHost::LoadVerDll() {
     return;
   }
   const std::string path = PluginPath(digest);
-  UniqueFile file(
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueFile file = OpenHeld(path);
   if (!file) return;
-  if (!EqualsNoCase(StringMd5(ReadLocked(file)), digest)) {
+  if (!EqualsNoCase(StringMd5(ReadWhole(file.get())), digest)) {
     DebugLog("Plug-in refused: its contents do not match its name " + digest);
     return;
   }
+  if (!FromOurPublisher(path, file)) return;
   module_.reset(LoadLibraryA(path.c_str()));
   if (!module_) return;
   // The exports are plain functions of the given types; the cast from the loader's generic pointer is

@@ -56,13 +56,4 @@ std::string MakeRunIdentifier(uint32_t random, const std::string& executablePath
   return "#@" + std::string(hex) + "@#" + executablePath + " " + firstParam;
 }
 
-std::string LanguageCodeFromFileName(const std::string& fileName) {
-  std::string name = fileName;
-  const size_t lastDot = name.rfind('.');
-  if (lastDot != std::string::npos) name.erase(lastDot);
-  const size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return "";
-  return StripChar(name.substr(dot), '.');
-}
-
 }  // namespace kestrova

@@ -43,7 +43,4 @@ RequestSpec IconRequest(const std::string& appId);
 // "#@" + 8 upper-case hexadecimal digits + "@#" + executable path + " " + first parameter.
 std::string MakeRunIdentifier(uint32_t random, const std::string& executablePath, const std::string& firstParam);
 
-// The language code of a language file name: "kestrova_updater.ro.lng" gives "ro".
-std::string LanguageCodeFromFileName(const std::string& fileName);
-
 }  // namespace kestrova

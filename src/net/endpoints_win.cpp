@@ -2,6 +2,7 @@
 
 #include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
+#include "localisation/localisation_win.h"
 
 namespace kestrova {
 
@@ -12,10 +13,7 @@ const std::string& RunIdentifier() {
   return id;
 }
 
-std::string LanguageCode() {
-  // The interface is English until a language file is chosen; the language layer supplies the code.
-  return "";
-}
+std::string LanguageCode() { return LanguageAbbreviation(); }
 
 Identity CurrentIdentity() {
   Identity id;

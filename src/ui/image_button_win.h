@@ -24,6 +24,7 @@ class TImageButton : public Window {
   const std::string& Caption() const { return caption_; }
   void SetFont(const char* face, int pixelHeight, bool bold);
   void SetBold(bool bold);
+  HFONT Font() const { return font_.get(); }
   void SetTextColour(COLORREF colour) { textColour_ = colour; }
   // Caption's distance from the left edge; centred when negative.
   void SetCaptionLeft(int left) { captionLeft_ = left; }

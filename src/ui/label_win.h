@@ -18,6 +18,8 @@ class TLabel : public Window {
   void SetText(const std::string& text);
   const std::string& Text() const { return text_; }
   void SetFont(const char* face, int pixelHeight, bool bold = false, bool underline = false);
+  HFONT Font() const { return font_.get(); }
+  UINT Format() const { return format_; }
   void SetTextColour(COLORREF colour) { colour_ = colour; }
   // DT_LEFT, DT_CENTER or DT_RIGHT, with DT_VCENTER or DT_WORDBREAK as wanted.
   void SetFormat(UINT format) { format_ = format; }

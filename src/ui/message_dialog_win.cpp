@@ -1,5 +1,6 @@
 #include "ui/message_dialog_win.h"
 
+#include "localisation/localizer.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -24,7 +25,7 @@ bool TFDialog::Create(const std::string& text, int kind, int buttons) {
   buttons_ = buttons;
   messageFont_ = MakeFont("Segoe UI", 13);
   for (TImageButton* b : {&bOk_, &bCancel_}) {
-    b->Create(hwnd(), b == &bOk_ ? 269 : 397, 115, 116, 25, b == &bOk_ ? "OK" : "Cancel");
+    b->Create(hwnd(), b == &bOk_ ? 269 : 397, 115, 116, 25, b == &bOk_ ? Tr("OK") : Tr("Cancel"));
     b->SetFont("Segoe UI", 13, true);
     b->SetTextColour(RGB(255, 255, 255));
     b->anchorRight = b->anchorBottom = true;
@@ -37,9 +38,9 @@ bool TFDialog::Create(const std::string& text, int kind, int buttons) {
     SetTopmost(true);
     kind = kDialogInformation;
   }
-  if (buttons & kButtonYes) bOk_.SetCaption("Yes");
-  if (buttons & kButtonOk) bOk_.SetCaption("Ok");
-  if (buttons & kButtonNo) bCancel_.SetCaption("No");
+  if (buttons & kButtonYes) bOk_.SetCaption(Tr("Yes"));
+  if (buttons & kButtonOk) bOk_.SetCaption(Tr("Ok"));
+  if (buttons & kButtonNo) bCancel_.SetCaption(Tr("No"));
   if (auto picture = LoadPicture(IconPage(kind))) icon_ = *picture;
   Autosize();
   return true;

@@ -18,6 +18,7 @@ class TFDialog : public TsForm {
   TImageButton& OkButton() { return bOk_; }
   TImageButton& CancelButton() { return bCancel_; }
   const RECT& MessageRect() const { return message_; }
+  const std::string& Text() const { return text_; }
 
  protected:
   void FormPaint(HDC dc) override;

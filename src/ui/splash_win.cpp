@@ -1,6 +1,7 @@
 #include "ui/splash_win.h"
 
 #include "foundation/debug_log.h"
+#include "localisation/localizer.h"
 #include "ui/application_win.h"
 #include "ui/marquee.h"
 #include "ui/picture_win.h"
@@ -16,6 +17,7 @@ TfSplash::TfSplash() {
 bool TfSplash::Create() {
   if (auto picture = LoadPicture("SPLASH_BANNER")) banner_ = *picture;
   actionFont_ = MakeFont("Tahoma", 13);
+  action_ = Tr("Please wait...");
   WindowSpec desc;
   desc.className = "TfSplash";
   desc.caption = "Kestrova Updater";
@@ -94,7 +96,7 @@ void TfSplash::Paint(HDC dc) {
     SelectScope select(dc, actionFont_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    RECT r{2, 151, 2 + 369, 151 + 25};
+    RECT r = kActionBox;
     DrawTextA(dc, action_.c_str(), -1, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   }
   DrawMarquee(dc, drawnPosition_);

@@ -20,6 +20,7 @@ class TfSplash : public Window {
   static constexpr int kWidth = 374;
   static constexpr int kHeight = 205;
   static constexpr RECT kMarqueeBox{8, 178, 8 + 366, 178 + 23};  // PaintBox1
+  static constexpr RECT kActionBox{2, 151, 2 + 369, 151 + 25};   // lAction
 
   TfSplash();
   bool Create();
@@ -45,7 +46,7 @@ class TfSplash : public Window {
   void TimerProgressTimer();
 
   Image32 banner_;  // Image1
-  std::string action_ = "Please wait...";
+  std::string action_;
   UniqueFont actionFont_;
   TTimerEx timerProgress_;
   bool closingAllowed_ = true;

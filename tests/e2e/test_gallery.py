@@ -36,10 +36,10 @@ def prefix(display):
 
 
 class Gallery:
-    def __init__(self, prefix, display, log: Path, *args):
+    def __init__(self, prefix, display, log: Path, *args, env=None):
         self.display = display
         self.log = log
-        self.process = prefix.start([gallery_exe(), windows_path(log), *args])
+        self.process = prefix.start([gallery_exe(), windows_path(log), *args], env=env)
 
     def lines(self) -> list:
         return self.log.read_text().splitlines() if self.log.exists() else []
@@ -85,11 +85,13 @@ class Gallery:
 
 
 @pytest.fixture()
-def gallery(prefix, display, tmp_path):
+def gallery(request, prefix, display, tmp_path):
+    """Starts galleries of the test module's GALLERY_CLASS (Gallery when it has none)."""
+    cls = getattr(request.module, "GALLERY_CLASS", Gallery)
     started = []
 
     def start(*args):
-        g = Gallery(prefix, display, tmp_path / f"gallery{len(started)}.log", *args)
+        g = cls(prefix, display, tmp_path / f"gallery{len(started)}.log", *args)
         started.append(g)
         return g
 

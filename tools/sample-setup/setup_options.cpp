@@ -24,6 +24,16 @@ std::optional<SetupOptions> ParseSetupOptions(const std::vector<std::string>& pa
       options.view64 = value == "64";
     } else if (key == "/uninstall" && eq == std::string::npos) {
       options.uninstall = true;
+    } else if (key == "/user" && eq == std::string::npos) {
+      options.user = true;
+    } else if (key == "/hide" && (value == "SystemComponent" || value == "NoRemove")) {
+      options.hideValue = value;
+    } else if (key == "/iconform" &&
+               (value == "indexed" || value == "plain" || value == "quoted" || value == "missing")) {
+      options.iconForm = value;
+    } else if (key == "/many" && !value.empty() && value.size() <= 5 &&
+               value.find_first_not_of("0123456789") == std::string::npos) {
+      options.many = std::stoi(value);
     } else if (key != "/silent") {
       error = "unknown option " + p;
       return std::nullopt;

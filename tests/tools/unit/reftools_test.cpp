@@ -346,3 +346,24 @@ TEST(RecordLine, WritesOneJsonObjectWithTheBytesAsGiven) {
 
 }  // namespace
 }  // namespace kestrova::tools
+
+namespace kestrova::tools {
+namespace {
+
+TEST(SetupOptions, ReadsTheEntryFormsTheScanRulesNeed) {
+  std::string error;
+  auto options = ParseSetupOptions({"setup", "/id=7", "/name=N", "/version=1", "/user", "/hide=NoRemove",
+                                    "/iconform=quoted", "/many=2000"},
+                                   error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->user);
+  EXPECT_EQ(options->hideValue, "NoRemove");
+  EXPECT_EQ(options->iconForm, "quoted");
+  EXPECT_EQ(options->many, 2000);
+  for (const char* bad : {"/hide=Other", "/iconform=odd", "/many=", "/many=12x", "/many=123456", "/user=1"}) {
+    EXPECT_FALSE(ParseSetupOptions({"setup", "/id=7", "/name=N", "/version=1", bad}, error)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::tools

@@ -60,13 +60,9 @@ TEST(Endpoints, PathsFormsAndFieldOrder) {
   EXPECT_EQ(icon.mode, 1);
 }
 
-TEST(Endpoints, RunIdentifierAndLanguageCode) {
+TEST(Endpoints, RunIdentifier) {
   EXPECT_EQ(MakeRunIdentifier(0x2A, "C:\\K\\k.exe", ""), "#@0000002A@#C:\\K\\k.exe ");
   EXPECT_EQ(MakeRunIdentifier(0xDEADBEEF, "k.exe", "-startup"), "#@DEADBEEF@#k.exe -startup");
-  EXPECT_EQ(LanguageCodeFromFileName("kestrova_updater.ro.lng"), "ro");
-  EXPECT_EQ(LanguageCodeFromFileName("kestrova_updater..ro.lng"), "ro");
-  EXPECT_EQ(LanguageCodeFromFileName("kestrova_updater.DE.lng"), "DE");
-  EXPECT_EQ(LanguageCodeFromFileName("plain.lng"), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ class RecordingWindow : public MainWindowPort {
   std::vector<std::string> calls;  // in order, e.g. "bell:1", "label:2 new update(s)", "message:<text>"
   int answer = 7;                  // what Message answers (6 Yes, 7 No, 1 OK)
   bool visible = false, enabled = true, foreground = false, popupOpen = false, installBusy = false;
+  bool exiting = false;
   int terminated = 0;
 
   void SetUpdatesLabel(const std::string& text) override { calls.push_back("label:" + text); }
@@ -42,6 +43,18 @@ class RecordingWindow : public MainWindowPort {
   void RefreshNews() override { calls.push_back("news"); }
   void LoadGroupsAndApps() override { calls.push_back("rows"); }
   void Terminate() override { ++terminated; }
+  void* MainHandle() override { return nullptr; }
+  void ShowFromTray() override { calls.push_back("main:show"); }
+  void CloseMain() override { calls.push_back("main:close"); }
+  bool Exiting() override { return exiting; }
+  void ShowAppChecked(TOneApp& app) override {
+    calls.push_back("check:" + app.id + (app.selected ? ":1" : ":0"));
+  }
+  void UpdateInstallCaption() override { calls.push_back("caption:install"); }
+  void BellClick() override { calls.push_back("bell:click"); }
+  void ShowUpdateFinishedPopup(const std::string& text) override {
+    calls.push_back("popup-finished:" + text);
+  }
 
   int Count(const std::string& call) const {
     int n = 0;

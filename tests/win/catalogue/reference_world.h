@@ -24,6 +24,7 @@
 #include "net/conect_php_win.h"
 #include "selfupdate/self_update_win.h"
 #include "win/catalogue/recording_window.h"
+#include "win/server_log.h"
 
 namespace kestrova::testing {
 
@@ -53,37 +54,6 @@ inline bool Control(const std::string& json) {
   WinHttpCloseHandle(connection);
   WinHttpCloseHandle(session);
   return ok;
-}
-
-// A host path handed over in the environment, as Wine shows it.
-inline std::string HostPath(const char* variable) {
-  const char* value = std::getenv(variable);
-  std::string path = std::string("Z:") + (value ? value : "/nonexistent");
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
-
-// The server's request log, one JSON line per request.
-inline std::vector<std::string> ServerLog() {
-  std::ifstream in(HostPath("KESTROVA_SERVER_LOG"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-inline int Requests(const std::string& path) {
-  int n = 0;
-  for (const auto& line : ServerLog())
-    n += line.find("\"path\": \"" + path + "\"") != std::string::npos ? 1 : 0;
-  return n;
-}
-
-inline std::string LastRequest(const std::string& path) {
-  std::string last;
-  for (const auto& line : ServerLog()) {
-    if (line.find("\"path\": \"" + path + "\"") != std::string::npos) last = line;
-  }
-  return last;
 }
 
 inline void SetString(HKEY root, const std::string& key, const char* name, const std::string& value) {

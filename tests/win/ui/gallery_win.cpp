@@ -5,9 +5,18 @@
 //   dialog <l> <t> <w> <h> overlay <0|1>   a message dialog is up (and whether an overlay lies behind it)
 //   answer <n>                       the dialog's answer
 //   splash <0|1>                     the splash is shown (1) or gone (0), checked every 100 ms
+//   window <class> <l> <t> <w> <h>  the language dialog or the wizard is shown
+//   locale <id>                      the language dialog closed; the language now active
+//   switching splash <0|1>           the language is being switched (and whether the splash is up)
+//   restarted <0|1>                  the language change from Settings started a new instance
 // Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long] | alone <kind> <buttons>
 //        | splash [hide]   (hide: the splash goes after a second and a half; then "enabled <0|1>" tells
 //                           whether the gallery window was enabled again)
+//        | language <language>        the first-run language dialog, in that language
+//        | wizard <page> <language>   the first-run wizard at that page
+//        | switch <language>          the language change from Settings to that language
+// Languages by their English names. Started with "-forcestart" (the restart after a language change),
+// the gallery only adds a line "forcestart" to gallery_restarts.log beside itself.
 
 #include <windows.h>
 
@@ -17,12 +26,17 @@
 #include <string>
 #include <vector>
 
+#include "foundation/environment_win.h"
+#include "localisation/localisation_win.h"
+#include "line_log.h"
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/application_win.h"
 #include "ui/bitmap_panel_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
+#include "ui/language_form_win.h"
+#include "ui/language_switch_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 #include "ui/splash_win.h"
@@ -30,27 +44,10 @@
 #include "ui/transparent_image_win.h"
 #include "ui/wheel_scroll_box_win.h"
 #include "ui/window_win.h"
+#include "ui/wizard_win.h"
 
 namespace kestrova {
 namespace {
-
-class Log {
- public:
-  explicit Log(const char* path) : file_(std::fopen(path, "w")) {}
-  ~Log() {
-    if (file_) std::fclose(file_);
-  }
-  Log(const Log&) = delete;
-  Log& operator=(const Log&) = delete;
-  void Line(const std::string& text) {
-    if (!file_) return;
-    std::fprintf(file_, "%s\n", text.c_str());
-    std::fflush(file_);
-  }
-
- private:
-  std::FILE* file_;
-};
 
 // One application row: the row background, a check box, a name and an action button.
 struct Row {
@@ -69,7 +66,7 @@ struct GroupRow {
 
 class Gallery : public Window {
  public:
-  explicit Gallery(Log& log) : log_(log) {}
+  explicit Gallery(test::LineLog& log) : log_(log) {}
 
   bool Create() {
     if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = CreateDib(*picture, false);
@@ -244,7 +241,7 @@ class Gallery : public Window {
     EndRowsUpdate(groups_);
   }
 
-  Log& log_;
+  test::LineLog& log_;
   UniqueBitmap background_;
   ImageList status_{549, 31};
   ImageList installButtons_{88, 25};
@@ -264,7 +261,7 @@ class Gallery : public Window {
 };
 
 // Reports the dialog once it is up, with whether an overlay lies behind it.
-void WatchDialog(Log& log, TTimerEx& watch) {
+void WatchDialog(test::LineLog& log, TTimerEx& watch) {
   watch.SetInterval(50);
   watch.SetOnTimer([&log, &watch] {
     HWND dialog = FindWindowA("TFDialog", nullptr);
@@ -284,9 +281,35 @@ const char kLongMessage[] =
     "Some of the applications that you selected are already up-to-date; we recommend you to reinstall them "
     "only in case they are not working properly.\r\n\r\nDo you want to continue anyway?";
 
+const LanguageEntry* LanguageNamed(const std::string& name) {
+  for (const LanguageEntry& e : TheLocalizer().Languages()) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+// Logs the first visible window of the class once, with its place.
+void WatchWindow(test::LineLog& log, TTimerEx& watch, const char* className) {
+  watch.SetInterval(50);
+  watch.SetOnTimer([&log, &watch, className] {
+    HWND window = FindWindowA(className, nullptr);
+    if (!window || !IsWindowVisible(window)) return;
+    RECT r{};
+    GetWindowRect(window, &r);
+    log.Line(std::string("window ") + className + " " + std::to_string(r.left) + " " + std::to_string(r.top) +
+             " " + std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
+    watch.SetEnabled(false);
+  });
+  watch.SetEnabled(true);
+}
+
 int Run(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "-forcestart") {
+    AppendLine(ExecutableFolder() + "\\gallery_restarts.log", "forcestart");
+    return 0;
+  }
   if (argc < 3) return 2;
-  Log log(argv[1]);
+  test::LineLog log(argv[1]);
   const std::string mode = argv[2];
   SetMessageFilter([](MSG& msg) { return RouteMouseWheel(msg); });
   Gallery gallery(log);
@@ -324,6 +347,41 @@ int Run(int argc, char** argv) {
       log.Line(std::string("splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0"));
     });
     watch.SetEnabled(true);
+  } else if (mode == "language" || mode == "wizard" || mode == "switch") {
+    const int page = mode == "wizard" && argc > 3 ? std::atoi(argv[3]) : 0;
+    const char* name = argc > (mode == "wizard" ? 4 : 3) ? argv[mode == "wizard" ? 4 : 3] : "English";
+    PrepareLocalisation();
+    const LanguageEntry* language = LanguageNamed(name);
+    if (!language) return 2;
+    if (mode == "switch") {
+      gallery.ShowGallery();
+      WatchDialog(log, watch);
+      // The open windows are re-translated while the splash is up.
+      const LanguageSubscription switching([&log] {
+        log.Line(std::string("switching splash ") + (IsWindowVisible(Splash().hwnd()) ? "1" : "0"));
+      });
+      const bool restarted = SwitchLanguageAndRestart(language);
+      log.Line(std::string("restarted ") + (restarted ? "1" : "0"));
+      return 0;
+    }
+    SwitchLanguage(*language);
+    gallery.ShowGallery();
+    if (mode == "language") {
+      TfLanguage dialog;
+      if (!dialog.Create()) return 3;
+      WatchWindow(log, watch, "TfLanguage");
+      TTimerEx dialogWatch;
+      WatchDialog(log, dialogWatch);
+      dialog.ShowModal();
+      log.Line("locale " + std::to_string(TheLocalizer().CurrentLocale()));
+      return 0;
+    }
+    TfWizard wizard;
+    if (!wizard.Create()) return 3;
+    for (int i = 0; i < page; ++i) wizard.bNextClick();
+    WatchWindow(log, watch, "TfWizard");
+    wizard.ShowModal();
+    return 0;
   } else {
     return 2;
   }

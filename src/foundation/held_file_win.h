@@ -1,0 +1,20 @@
+#pragma once
+// Files that are checked before they are used (downloaded code): held open with writing and deleting
+// denied to others, so that what was checked through the handle is what gets loaded or started.
+
+#include <windows.h>
+
+#include <string>
+
+#include "foundation/win_handle.h"
+
+namespace kestrova {
+
+// Opens an existing file for reading; others may read it but neither write nor delete it while the
+// handle stays open. An empty handle when it cannot be opened so.
+UniqueFile OpenHeld(const std::string& path);
+
+// The whole file, read through `file` from its start; empty when it cannot be read.
+std::string ReadWhole(HANDLE file);
+
+}  // namespace kestrova

@@ -1,0 +1,86 @@
+#pragma once
+// The Task Scheduler 1.0 wrapper and the autorun job made with it.
+
+#include <mstask.h>
+#include <windows.h>
+
+#include <string>
+
+#include "selfupdate/autorun_task.h"
+
+namespace kestrova {
+
+// Holds a COM interface and releases it.
+template <typename T>
+class ComRef {
+ public:
+  ComRef() = default;
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+  ComRef(ComRef&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
+  ComRef& operator=(ComRef&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      p_ = other.p_;
+      other.p_ = nullptr;
+    }
+    return *this;
+  }
+  ~ComRef() { Reset(); }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  // For the out-parameter of a call; drops what was held.
+  T** Receive() {
+    Reset();
+    return &p_;
+  }
+  void Reset() {
+    if (p_) p_->Release();
+    p_ = nullptr;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// One per process: initialises COM for the creating thread and creates the scheduler; every call is
+// made on that thread. A scheduler that cannot be created leaves the wrapper unavailable.
+class TaskScheduler {
+ public:
+  TaskScheduler();
+  ~TaskScheduler();
+  TaskScheduler(const TaskScheduler&) = delete;
+  TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+  bool available() const { return static_cast<bool>(scheduler_); }
+  // Opens the job as the current one; true when it has at least one trigger.
+  bool TaskExists(const std::string& name);
+  // A new job running this executable with `parameters` under the user's account, only while the
+  // user is logged on, with one trigger (at log-on, or daily at the given time); true once the
+  // trigger was set.
+  bool CreateTask(const std::string& name, const std::string& parameters, int startHour, bool atLogon,
+                  int startMinute);
+  bool DeleteTask(const std::string& name);
+  // Saves the current job; -1 when there is none to save.
+  HRESULT SaveTask();
+  // The job opened last by TaskExists or CreateTask, if any.
+  ITask* CurrentTask() const { return current_.get(); }
+
+ private:
+  bool comReady_ = false;
+  ComRef<ITaskScheduler> scheduler_;
+  ComRef<ITask> current_;
+};
+
+class SchedulerAutorunTask : public AutorunTask {
+ public:
+  explicit SchedulerAutorunTask(TaskScheduler& scheduler) : scheduler_(scheduler) {}
+  void EnsureAutorunTask() override;
+  void RemoveAutorunTask() override;
+
+ private:
+  TaskScheduler& scheduler_;
+};
+
+}  // namespace kestrova

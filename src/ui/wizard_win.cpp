@@ -1,0 +1,187 @@
+#include "ui/wizard_win.h"
+
+#include "foundation/message_loop_win.h"
+#include "ui/dialog_layout.h"
+#include "ui/picture_win.h"
+
+namespace kestrova {
+namespace {
+
+constexpr RECT kNotebook{16, 32, 16 + 761, 32 + 540};
+constexpr const char* kPageNames[TfWizard::kPages] = {"Page1", "Page2", "Page3", "Page 4"};
+constexpr const char* kPictureNames[TfWizard::kPages] = {"w1", "w2", "w3", "w4"};
+
+void MoveLeft(HWND window, int left) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  SetWindowPos(window, nullptr, left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateWindow(window);
+}
+
+// One step of a page change: the windows stay alive meanwhile.
+void WaitStep() {
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([start] { return GetTickCount() - start < kSlideStepMs; }, 5);
+}
+
+}  // namespace
+
+bool TPaintBox::Create(HWND parent, const char* name, int left, int top, int width, int height) {
+  WindowSpec desc = WindowSpec::Child("TPaintBox", parent, left, top, width, height, WS_CLIPCHILDREN);
+  desc.caption = name;
+  return CreateWindowFor(desc);
+}
+
+void TPaintBox::Paint(HDC dc) {
+  if (OnPaint) OnPaint(dc);
+}
+
+bool TfWizard::Create() {
+  if (!CreateForm("TfWizard", "Kestrova Updater", kWidth, kHeight)) return false;
+  TeNotebook1_.Create(hwnd(), "TeNotebook1", kNotebook.left, kNotebook.top, kNotebook.right - kNotebook.left,
+                      kNotebook.bottom - kNotebook.top);
+  TeNotebook1_.OnPaint = [this](HDC dc) { FillSolid(dc, RECT{0, 0, 761, 540}, RGB(255, 255, 255)); };
+  for (int i = 0; i < kPages; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    // A missing picture leaves its page empty.
+    if (auto picture = LoadPicture(kPictureNames[i])) pictures_[at] = *picture;
+    pages_[at].Create(TeNotebook1_.hwnd(), kPageNames[i], 0, 0, TeNotebook1_.ClientWidth(),
+                      TeNotebook1_.ClientHeight());
+    pages_[at].OnPaint = [this, at](HDC dc) {
+      FillSolid(dc, RECT{0, 0, pages_[at].ClientWidth(), pages_[at].ClientHeight()}, RGB(255, 255, 255));
+      if (!pictures_[at].Empty()) DrawPicture(dc, pictures_[at], 0, 0);
+    };
+    pages_[at].SetVisible(i == 0);
+  }
+  PaintBox1_.Create(hwnd(), "PaintBox1", 200, 576, 398, 19);
+  PaintBox1_.OnPaint = [this](HDC dc) { PaintBox1Paint(dc); };
+
+  lSkip_.Create(hwnd(), 17, 609, 40, 16);
+  lSkip_.SetFont("Tahoma", 13, false, true);
+  lSkip_.SetHandCursor(true);
+  lSkip_.anchorBottom = true;
+  lSkip_.OnClick = [this] { lSkipClick(); };
+  bPrevious_.Create(hwnd(), 532, 606, 116, 25);
+  bNext_.Create(hwnd(), 661, 606, 116, 25);
+  for (TImageButton* b : {&bPrevious_, &bNext_}) {
+    b->anchorRight = b->anchorBottom = true;
+    b->SetHandCursor(true);
+  }
+  bPrevious_.OnClick = [this] { bPreviousClick(); };
+  bNext_.OnClick = [this] { bNextClick(); };
+  SkinFormButtons(hwnd(), DefaultButtonFaces());
+  bPrevious_.SetVisible(false);
+  ApplyTexts();
+  return true;
+}
+
+void TfWizard::ApplyTexts() {
+  const std::string skip = Tr("Skip");
+  lSkip_.SetText(skip);
+  {
+    // The link is as wide as its text.
+    WindowDc dc(lSkip_.hwnd());
+    SelectScope select(dc.get(), lSkip_.Font());
+    SIZE size{};
+    GetTextExtentPoint32A(dc.get(), skip.c_str(), static_cast<int>(skip.size()), &size);
+    const RECT r = lSkip_.BoundsInParent();
+    lSkip_.SetBounds(r.left, r.top, size.cx + 2, size.cy);
+  }
+  bPrevious_.SetCaption(Tr("Previous"));
+  bNext_.SetCaption(page_ == kPages - 1 ? Tr("Close") : Tr("Next"));
+}
+
+void TfWizard::FormShow() { SetFocus(hwnd()); }
+
+void TfWizard::PaintBox1Paint(HDC dc) {
+  FillSolid(dc, RECT{0, 0, PaintBox1_.ClientWidth(), PaintBox1_.ClientHeight()}, RGB(255, 255, 255));
+  const int w = ilBile_.Width();
+  int x = (PaintBox1_.ClientWidth() - kPages * (w + 4)) / 2;
+  for (int i = 0; i < kPages && ilBile_.Count() >= 2; ++i) {
+    ilBile_.Draw(dc, i == DotsPage() ? 1 : 0, x, 0);
+    x += w + 4;
+  }
+}
+
+void TfWizard::DotsStep(int page) {
+  dotsPage_ = page;
+  PaintBox1_.Invalidate();
+  UpdateWindow(PaintBox1_.hwnd());
+  ProcessMessages();
+}
+
+void TfWizard::SlideToPage(int target, SlideDirection direction, const std::function<void(int)>& onStep,
+                           bool bounce) {
+  if (sliding_ || target < 0 || target >= kPages) return;
+  sliding_ = true;
+  const HWND leaving = PageWindow(page_);
+  const HWND arriving = PageWindow(target);
+  const int rest = pages_[static_cast<size_t>(page_)].BoundsInParent().left;
+  const SlidePlan plan = PlanSlide(rest, TeNotebook1_.ClientWidth(),
+                                   pages_[static_cast<size_t>(page_)].ClientWidth(), direction, bounce);
+  onStep(page_);
+  for (int x : plan.out) {
+    MoveLeft(leaving, x);
+    ProcessMessages();
+    WaitStep();
+  }
+  page_ = target;
+  MoveLeft(arriving, plan.enterFrom);
+  ShowWindow(arriving, SW_SHOWNA);
+  ShowWindow(leaving, SW_HIDE);
+  onStep(target);
+  for (size_t i = 0; i < plan.in.size(); ++i) {
+    MoveLeft(arriving, plan.in[i]);
+    ProcessMessages();
+    if (i + 1 < plan.in.size()) WaitStep();
+  }
+  MoveLeft(leaving, rest);
+  sliding_ = false;
+}
+
+void TfWizard::bNextClick() {
+  if (sliding_) return;
+  if (page_ == kPages - 1) {
+    SetModalResult(kAnswerOk);
+    Close();
+    return;
+  }
+  SlideToPage(
+      page_ + 1, SlideDirection::Left, [this](int page) { DotsStep(page); }, true);
+  dotsPage_ = -1;
+  if (page_ == 1)
+    bPrevious_.SetVisible(true);
+  else if (page_ == kPages - 1)
+    bNext_.SetCaption(Tr("Close"));
+  PaintBox1_.Invalidate();
+}
+
+void TfWizard::bPreviousClick() {
+  if (sliding_ || page_ == 0) return;
+  SlideToPage(
+      page_ - 1, SlideDirection::Right, [this](int page) { DotsStep(page); }, true);
+  dotsPage_ = -1;
+  if (page_ == 0) bPrevious_.SetVisible(false);
+  if (page_ == kPages - 2) bNext_.SetCaption(Tr("Next"));
+  PaintBox1_.Invalidate();
+}
+
+void TfWizard::lSkipClick() {
+  SetModalResult(kAnswerOk);
+  Close();
+}
+
+LRESULT TfWizard::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KEYDOWN && wParam == VK_RIGHT) {
+    bNextClick();
+    return 0;
+  }
+  if (msg == WM_KEYDOWN && wParam == VK_LEFT) {
+    bPreviousClick();
+    return 0;
+  }
+  return TsForm::OnMessage(msg, wParam, lParam);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,219 @@
+#include "views/settings_win.h"
+
+#include <commctrl.h>
+
+#include "foundation/date_time.h"
+#include "foundation/environment_win.h"
+#include "foundation/message_loop_win.h"
+#include "foundation/registry_settings_store_win.h"
+#include "net/endpoints.h"
+#include "net/endpoints_win.h"
+#include "ui/dialog_layout.h"
+#include "ui/message_dialog_win.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr COLORREF kLinkColour = RGB(0, 0, 128);
+constexpr int kTickedPicture = 2;
+constexpr int kEmptyPicture = 3;
+constexpr int kEnglishLocale = 9;
+
+void SetControlFont(HWND control, HFONT font) {
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+}  // namespace
+
+TfSettings::TfSettings(AutorunTask& autorun, SettingsConnections connections)
+    : autorun_(autorun), connections_(std::move(connections)) {}
+
+bool TfSettings::Create() {
+  if (!CreateForm("TfSettings", "Settings", 611, 490)) return false;
+  font_ = MakeFont("Tahoma", 13);
+  ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+
+  const struct {
+    TTransparentImage* check;
+    TLabel* label;
+    int top;
+    int labelTop;
+    const char* text;
+    void (TfSettings::*click)();
+  } options[] = {
+      {&icbAutoUpdate_, &label5_, 44, 46, "Automatically run at Windows startup",
+       &TfSettings::cbAutoUpdateClick},
+      {&icbDelShortcuts_, &label6_, 69, 70, "Do not create Desktop icons when updating applications",
+       &TfSettings::cbDelShortcutsClick},
+      {&icbNewsAll_, &label7_, 93, 94, "Display news for all applications (not just the ones installed)",
+       &TfSettings::cbNewsAllClick},
+  };
+  for (const auto& o : options) {
+    o.check->Create(hwnd(), 9, o.top, 20, 20);
+    o.check->SetBackdrop(hwnd());
+    o.check->SetHandCursor(true);
+    o.check->OnClick = [this, click = o.click] { (this->*click)(); };
+    o.label->Create(hwnd(), 34, o.labelTop, 559, 18, o.text);
+    o.label->SetFont("Tahoma", 13);
+    o.label->SetOpaque(RGB(255, 255, 255));
+    o.label->OnClick = [this, click = o.click] { (this->*click)(); };
+  }
+  const struct {
+    TLabel* label;
+    int left, top, width, height;
+    const char* text;
+  } plain[] = {{&label1_, 12, 132, 200, 16, "Check for updates"},
+               {&label3_, 12, 163, 200, 16, "Language"},
+               {&label2_, 12, 260, 584, 18, "Ignored updates (select and press Delete to remove from list)"}};
+  for (const auto& p : plain) {
+    p.label->Create(hwnd(), p.left, p.top, p.width, p.height, p.text);
+    p.label->SetFont("Tahoma", 13);
+    p.label->SetOpaque(RGB(255, 255, 255));
+  }
+  for (auto [link, left, top, width, text] :
+       {std::tuple{&label4_, 449, 164, 146, "Other languages"},
+        std::tuple{&lSuggesy_, 12, 226, 582, "Suggest a new application"}}) {
+    link->Create(hwnd(), left, top, width, 16, text);
+    link->SetFont("Tahoma", 13, false, true);
+    link->SetTextColour(kLinkColour);
+    link->SetOpaque(RGB(255, 255, 255));
+    link->SetHandCursor(true);
+  }
+  label4_.OnClick = [this] { Label4Click(); };
+  lSuggesy_.OnClick = [this] { lSuggesyClick(); };
+
+  // The drop-down height includes the opened list.
+  cbUpdates_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 219,
+                               129, 221, 120, hwnd(), nullptr, instance, nullptr);
+  cbLanguage_ =
+      CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                      219, 161, 221, 200, hwnd(), nullptr, instance, nullptr);
+  lbIgnoredUpdates_ =
+      CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 12,
+                      288, 586, 157, hwnd(), nullptr, instance, nullptr);
+  for (HWND control : {cbUpdates_, cbLanguage_, lbIgnoredUpdates_}) SetControlFont(control, font_.get());
+  SendMessageA(lbIgnoredUpdates_, LB_SETITEMHEIGHT, 0, 16);
+  SetWindowSubclass(lbIgnoredUpdates_, ListBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  for (const char* item : {"hourly", "daily", "weekly"})
+    SendMessageA(cbUpdates_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+
+  lVersion_.Create(hwnd(), 13, 455, 200, 16, std::string("Version ") + kProgramVersion);
+  lVersion_.SetFont("Tahoma", 13);
+  lVersion_.SetOpaque(RGB(255, 255, 255));
+  lVersion_.anchorBottom = true;
+  bCloseSettings_.Create(hwnd(), 482, 451, 116, 25, "Close");
+  bCloseSettings_.SetFont("Tahoma", 13, true);
+  bCloseSettings_.SetTextColour(RGB(255, 255, 255));
+  bCloseSettings_.anchorRight = bCloseSettings_.anchorBottom = true;
+  bCloseSettings_.SetHandCursor(true);
+  bCloseSettings_.OnClick = [this] { Close(); };
+  SkinFormButtons(hwnd(), DefaultButtonFaces());
+  bCloseSettings_.SetBold(true);
+
+  // The languages of the localisation component; the current one selected, else English.
+  std::vector<SettingsConnections::Language> languages;
+  if (connections_.languages) languages = connections_.languages();
+  if (languages.empty()) languages.push_back({"English", kEnglishLocale});
+  const int current = connections_.currentLocaleId ? connections_.currentLocaleId() : kEnglishLocale;
+  int selected = -1, english = 0;
+  for (const auto& language : languages) {
+    const int index = static_cast<int>(
+        SendMessageA(cbLanguage_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.englishName.c_str())));
+    languageIds_.push_back(language.localeId);
+    if (language.localeId == current) selected = index;
+    if (language.englishName == "English") english = index;
+  }
+  SendMessageA(cbLanguage_, CB_SETCURSEL, selected >= 0 ? selected : english, 0);
+
+  LoadSettings();
+  return true;
+}
+
+void TfSettings::LoadSettings() {
+  model_.Load(Registry());
+  ShowChecks();
+  SendMessageA(cbUpdates_, CB_SETCURSEL, model_.values().updT, 0);
+}
+
+void TfSettings::ShowChecks() {
+  if (ilIcons_.Count() <= kEmptyPicture) return;
+  const UserSettings& v = model_.values();
+  icbAutoUpdate_.SetPicture(ilIcons_.Picture(v.autoUpdate ? kTickedPicture : kEmptyPicture));
+  icbDelShortcuts_.SetPicture(ilIcons_.Picture(v.delShortcuts ? kTickedPicture : kEmptyPicture));
+  icbNewsAll_.SetPicture(ilIcons_.Picture(v.nfa ? kTickedPicture : kEmptyPicture));
+}
+
+void TfSettings::FormShow() {
+  SendMessageA(lbIgnoredUpdates_, LB_RESETCONTENT, 0, 0);
+  if (!connections_.ignoredUpdates) return;
+  for (const std::string& item : connections_.ignoredUpdates())
+    SendMessageA(lbIgnoredUpdates_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+}
+
+void TfSettings::cbAutoUpdateClick() {
+  const bool warn = model_.ToggleAutoUpdate();
+  ShowChecks();
+  if (warn) MessageDialog(kAutorunOffMessage, kDialogInformation, kButtonOk);
+}
+
+void TfSettings::cbDelShortcutsClick() {
+  model_.ToggleDelShortcuts();
+  ShowChecks();
+}
+
+void TfSettings::cbNewsAllClick() {
+  model_.ToggleNewsAll();
+  ShowChecks();
+}
+
+void TfSettings::lSuggesyClick() {
+  if (connections_.suggestApps) connections_.suggestApps();
+}
+
+void TfSettings::Label4Click() { OpenWithShell(BaseAddress() + "/htm/translations/"); }
+
+void TfSettings::lbIgnoredUpdatesKeyDown(WPARAM key) {
+  if (key != VK_DELETE) return;
+  const int item = static_cast<int>(SendMessageA(lbIgnoredUpdates_, LB_GETCURSEL, 0, 0));
+  if (item < 0) return;
+  if (connections_.deleteIgnoredUpdate) connections_.deleteIgnoredUpdate(item);
+  SendMessageA(lbIgnoredUpdates_, LB_DELETESTRING, item, 0);
+}
+
+void TfSettings::SaveSettings() {
+  const int index = static_cast<int>(SendMessageA(cbUpdates_, CB_GETCURSEL, 0, 0));
+  model_.Save(Registry(), autorun_, index, NowDateTime());
+}
+
+void TfSettings::FormClose() {
+  SaveSettings();
+  const int item = static_cast<int>(SendMessageA(cbLanguage_, CB_GETCURSEL, 0, 0));
+  if (item >= 0 && item < static_cast<int>(languageIds_.size()) && connections_.switchLanguageAndRestart)
+    connections_.switchLanguageAndRestart(languageIds_[static_cast<size_t>(item)]);
+}
+
+LRESULT TfSettings::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CTLCOLORLISTBOX) {
+    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+    return Default(msg, wParam, lParam);
+  }
+  return TsForm::OnMessage(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TfSettings::ListBoxProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR self) noexcept {
+  if (msg == WM_KEYDOWN) {
+    try {
+      reinterpret_cast<TfSettings*>(self)->lbIgnoredUpdatesKeyDown(wParam);
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ListBoxProcedure, 1);
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,407 @@
+// Install runs against the reference server: the request, the kit's download or reuse, its start with
+// its input, the supervision of its process, the update check that follows, and every way a run ends
+// without starting the kit.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "catalogue/catalogue_flows_win.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/md5_win.h"
+#include "catalogue/plugin_host_win.h"
+#include "foundation/date_time.h"
+#include "foundation/environment_win.h"
+#include "foundation/settings_layout.h"
+#include "foundation/text.h"
+#include "install/install_flows_win.h"
+#include "install/install_selection.h"
+#include "install/install_state.h"
+#include "win/catalogue/recording_window.h"
+#include "win/install/install_fixture.h"
+
+namespace kestrova {
+namespace {
+
+using namespace testing;  // NOLINT: the world's helpers
+
+constexpr char kDownloadError[] = "message:1/4:Download error. Please try again later.";
+
+TEST_F(InstallRun, UpdatesAndInstallsApplicationsThroughTheReferenceKit) {
+  SetString(HKEY_LOCAL_MACHINE, kSampleEntry, "DisplayName", "Larchfield Browser", KEY_WOW64_32KEY);
+  SetString(HKEY_LOCAL_MACHINE, kSampleEntry, "DisplayVersion", "47.0", KEY_WOW64_32KEY);
+  LoadAppsIntern(true);
+  AppPtr app = Find("101");
+  ASSERT_TRUE(app && app->updateAvailable);
+  const DWORD pauses = GetDword(kPluginCallsKey, "PauseBlock"),
+              resumes = GetDword(kPluginCallsKey, "ResumeBlock");
+  app->selected = true;
+  window.calls.clear();
+  const double requested = NowDateTime();
+  const int fetched = Requests("/files/kestrova_kit.exe");
+
+  BInstallClick();
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+
+  EXPECT_NE(LastRequest("/get-app.php")
+                .find(R"("fields": [["app[]", "101"], ["ver", "3.4"], ["upd", "1"], ["ses", ")"),
+            std::string::npos)
+      << LastRequest("/get-app.php");
+  const std::string kit = ReadTextFile(HostPath("KESTROVA_KIT_EXE"));
+  const std::string digest = UpperAscii(StringMd5(kit));
+  EXPECT_EQ(Requests("/files/kestrova_kit.exe"), fetched + 1);
+  EXPECT_EQ(ReadTextFile(KitPath(digest)), kit);
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, kDataKey, "lastkit"), digest);
+  // The sample setup that the kit ran updated the application, and the closing check knows it.
+  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, kSampleEntry, "DisplayVersion", KEY_WOW64_32KEY), "48.0.2");
+  app = Find("101");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->installedVersion, "48.0.2");
+  EXPECT_FALSE(app->updateAvailable);
+  EXPECT_EQ(Catalogue().updateCount, 0);
+  EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "101", "v": "y", "ver": {"0": "48.0.2"})"),
+            std::string::npos);
+  EXPECT_EQ(GetDword(kPluginCallsKey, "PauseBlock"), pauses + 1);
+  EXPECT_EQ(GetDword(kPluginCallsKey, "ResumeBlock"), resumes + 1);
+  EXPECT_FALSE(Installs().installerRunning);
+  EXPECT_TRUE(
+      InOrder({"check:101:0", "caption:install", "main:disable",
+               "splash:Please wait, retrieving installer...", "splash:hide", "main:close", "main:show",
+               "main:disable", "splash:Please wait, checking for updates...", "main:enable", "splash:hide"}));
+  EXPECT_FALSE(window.Has("message:"));
+  EXPECT_FALSE(window.Has("popup-finished:"));
+
+  // Every requested application is recorded with the time of the request.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kInstalledAppsKey, 0, KEY_READ, &key), 0);
+  unsigned char value[16] = {};
+  DWORD size = sizeof value, type = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "101", nullptr, &type, value, &size), 0);
+  RegCloseKey(key);
+  ASSERT_EQ(size, 9u);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(value[0], 0);
+  double when = 0;
+  std::memcpy(&when, value + 1, sizeof when);
+  EXPECT_NEAR(when, requested, 1.0 / 24);
+
+  // An application that is not installed yet, with the kit already stored.
+  app = Find("103");
+  ASSERT_TRUE(app && app->installedVersion.empty());
+  app->selected = true;
+  BInstallClick();
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(Requests("/files/kestrova_kit.exe"), fetched + 1);
+  EXPECT_EQ(GetString(HKEY_LOCAL_MACHINE, kNewSampleEntry, "DisplayVersion", KEY_WOW64_32KEY), "7.4.1");
+  app = Find("103");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->installedVersion, "7.4.1");
+  EXPECT_FALSE(app->updateAvailable);
+}
+
+TEST_F(InstallRun, InstallAppsAsksOnceAndOtherwiseFallsBackToTheBell) {
+  auto add = [](const char* id, const char* installed, bool update, bool selected) {
+    auto app = std::make_shared<TOneApp>();
+    app->id = id;
+    app->installedVersion = installed;
+    app->updateAvailable = update;
+    app->selected = selected;
+    Catalogue().apps.push_back(app);
+  };
+  Catalogue().apps.clear();
+  add("101", "47.0", true, false);
+  add("102", "12.1", false, true);
+  add("104", "3.2", false, true);
+  add("201", "1.0", true, false);
+  const int requests = Requests("/get-app.php");
+  window.answer = 7;
+  BInstallClick();
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{std::string("message:4/3:") + kReinstallQuestion, "caption:install"}));
+  EXPECT_TRUE(Find("102")->selected && Find("104")->selected);
+  EXPECT_FALSE(Installs().inAutoInstall);
+
+  Find("102")->selected = Find("104")->selected = false;
+  window.calls.clear();
+  BInstallClick();
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"caption:install", "bell:click"}));
+  EXPECT_EQ(Requests("/get-app.php"), requests);
+
+  // The bell's offer names every application with an update, ticked or not.
+  ASSERT_TRUE(Control(R"({"failures": {"/get-app.php": "404"}})"));
+  window.calls.clear();
+  InstallAllUpdates();
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_NE(
+      LastRequest("/get-app.php").find(R"("fields": [["app[]", "101"], ["app[]", "201"], ["ver", "3.4"])"),
+      std::string::npos);
+  EXPECT_TRUE(InOrder({"check:101:0", "check:201:0", "caption:install", "main:disable", kDownloadError}));
+}
+
+TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
+  PublishRecordingKit();
+  SetDword(kRecordingKitKey, "Hold", 1);
+  // The reply as the request client hands it over (its result code taken out), without the kit's elements.
+  std::string expectedInput = Post("/get-app.php", "app%5B%5D=101&app%5B%5D=202&ver=3.4&upd=1&ses=x");
+  ASSERT_EQ(expectedInput.rfind("<Error_No>0</Error_No>", 0), 0u) << expectedInput;
+  expectedInput.erase(0, std::strlen("<Error_No>0</Error_No>"));
+  const size_t from = expectedInput.find("<INSTALLERURL>"), to = expectedInput.find("</INSTALLERMD5>");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << expectedInput;
+  expectedInput.erase(from, to + std::strlen("</INSTALLERMD5>") - from);
+
+  // While the kit runs with its window up: the splash is gone, the main window hidden, both flags set.
+  std::vector<std::string> whileRunning;
+  bool running = false, preparing = false;
+  Probe probe([&] {
+    if (!KitStarted() || !window.Has("main:close")) return false;
+    whileRunning = window.calls;
+    running = Installs().installerRunning;
+    preparing = Installs().inAutoInstall;
+    EndRecordingKit();
+    return true;
+  });
+  RequestInstall("101,202,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  ASSERT_TRUE(probe.done());
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(preparing);
+  EXPECT_TRUE(std::find(whileRunning.begin(), whileRunning.end(), "splash:hide") != whileRunning.end());
+  EXPECT_TRUE(std::find(whileRunning.begin(), whileRunning.end(), "main:show") == whileRunning.end());
+  EXPECT_FALSE(Installs().installerRunning);
+
+  // No empty "app[]" from the trailing comma.
+  EXPECT_NE(
+      LastRequest("/get-app.php").find(R"("fields": [["app[]", "101"], ["app[]", "202"], ["ver", "3.4"])"),
+      std::string::npos);
+  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_RECORDING_KIT"))));
+  const std::string command = KitCommandLineRecord();
+  const std::string prefix = "\"" + KitPath(digest) + "\" \"-x=", suffix = "\" -force";
+  ASSERT_EQ(command.rfind(prefix, 0), 0u) << command;
+  ASSERT_GT(command.size(), prefix.size() + suffix.size());
+  EXPECT_EQ(command.substr(command.size() - suffix.size()), suffix) << command;
+  const std::string input = command.substr(prefix.size(), command.size() - prefix.size() - suffix.size());
+  EXPECT_EQ(input.rfind(TempDir() + "\\", 0), 0u) << input;
+  EXPECT_EQ(input.size(), TempDir().size() + 1 + 24 + 4) << input;
+  EXPECT_EQ(input.substr(input.size() - 4), ".xml");
+  EXPECT_EQ(ReadTextFile(input), expectedInput);
+  DeleteFileA(input.c_str());
+}
+
+TEST_F(InstallRun, StoredKitStartsWithoutDownloadAndLowerCaseDigestMatches) {
+  PublishRecordingKit();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  ASSERT_TRUE(KitStarted());
+  const std::string keep = InstallerDir() + "\\keep.txt";
+  WriteTextFile(keep, "left alone");
+  const int fetched = Requests("/files/kestrova_kit.exe");
+
+  // The same reply, its digest in lower case, handed to the run as the request's answer.
+  std::string reply = Post("/get-app.php", "app%5B%5D=101&ver=3.4&upd=1&ses=x");
+  const size_t at = reply.find("<INSTALLERMD5>") + std::strlen("<INSTALLERMD5>");
+  for (size_t i = at; i < at + 32; ++i) reply[i] = static_cast<char>(tolower(reply[i]));
+  ForgetKitStart();
+  window.calls.clear();
+  Installs().inAutoInstall = true;
+  InstallReply(reply);
+  EXPECT_TRUE(KitStarted());
+  EXPECT_EQ(Requests("/files/kestrova_kit.exe"), fetched);
+  EXPECT_EQ(ReadTextFile(keep), "left alone");
+  EXPECT_FALSE(Installs().inAutoInstall);
+  EXPECT_FALSE(window.Has("message:"));
+}
+
+TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
+  PublishRecordingKit();
+  // The request fails: its error text names no kit.
+  ASSERT_TRUE(Control(R"({"failures": {"/get-app.php": "404"}})"));
+  Installs().notifyWhenDone = true;
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{
+                "main:disable", "splash:Please wait, retrieving installer...", "splash:hide", kDownloadError,
+                "popup-finished:Kestrova finished updating your applications. Thank you for waiting!",
+                "main:enable", "splash:hide"}));
+  EXPECT_FALSE(Installs().notifyWhenDone);
+  ASSERT_TRUE(Control(R"({"reset": true})"));
+
+  // A reply without "INSTALLERURL".
+  std::string reply = Post("/get-app.php", "app%5B%5D=101&ver=3.4&upd=1&ses=x");
+  const size_t from = reply.find("<INSTALLERURL>"), to = reply.find("</INSTALLERURL>");
+  ASSERT_NE(to, std::string::npos);
+  reply.erase(from, to + std::strlen("</INSTALLERURL>") - from);
+  window.calls.clear();
+  Installs().inAutoInstall = true;
+  InstallReply(reply);
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"splash:hide", kDownloadError, "main:enable", "splash:hide"}));
+  EXPECT_FALSE(Installs().inAutoInstall);
+
+  // A reply that announces no plug-in.
+  Unpublish("kestrova_plugin.dll");
+  window.calls.clear();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                      "splash:hide", kDownloadError, "main:enable", "splash:hide"}));
+  ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_plugin.dll"));
+
+  // A kit whose digest does not match: the old kit named by "lastkit" is gone, "lastkit" stays.
+  const std::string old = "0123456789ABCDEF0123456789ABCDEF";
+  WriteTextFile(KitPath(old), "old kit");
+  SetString(HKEY_CURRENT_USER, kDataKey, "lastkit", old);
+  ASSERT_TRUE(Control(R"({"bad_digest": ["kit"]})"));
+  window.calls.clear();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                      kDownloadError, "main:enable", "splash:hide"}));
+  EXPECT_FALSE(FileExists(KitPath(old)));
+  EXPECT_EQ(GetString(HKEY_CURRENT_USER, kDataKey, "lastkit"), old);
+  EXPECT_FALSE(KitStarted());
+  ASSERT_TRUE(Control(R"({"reset": true})"));
+
+  // No temporary file for the input: the run ends without a message.
+  char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
+  GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+  GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+  SetEnvironmentVariableA("TEMP", "Q:\\no such drive\\temp");
+  SetEnvironmentVariableA("TMP", "Q:\\no such drive\\temp");
+  window.calls.clear();
+  RequestInstall("101,");
+  const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
+  SetEnvironmentVariableA("TEMP", temp);
+  SetEnvironmentVariableA("TMP", tmp);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                      "main:enable", "splash:hide"}));
+  EXPECT_FALSE(KitStarted());
+}
+
+TEST_F(InstallRun, KitThatCannotBeStartedIsReportedAndTheRunGoesOn) {
+  // Our publisher's signed plug-in passes every check of a kit, and is no program.
+  ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_kit.exe"));
+  LoadAppsIntern(false);
+  const DWORD pauses = GetDword(kPluginCallsKey, "PauseBlock"),
+              resumes = GetDword(kPluginCallsKey, "ResumeBlock");
+  window.calls.clear();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_TRUE(
+      InOrder({"splash:Please wait, retrieving installer...", "message:1/4:Unable to launch setup.",
+               "main:show", "splash:Please wait, checking for updates...", "main:enable", "splash:hide"}));
+  EXPECT_FALSE(window.Has("main:close"));
+  EXPECT_EQ(GetDword(kPluginCallsKey, "PauseBlock"), pauses + 1);
+  EXPECT_EQ(GetDword(kPluginCallsKey, "ResumeBlock"), resumes + 1);
+  EXPECT_FALSE(Installs().installerRunning);
+}
+
+TEST_F(InstallRun, KitWithoutItsWindowKeepsTheSplashUntilItEnds) {
+  PublishRecordingKit();
+  SetDword(kRecordingKitKey, "NoWindow", 1);
+  SetDword(kRecordingKitKey, "Hold", 1);
+  std::vector<std::string> whileRunning;
+  int turns = 0;
+  Probe probe([&] {
+    if (!KitStarted() || ++turns < 25) return false;  // the program has looked for the window many times
+    whileRunning = window.calls;
+    EndRecordingKit();
+    return true;
+  });
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  ASSERT_TRUE(probe.done());
+  EXPECT_EQ(whileRunning,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer..."}));
+  EXPECT_TRUE(
+      InOrder({"splash:Please wait, retrieving installer...", "splash:hide", "main:close", "main:show"}));
+}
+
+TEST_F(InstallRun, ExitingStopsWaitingForTheKit) {
+  PublishRecordingKit();
+  SetDword(kRecordingKitKey, "Hold", 1);
+  Probe probe([&] {
+    if (!window.Has("main:close")) return false;
+    window.exiting = true;
+    return true;
+  });
+  RequestInstall("101,");
+  // The run ends while the kit is still held open.
+  const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
+  EndRecordingKit();
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(probe.done());
+  EXPECT_FALSE(Installs().installerRunning);
+}
+
+TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
+  PublishRecordingKit();
+  const std::string folder = InstallerDir();
+  ForceDirectories(folder + "\\sub");
+  WriteTextFile(folder + "\\old.lng", "previous kit");
+  Installs().languageCode = [] { return std::string("DEU"); };
+  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_RECORDING_KIT"))));
+  const int national = Requests("/files/lng/" + digest + ".DEU.exe"),
+            native = Requests("/files/lng/" + digest + ".ntv.exe");
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  ASSERT_TRUE(KitStarted());
+  EXPECT_EQ(Requests("/files/lng/" + digest + ".DEU.exe"), national + 1);
+  EXPECT_EQ(Requests("/files/lng/" + digest + ".ntv.exe"), native + 1);
+  EXPECT_EQ(ReadTextFile(folder + "\\" + digest + ".DEU.lng"), "; kit language file\r\n");
+  EXPECT_EQ(ReadTextFile(folder + "\\" + digest + ".ntv.lng"), "; kit language file\r\n");
+  EXPECT_FALSE(FileExists(folder + "\\old.lng"));
+  EXPECT_TRUE(DirectoryExists(folder + "\\sub"));
+
+  // A language code that is no file name fetches nothing; the kit starts all the same.
+  DeleteFileA(KitPath(digest).c_str());
+  ForgetKitStart();
+  Installs().languageCode = [] { return std::string("..\\..\\evil"); };
+  const size_t requests = ServerLog().size();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_TRUE(KitStarted());
+  const std::vector<std::string> log = ServerLog();
+  for (size_t i = requests; i < log.size(); ++i)
+    EXPECT_EQ(log[i].find("/files/lng/"), std::string::npos) << log[i];
+  RemoveDirectoryA((folder + "\\sub").c_str());
+}
+
+TEST_F(InstallRun, DebugSubstituteStartsInTheKitsPlace) {
+  ASSERT_TRUE(IsDebugMode());
+  PublishRecordingKit();
+  ASSERT_TRUE(CopyFileA(HostPath("KESTROVA_RECORDING_KIT").c_str(), kDebugKit, FALSE));
+  RequestInstall("101,");
+  const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
+  DeleteFileA(kDebugKit);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(KitCommandLineRecord().rfind("\"c:\\kestrova_dbg.exe\" \"-x=", 0), 0u) << KitCommandLineRecord();
+}
+
+TEST(ForceForeground, BringsTheWindowToTheFrontAndPutsTheMouseBack) {
+  auto make = [](const char* title) {
+    return UniqueWindow(CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200,
+                                        100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+  };
+  const UniqueWindow target = make("target"), other = make("other");
+  ASSERT_TRUE(target && other);
+  SetForegroundWindow(other.get());
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other.get(); }, 5000));
+  SetCursorPos(321, 234);
+  POINT before{};
+  GetCursorPos(&before);
+  ForceForeground(target.get());
+  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == target.get(); }, 5000));
+  POINT after{};
+  GetCursorPos(&after);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  ForceForeground(nullptr);  // no window: nothing happens
+}
+
+}  // namespace
+}  // namespace kestrova
