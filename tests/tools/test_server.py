@@ -593,6 +593,50 @@ def test_kit_knobs_build_case_and_mode(server):
         server.control(kit_mode=["invisible"])
 
 
+def kit_reply(server):
+    reply = reply_text(post(server, "/get-app.php", [("app[]", "101")])[1])
+    return (tagged.field(reply, "INSTALLERMD5").decode(),
+            get(server, tagged.field(reply, "INSTALLERURL").decode()[len(server.base):])[1])
+
+
+def write_variants(folder, name):
+    for variant in ("unsigned", "foreign", "altered"):
+        (folder / variant).mkdir(parents=True, exist_ok=True)
+        (folder / variant / name).write_bytes(b"MZ " + variant.encode() + b" " + name.encode())
+
+
+@pytest.mark.parametrize("variant", ["unsigned", "foreign", "altered"])
+def test_signed_build_variants_are_published_by_name(server, published, variant):
+    # The variants lie deeper under the build folder with the published names; the build itself is what
+    # the server serves until a knob names a variant.
+    variants = published / "tests" / "win" / "trust" / "files"
+    write_variants(variants, "kestrova_plugin.dll")
+    write_variants(variants, "kestrova_kit.exe")
+    assert plugin_reply(server)[1] == b"MZ plugin" and kit_reply(server)[1] == b"MZ kit"
+    server.control(plugin_build=variant, kit_build=variant)
+    plugin = (variants / variant / "kestrova_plugin.dll").read_bytes()
+    kit = (variants / variant / "kestrova_kit.exe").read_bytes()
+    assert plugin_reply(server) == (md5_hex(plugin), plugin)
+    assert kit_reply(server) == (md5_hex(kit).upper(), kit)
+    # The kit's language files follow the variant served.
+    assert get(server, "/files/lng/" + md5_hex(kit).upper() + ".ntv.exe")[0] == 200
+    server.control(reset=True)
+    assert plugin_reply(server)[1] == b"MZ plugin" and kit_reply(server)[1] == b"MZ kit"
+
+
+def test_signed_build_variants_come_from_the_variants_folder(tmp_path, published):
+    elsewhere = tmp_path / "variants"
+    write_variants(elsewhere, "kestrova_kit.exe")
+    with RunningServer(DEMO, tmp_path / "requests.jsonl", bin_dir=published,
+                       extra_args=["--variants", str(elsewhere)]) as running:
+        running.control(kit_build="foreign")
+        assert kit_reply(running)[1] == b"MZ foreign kestrova_kit.exe"
+        for settings in ({"kit_build": "renewed"}, {"plugin_build": "forged"}):
+            with pytest.raises(urllib.error.HTTPError) as failure:
+                running.control(**settings)
+            assert failure.value.code == 400, settings
+
+
 @pytest.mark.parametrize("how, paths, expected", [
     (True, ["/get-apps.php", "/update_check.php"], {"UPDATE_VER": b"3.5", "UPDATER_DATA": True}),
     ("empty", ["/get-apps.php", "/update_check.php"], {"UPDATE_VER": None, "UPDATER_DATA": None}),

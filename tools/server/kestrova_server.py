@@ -18,6 +18,9 @@ shows them):
                     digest, the same library), "no-appver" (the build without AppVer), "unloadable"
                     (bytes that are no library; the announced digest still matches)
   kit_build         "default", or "not-executable" (bytes that are no program; the digest matches)
+                    plugin_build and kit_build also take "unsigned", "foreign" (signed by another
+                    publisher) and "altered" (changed after signing): that variant of the signed build,
+                    read from --variants as <variant>/<published name>
   kit_mode          words put into the install list as <KIT_MODE>: "hidden" (the kit never shows its
                     window), "hold" (the kit stays open until the test ends it)
   data              another data folder (catalogue.json, news.json, icons/), e.g. tests/tools/data/...
@@ -87,11 +90,15 @@ ENDPOINTS = {
 FORM_TYPE = "application/x-www-form-urlencoded"
 
 
+# The forms of the signed plug-in and kit that the updater must refuse, as the build makes them.
+SIGNED_VARIANTS = ("unsigned", "foreign", "altered")
+
+
 class Knobs:
     """The test settings; update() checks every value it takes."""
 
-    CHOICES = {"plugin_build": ("default", "second", "no-appver", "unloadable"),
-               "kit_build": ("default", "not-executable"),
+    CHOICES = {"plugin_build": ("default", "second", "no-appver", "unloadable", *SIGNED_VARIANTS),
+               "kit_build": ("default", "not-executable", *SIGNED_VARIANTS),
                "force_selfupdate": (False, True, "empty", "no-data")}
 
     def __init__(self, failures=None, bad_digest=(), force_selfupdate=False,
@@ -170,10 +177,11 @@ class ProductServer(ThreadingHTTPServer):
     daemon_threads = True
 
     def __init__(self, port: int, data: catalogue.DataSet, log_path: Path | None, bin_dir: Path,
-                 knobs: Knobs):
+                 knobs: Knobs, variants_dir: Path | None = None):
         super().__init__(("127.0.0.1", port), Handler)
         self.initial_data = data
         self.bin_dir = bin_dir
+        self.variants_dir = variants_dir or bin_dir / "tests" / "win" / "trust" / "files"
         self.initial_knobs = copy.deepcopy(knobs)
         self.knobs = knobs
         self.lock = threading.Lock()
@@ -217,6 +225,11 @@ class ProductServer(ThreadingHTTPServer):
             return self.built(PLUGIN_WITHOUT_APPVER)
         if what == "kit" and knobs.kit_build == "not-executable":
             return NOT_EXECUTABLE_KIT
+        variant = {"plugin": knobs.plugin_build, "kit": knobs.kit_build}.get(what)
+        if variant in SIGNED_VARIANTS:
+            # Named explicitly: the variants share the published name, and the shallowest file wins above.
+            path = self.variants_dir / variant / PUBLISHED[what]
+            return path.read_bytes() if path.is_file() else None
         content = self.built(PUBLISHED[what])
         if content is not None and what == "updater":
             return mark_build(content, knobs.selfupdate_version)
@@ -560,6 +573,8 @@ def main(argv=None):
     parser.add_argument("--log", type=Path, help="JSON-lines request log (appended)")
     parser.add_argument("--bin", type=Path, help="build folder holding the published programs "
                         "(default: $KESTROVA_BUILD_DIR or build/windows)")
+    parser.add_argument("--variants", type=Path, help="folder of the signed builds' variants, "
+                        "<variant>/<published name> (default: tests/win/trust/files of --bin)")
     parser.add_argument("--fail", action="append", default=[], metavar="PATH=MODE")
     parser.add_argument("--bad-digest", action="append", default=[], choices=["plugin", "kit", "setup", "updater"])
     parser.add_argument("--force-selfupdate", action="store_true")
@@ -581,7 +596,8 @@ def main(argv=None):
     bin_dir = args.bin or Path(os.environ.get("KESTROVA_BUILD_DIR") or REPO / "build" / "windows")
     knobs = Knobs(failures, args.bad_digest, args.force_selfupdate, args.selfupdate_version,
                   args.selfupdate_wait_ms)
-    server = ProductServer(args.port, catalogue.DataSet(args.data), args.log, Path(bin_dir), knobs)
+    server = ProductServer(args.port, catalogue.DataSet(args.data), args.log, Path(bin_dir), knobs,
+                           args.variants)
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever(poll_interval=0.2)

@@ -26,6 +26,7 @@ for program in programs:
         (published / Path(program).name).symlink_to(build / program)
 args = [sys.executable, str(root / "tools/server/kestrova_server.py"), *sys.argv[1:],
         "--data", os.environ.get("KESTROVA_SERVER_DATA", str(root / "tools/demo-data")), "--bin", str(published),
+        "--variants", str(build / "tests/win/trust/files"),
         "--log", os.environ["KESTROVA_SERVER_LOG"]]
 server = subprocess.Popen(args)
 signal.signal(signal.SIGTERM, lambda *_: server.terminate())
