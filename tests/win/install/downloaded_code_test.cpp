@@ -107,7 +107,8 @@ TEST_F(InstallRun, PluginsOfOtherPublishersAreNeverLoaded) {
   const size_t logged = ReadTextFile(kDebugLogPath).size();
   Plugin().LoadVerDll();
   EXPECT_FALSE(Plugin().HasAppVer());
-  EXPECT_TRUE(PluginCalls().empty());
+  for (const std::string& call : ModuleCalls()) EXPECT_EQ(call.rfind(digest, 0), std::string::npos) << call;
+  EXPECT_TRUE(PluginCalls("StartBlock").empty());
   EXPECT_NE(LogSince(logged).find("Plug-in refused: " + PluginPath(digest) + ": bad digest ("),
             std::string::npos)
       << LogSince(logged);

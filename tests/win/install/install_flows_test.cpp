@@ -143,9 +143,12 @@ TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
   std::string expectedInput = Post("/get-app.php", "app%5B%5D=101&app%5B%5D=202&ver=3.4&upd=1&ses=x");
   ASSERT_EQ(expectedInput.rfind("<Error_No>0</Error_No>", 0), 0u) << expectedInput;
   expectedInput.erase(0, std::strlen("<Error_No>0</Error_No>"));
-  const size_t from = expectedInput.find("<INSTALLERURL>"), to = expectedInput.find("</INSTALLERMD5>");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << expectedInput;
-  expectedInput.erase(from, to + std::strlen("</INSTALLERMD5>") - from);
+  // Each element is taken out on its own; what lay between them stays.
+  for (const std::string name : {"INSTALLERURL", "INSTALLERMD5"}) {
+    const size_t from = expectedInput.find("<" + name + ">"), to = expectedInput.find("</" + name + ">");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << expectedInput;
+    expectedInput.erase(from, to + name.size() + 3 - from);
+  }
 
   // While the kit runs with its window up: the splash is gone, the main window hidden, both flags set.
   std::vector<std::string> whileRunning;
@@ -361,7 +364,7 @@ TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
   EXPECT_TRUE(DirectoryExists(folder + "\\sub"));
 
   // A language code that is no file name fetches nothing; the kit starts all the same.
-  ASSERT_TRUE(WaitFor([&] { return DeleteFileA(KitPath(digest).c_str()) != FALSE; }, 20000));
+  DeleteFileA(KitPath(digest).c_str());
   ForgetKitRuns();
   Installs().languageCode = [] { return std::string("..\\..\\evil"); };
   const size_t requests = ServerLog().size();

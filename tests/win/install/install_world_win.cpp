@@ -48,7 +48,9 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD) {
 
 std::string Post(const std::string& path, const std::string& form) {
   const std::wstring widePath(path.begin(), path.end());
-  const std::string reply = Send(widePath.c_str(), L"Content-Type: application/x-www-form-urlencoded", form);
+  // As the program sends a form: the fields on one line, then a blank line.
+  const std::string reply =
+      Send(widePath.c_str(), L"Content-Type: application/x-www-form-urlencoded", form + "\r\n\r\n");
   return reply.rfind("ok:", 0) == 0 ? reply.substr(3) : std::string();
 }
 
