@@ -620,6 +620,12 @@ def test_signed_build_variants_are_published_by_name(server, published, variant)
     assert kit_reply(server) == (md5_hex(kit).upper(), kit)
     # The kit's language files follow the variant served.
     assert get(server, "/files/lng/" + md5_hex(kit).upper() + ".ntv.exe")[0] == 200
+    # A second build of the plug-in keeps a signature: the build signed anew, when there is one.
+    write_variants(variants, "kestrova_plugin.dll")
+    (variants / "renewed").mkdir()
+    (variants / "renewed" / "kestrova_plugin.dll").write_bytes(b"MZ plugin renewed")
+    server.control(plugin_build="second")
+    assert plugin_reply(server) == (md5_hex(b"MZ plugin renewed"), b"MZ plugin renewed")
     server.control(reset=True)
     assert plugin_reply(server)[1] == b"MZ plugin" and kit_reply(server)[1] == b"MZ kit"
 

@@ -35,14 +35,15 @@ inline bool Control(const std::string& json) {
       WinHttpConnect(session, L"127.0.0.1", static_cast<INTERNET_PORT>(port ? std::atoi(port) : 9), 0);
   HINTERNET request = WinHttpOpenRequest(connection, L"POST", L"/_control", nullptr, nullptr, nullptr, 0);
   DWORD status = 0, size = sizeof status;
-  const bool ok = request &&
-                  WinHttpSendRequest(request, L"Content-Type: application/json", static_cast<DWORD>(-1),
-                                     const_cast<char*>(json.data()), static_cast<DWORD>(json.size()),
-                                     static_cast<DWORD>(json.size()), 0) &&
-                  WinHttpReceiveResponse(request, nullptr) &&
-                  WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                                      WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) &&
-                  status == 200;
+  const bool ok =
+      request &&
+      WinHttpSendRequest(request, L"Content-Type: application/json", static_cast<DWORD>(-1),
+                         const_cast<char*>(json.data()), static_cast<DWORD>(json.size()),
+                         static_cast<DWORD>(json.size()), 0) &&
+      WinHttpReceiveResponse(request, nullptr) &&
+      WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                          WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX) &&
+      status == 200;
   WinHttpCloseHandle(request);
   WinHttpCloseHandle(connection);
   WinHttpCloseHandle(session);

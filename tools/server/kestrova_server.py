@@ -14,8 +14,8 @@ shows them):
   bad_digest        ["plugin", "kit", "setup", "updater"]: announce a digest that does not match the file
   digest_case       {"plugin": "upper"|"lower", "kit": "upper"|"lower"}: the letter case of "dllmd5" and
                     "INSTALLERMD5" (lower and upper by default)
-  plugin_build      what /files/kestrova_plugin.dll serves: "default", "second" (a marked copy: another
-                    digest, the same library), "no-appver" (the build without AppVer), "unloadable"
+  plugin_build      what /files/kestrova_plugin.dll serves: "default", "second" (another digest, the same
+                    library: the build signed by the renewed certificate from --variants, else a marked copy), "no-appver" (the build without AppVer), "unloadable"
                     (bytes that are no library; the announced digest still matches)
   kit_build         "default", or "not-executable" (bytes that are no program; the digest matches)
                     plugin_build and kit_build also take "unsigned", "foreign" (signed by another
@@ -234,7 +234,10 @@ class ProductServer(ThreadingHTTPServer):
         if content is not None and what == "updater":
             return mark_build(content, knobs.selfupdate_version)
         if content is not None and what == "plugin" and knobs.plugin_build == "second":
-            return mark_build(content, "second")
+            # Bytes appended to a signed build void its signature: the build signed anew by the same
+            # publisher (its renewed certificate) is that other copy where the variants are at hand.
+            renewed = self.variants_dir / "renewed" / PUBLISHED[what]
+            return renewed.read_bytes() if renewed.is_file() else mark_build(content, "second")
         return content
 
     def digest(self, what: str, data: bytes, knobs: Knobs) -> str:

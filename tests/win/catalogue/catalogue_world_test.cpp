@@ -191,41 +191,55 @@ TEST_F(ReferenceReplies, PluginBuildsTheServerPublishes) {
   ASSERT_EQ(GetString(kDataKey, "lastdll"), first);
   ASSERT_TRUE(Plugin().HasAppVer());
 
-  // A build without AppVer, and bytes that load as no library though their digest matches: stored and
-  // recorded, asked nothing, and the check ends without sending a list. The file each replaces was
-  // loaded when it was stored, and stays.
-  std::string previous = first;
-  for (const char* build : {"no-appver", "unloadable"}) {
-    SCOPED_TRACE(build);
-    ASSERT_TRUE(Control(std::string(R"({"plugin_build": ")") + build + "\"}"));
-    const std::string digest = AnnouncedDigest();
-    DeleteFileA(kPluginLog);
-    window.calls.clear();
-    const int sent = Requests("/update_check.php");
-    CheckAndWait();
-    EXPECT_EQ(GetString(kDataKey, "lastdll"), digest);
-    EXPECT_TRUE(FileExists(PluginPath(digest)));
-    EXPECT_TRUE(FileExists(PluginPath(previous)));
-    EXPECT_FALSE(Plugin().HasAppVer());
-    EXPECT_TRUE(PluginCalls("AppVer").empty());
-    EXPECT_EQ(PluginCalls("StartBlock").size(), std::string(build) == "no-appver" ? 1u : 0u);
-    EXPECT_EQ(Requests("/update_check.php"), sent);
-    EXPECT_TRUE(window.Has(std::string("message:2/4:") + kNoUpdatesText));
-    previous = digest;
-  }
+  // Our build without AppVer: stored and recorded, asked nothing, and the check ends without sending a
+  // list. The file it replaces was loaded when it was stored, and stays.
+  ASSERT_TRUE(Control(R"({"plugin_build": "no-appver"})"));
+  const std::string withoutAppVer = AnnouncedDigest();
+  DeleteFileA(kPluginLog);
+  window.calls.clear();
+  int sent = Requests("/update_check.php");
+  CheckAndWait();
+  EXPECT_EQ(GetString(kDataKey, "lastdll"), withoutAppVer);
+  EXPECT_TRUE(FileExists(PluginPath(withoutAppVer)));
+  EXPECT_TRUE(FileExists(PluginPath(first)));
+  EXPECT_FALSE(Plugin().HasAppVer());
+  EXPECT_TRUE(PluginCalls("AppVer").empty());
+  EXPECT_EQ(PluginCalls("StartBlock").size(), 1u);
+  EXPECT_EQ(Requests("/update_check.php"), sent);
+  EXPECT_TRUE(window.Has(std::string("message:2/4:") + kNoUpdatesText));
 
-  // A second build replaces the one that did not load: its file is deleted, the new one stored under
-  // its digest, recorded, and answering the check.
+  // Bytes that are no library, their digest matching, carry no publisher's signature: thrown away like
+  // a digest mismatch, never loaded, and the plug-in in use goes on.
+  ASSERT_TRUE(Control(R"({"plugin_build": "unloadable"})"));
+  const std::string unloadable = AnnouncedDigest();
+  DeleteFileA(kPluginLog);
+  window.calls.clear();
+  sent = Requests("/update_check.php");
+  CheckAndWait();
+  EXPECT_EQ(GetString(kDataKey, "lastdll"), withoutAppVer);
+  EXPECT_FALSE(FileExists(PluginPath(unloadable)));
+  EXPECT_FALSE(Plugin().HasAppVer());
+  for (const std::string& call : ModuleCalls()) EXPECT_EQ(call.rfind(withoutAppVer + ".dll ", 0), 0u) << call;
+  EXPECT_EQ(PluginCalls("StartBlock").size(), 1u);
+  EXPECT_EQ(Requests("/update_check.php"), sent);
+  EXPECT_TRUE(window.Has(std::string("message:2/4:") + kNoUpdatesText));
+
+  // A second build of our publisher's replaces the one without AppVer, which was loaded when it was
+  // replaced and so stays: the new one is stored under its digest, recorded, and answers the check.
   ASSERT_TRUE(Control(R"({"plugin_build": "second"})"));
   const std::string second = AnnouncedDigest();
   ASSERT_NE(second, first);
   DeleteFileA(kPluginLog);
   CheckAndWait();
-  EXPECT_FALSE(FileExists(PluginPath(previous)));
+  EXPECT_TRUE(FileExists(PluginPath(withoutAppVer)));
   EXPECT_EQ(GetString(kDataKey, "lastdll"), second);
   EXPECT_TRUE(FileExists(PluginPath(second)));
   EXPECT_EQ(Catalogue().updateCount, 1);
-  const std::vector<std::string> calls = ModuleCalls();
+  // The new build's first calls (the one it replaces may still be told to end its block).
+  std::vector<std::string> calls;
+  for (const std::string& call : ModuleCalls()) {
+    if (call.rfind(second + ".dll ", 0) == 0) calls.push_back(call);
+  }
   ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(calls[0], second + ".dll StartBlock");
   EXPECT_EQ(calls[1], second + ".dll AppVer");

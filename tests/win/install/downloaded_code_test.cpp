@@ -31,7 +31,8 @@ constexpr Refusal kRefusals[] = {
     {"altered", ": bad digest ("},
 };
 
-// The file of a signed build's variant, as the server publishes it under {"plugin_build"|"kit_build": "<variant>"}.
+// The file of a signed build's variant, as the server publishes it under {"plugin_build"|"kit_build":
+// "<variant>"}.
 std::string Variant(const char* variant, const char* name) {
   return HostPath("KESTROVA_SIGNED_VARIANTS") + "\\" + variant + "\\" + name;
 }

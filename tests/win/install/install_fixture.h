@@ -35,11 +35,21 @@ inline const bool kDebugMarkerMade = [] {
   return true;
 }();
 
+// The entries of the applications the kit installs in the tests (the sample setup's, 32-bit view).
+inline void RemoveSampleEntries() {
+  for (const char* id : {"101", "103", "202"}) {
+    const std::string entry =
+        std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KestrovaSample_") + id;
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, entry.c_str(), KEY_WOW64_32KEY, 0);
+  }
+}
+
 // Leaves nothing behind for other servers that search the build folder for what to publish.
 class InstallWorldCleanup : public ::testing::Environment {
  public:
   void TearDown() override {
     for (const char* name : {"kestrova_kit.exe", "kestrova_plugin.dll", "sample_setup.exe"}) Unpublish(name);
+    RemoveSampleEntries();  // later tests in the prefix must not find what the sample setup installed
     DeleteFileA(kDebugMarkerPath);
   }
 };
@@ -83,8 +93,7 @@ class InstallRun : public ::testing::Test {
     for (const char* key : {kProgramKey, kDataKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
     WritePluginRules(ReadTextFile(HostPath("KESTROVA_PLUGIN_RULES")));
     DeleteFileA(kPluginLog);
-    for (const char* entry : {kSampleEntry, kNewSampleEntry})
-      RegDeleteKeyExA(HKEY_LOCAL_MACHINE, entry, KEY_WOW64_32KEY, 0);
+    RemoveSampleEntries();
     EnsureDataFolder();
     // A kit of the test before may still be ending, its file in use.
     ASSERT_TRUE(WaitFor(

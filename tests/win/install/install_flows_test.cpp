@@ -289,6 +289,19 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
 }
 
 TEST_F(InstallRun, KitThatCannotBeStartedIsReportedAndTheRunGoesOn) {
+  // Bytes that are no program, published with their digest, carry no signature either: the publisher
+  // check refuses them before any start is tried.
+  ASSERT_TRUE(Control(R"({"kit_build": "not-executable"})"));
+  const size_t logged = ReadTextFile(kDebugLogPath).size();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                      kDownloadError, "main:enable", "splash:hide"}));
+  EXPECT_NE(ReadTextFile(kDebugLogPath).substr(logged).find(": no signature"), std::string::npos);
+  EXPECT_FALSE(KitStarted());
+  ASSERT_TRUE(Control(R"({"reset": true})"));
+
   // Our publisher's signed plug-in passes every check of a kit, and is no program.
   ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_kit.exe"));
   LoadAppsIntern(false);
@@ -296,6 +309,7 @@ TEST_F(InstallRun, KitThatCannotBeStartedIsReportedAndTheRunGoesOn) {
   window.calls.clear();
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_FALSE(KitStarted());
   EXPECT_TRUE(
       InOrder({"splash:Please wait, retrieving installer...", "message:1/4:Unable to launch setup.",
                "main:show", "splash:Please wait, checking for updates...", "main:enable", "splash:hide"}));

@@ -1,6 +1,7 @@
 #pragma once
 // The world the install tests run in: the reference server (port in KESTROVA_TEST_PORT) publishing what
-// the test puts into its folder, the server's request log, the reference programs' records, and registry and file helpers.
+// the test puts into its folder, the server's request log, the reference programs' records, and registry and
+// file helpers.
 
 #include <windows.h>
 
