@@ -16,6 +16,9 @@ export KESTROVA_WINEPREFIX="$root/build/wine/prefix"
 export WINEPREFIX="$KESTROVA_WINEPREFIX" WINEDEBUG=-all
 [ -f "$WINEPREFIX/system.reg" ] || scripts/wine-prefix "$WINEPREFIX"
 mkdir -p out
+# The reference plug-in finds versions by the demo catalogue's rules, read from its reference folder.
+mkdir -p "$WINEPREFIX/drive_c/KestrovaReference"
+cp tools/demo-data/plugin-rules.txt "$WINEPREFIX/drive_c/KestrovaReference/plugin-rules.txt"
 
 # The reference product server with the demo catalogue, on loopback; the updater is pointed at it.
 server_out=$(mktemp)

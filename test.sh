@@ -31,8 +31,13 @@ if [ "$what" = all ] || [ "$what" = windows ]; then
   cmake --build build/windows -j"$jobs" || exit 1
 
   step "tests under Wine"
-  export KESTROVA_WINEPREFIX="$root/build/wine/prefix"
+  export KESTROVA_WINEPREFIX="$root/build/wine/prefix" KESTROVA_WINEPREFIX32="$root/build/wine/prefix32"
   [ -f "$KESTROVA_WINEPREFIX/system.reg" ] || scripts/wine-prefix "$KESTROVA_WINEPREFIX"
+  # The 32-bit-only template, for the end-to-end branches that differ on 32-bit Windows.
+  [ -f "$KESTROVA_WINEPREFIX32/system.reg" ] || WINEARCH=win32 scripts/wine-prefix "$KESTROVA_WINEPREFIX32"
+  # The reference plug-in reads the demo catalogue's rules from its reference folder.
+  mkdir -p "$KESTROVA_WINEPREFIX/drive_c/KestrovaReference"
+  cp tools/demo-data/plugin-rules.txt "$KESTROVA_WINEPREFIX/drive_c/KestrovaReference/plugin-rules.txt"
   export WINEPREFIX="$KESTROVA_WINEPREFIX" WINEDEBUG=-all
   xvfb_pid=$(mktemp)
   DISPLAY=$(scripts/xvfb-start "$xvfb_pid")

@@ -146,8 +146,8 @@ bool IsUpdateRequired(const std::string& reply, const SelfUpdateUi& ui) {
   if (!forced.required) return false;
   if (ui.hideSplash) ui.hideSplash();
   if (ui.ask && ui.ask(kForcedUpdateQuestion, 2, 1 | 2) == IDYES) {
-    // A demand without update data (or with empty data) still starts the companion program, which
-    // then falls back to the default address; the program ends in every case.
+    // A demand without update data is taken as one with empty data: the companion program is started
+    // with an empty data file, and the program ends in every case.
     if (!RunSelfUpdate(forced.updaterData, "RPD", "")) OpenWithShell(BaseAddress());
   }
   if (ui.terminate) ui.terminate();

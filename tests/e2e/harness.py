@@ -2,9 +2,12 @@
 server, and helpers to drive and observe Windows programs. See README.md beside this file.
 
 Every process the harness starts is ended by its own pid; a prefix's wineserver is ended with
-WINEPREFIX set to that prefix only.
+WINEPREFIX set to that prefix only, and what still runs in a prefix at its close (found by the
+WINEPREFIX in the process's environment) is killed by pid.
 """
 
+import fcntl
+import json
 import os
 import re
 import shutil
@@ -22,18 +25,40 @@ from PIL import Image
 REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tools" / "server"))
 
+from catalogue import decode_text  # noqa: E402
 from launcher import RunningServer  # noqa: E402,F401  (re-exported for the tests)
 
 DEMO_DATA = REPO / "tools" / "demo-data"
 DESKTOP_SIZE = (1024, 768)
+# Where the reference programs keep their records (tools/README.md).
+REFERENCE_FOLDER = "KestrovaReference"
 
 
 def build_dir() -> Path:
     return Path(os.environ.get("KESTROVA_BUILD_DIR") or REPO / "build" / "windows")
 
 
-def template_prefix() -> Path:
+def template_prefix(arch: str = "win64") -> Path:
+    """The template of one kind: "win64" (a 32-bit program sees 64-bit Windows) or "win32" (32-bit
+    Windows only)."""
+    if arch == "win32":
+        return Path(os.environ.get("KESTROVA_WINEPREFIX32") or REPO / "build" / "wine" / "prefix32")
     return Path(os.environ.get("KESTROVA_WINEPREFIX") or REPO / "build" / "wine" / "prefix")
+
+
+def ensure_template(arch: str = "win64") -> Path:
+    """The template prefix, created on first use (under a lock, so parallel runs make it once)."""
+    template = template_prefix(arch)
+    if (template / "system.reg").is_file():
+        return template
+    template.parent.mkdir(parents=True, exist_ok=True)
+    with open(template.parent / f".{template.name}.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not (template / "system.reg").is_file():
+            shutil.rmtree(template, ignore_errors=True)
+            subprocess.run([str(REPO / "scripts" / "wine-prefix"), str(template)], check=True, timeout=600,
+                           env={**os.environ, "WINEARCH": arch}, stdin=subprocess.DEVNULL)
+    return template
 
 
 def tool(relative: str) -> Path:
@@ -67,6 +92,77 @@ def kill_pid(process: subprocess.Popen, grace: float = 5.0):
             process.wait()
 
 
+def wait_until(condition, what: str, timeout: float = 30):
+    """The condition's first true value, checked every 0.1 s; AssertionError after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"still waiting for {what}")
+        time.sleep(0.1)
+
+
+def pid_alive(pid: int) -> bool:
+    """True while the process exists and is not a zombie (a process that is not our child is reaped by
+    someone else, maybe never)."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as stat:
+            return stat.read().rsplit(b")", 1)[1].split()[0] != b"Z"
+    except (OSError, IndexError):
+        return False
+
+
+def end_pid(pid: int, grace: float = 5.0):
+    """Ends a process that is not our child by its pid: SIGTERM, then SIGKILL after `grace` seconds,
+    and waits until it is gone."""
+    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, 30.0)):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline:
+            if not pid_alive(pid):
+                return
+            time.sleep(0.05)
+    raise RuntimeError(f"process {pid} survived SIGKILL")
+
+
+def prefix_processes(prefix: Path) -> list:
+    """Pids of the processes that run in a prefix: their environment names it as WINEPREFIX (the
+    wineserver, Wine's services and every program started in it)."""
+    wanted = os.path.realpath(prefix)
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                variables = environ.read().split(b"\0")
+        except OSError:
+            continue
+        for variable in variables:
+            if variable.startswith(b"WINEPREFIX=") and os.path.realpath(os.fsdecode(variable[11:])) == wanted:
+                pids.append(int(entry))
+                break
+    return pids
+
+
+def remove_stale_prefixes(parent: Path):
+    """Removes the prefix copies of runs that were killed before they could clean up ("<pid>-<id>"
+    whose pid no longer runs), ending whatever still runs in them first."""
+    if not parent.is_dir():
+        return
+    for copy in parent.iterdir():
+        owner = copy.name.split("-", 1)[0]
+        if copy.is_dir() and owner.isdigit() and not pid_alive(int(owner)):
+            for pid in prefix_processes(copy):
+                end_pid(pid, grace=0)
+            shutil.rmtree(copy, ignore_errors=True)
+
+
 class Display:
     """A private Xvfb on a free display number."""
 
@@ -94,12 +190,12 @@ class Display:
     def key(self, *names: str):
         self.xdotool("key", *names)
 
-    def stop(self):
+    def stop(self, grace: float = 5.0):
+        """Ends the Xvfb and waits until it is gone (SIGKILL when it outlives `grace` seconds)."""
         try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        self._pidfile.unlink(missing_ok=True)
+            end_pid(self.pid, grace)
+        finally:
+            self._pidfile.unlink(missing_ok=True)
 
 
 @dataclass
@@ -147,45 +243,71 @@ def copy_prefix(template: Path, target: Path):
             shutil.copy2(src, dst)
 
 
-class WinePrefix:
-    """A fresh prefix copied from the template, with its own wineserver."""
+@dataclass
+class Installation:
+    """The program's folder inside a prefix, laid out as an installation lays it out."""
+    folder: Path          # the Linux path
+    windows_folder: str   # the same folder as Windows programs name it
 
-    def __init__(self, display: Display | None, virtual_desktop: bool = True, parent: Path | None = None):
-        parent = parent or template_prefix().parent / "e2e-prefixes"
+    @property
+    def updater(self) -> str:
+        return self.windows_folder + "\\kestrova_updater.exe"
+
+
+class WinePrefix:
+    """A fresh prefix copied from the template of its kind ("win64" or "win32"), with its own wineserver
+    and the demo catalogue's plug-in rules in the reference folder. A prefix whose set-up fails is closed
+    at once: nothing of it stays running or on disk."""
+
+    def __init__(self, display: Display | None, virtual_desktop: bool = True, parent: Path | None = None,
+                 arch: str = "win64"):
+        template = ensure_template(arch)
+        parent = parent or template.parent / "e2e-prefixes"
+        remove_stale_prefixes(parent)
+        self.arch = arch
         self.path = parent / f"{os.getpid()}-{uuid.uuid4().hex[:8]}"
-        copy_prefix(template_prefix(), self.path)
         self.display = display
         self.env = {**os.environ, "WINEPREFIX": str(self.path), "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
+        self.env.pop("WINEARCH", None)
         if display:
             self.env["DISPLAY"] = display.name
         self._processes = []
-        # A persistent wineserver and Wine's services, started with their output detached so that they
-        # never hold a later command's output pipe open.
-        subprocess.run([str(REPO / "scripts" / "wine-session")], env=self.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
-        if virtual_desktop:
-            # The desktop named "shell" has Wine's taskbar and notification area, hence a work area.
-            self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "shell")
-            self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "shell", "%dx%d" % DESKTOP_SIZE)
+        try:
+            copy_prefix(template, self.path)
+            self.write_plugin_rules(DEMO_DATA / "plugin-rules.txt")
+            # A persistent wineserver and Wine's services, started with their output detached so that
+            # they never hold a later command's output pipe open.
+            subprocess.run([str(REPO / "scripts" / "wine-session")], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120, check=True)
+            if virtual_desktop:
+                # The desktop named "shell" has Wine's taskbar and notification area, hence a work area.
+                self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "shell")
+                self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "shell", "%dx%d" % DESKTOP_SIZE)
+        except BaseException:
+            self.close()
+            raise
 
     @property
     def drive_c(self) -> Path:
         return self.path / "drive_c"
 
     def run(self, args, timeout: float = 60, wine: bool = True, check: bool = False, env=None):
-        """Runs to the end; a program still running after `timeout` is killed by its pid."""
+        """Runs to the end; a program still running after `timeout` is killed by its pid. The output goes
+        through files, not pipes: a program it started may keep them open long after it ended."""
         command = (["wine"] if wine else []) + [str(a) for a in args]
-        process = subprocess.Popen(command, env={**self.env, **(env or {})}, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        try:
-            out, err = process.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            kill_pid(process)
-            out, err = process.communicate()
-            raise TimeoutError(f"{command} still running after {timeout} s") from None
-        result = subprocess.CompletedProcess(command, process.returncode, out.decode("latin-1"),
-                                             err.decode("latin-1"))
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            process = subprocess.Popen(command, env={**self.env, **(env or {})}, stdin=subprocess.DEVNULL,
+                                       stdout=out, stderr=err)
+            try:
+                process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                kill_pid(process)
+                raise TimeoutError(f"{command} still running after {timeout} s") from None
+            out.seek(0)
+            err.seek(0)
+            result = subprocess.CompletedProcess(command, process.returncode, out.read().decode("latin-1"),
+                                                 err.read().decode("latin-1"))
         if check and result.returncode != 0:
             raise AssertionError(f"{command} failed with {result.returncode}: {result.stderr}")
         return result
@@ -197,19 +319,29 @@ class WinePrefix:
         self._processes.append(process)
         return process
 
-    def start_desktop(self) -> subprocess.Popen:
-        """Wine's virtual desktop with its taskbar, waited for until it is drawn."""
+    def run_command_line(self, command_line: str, timeout: float = 60):
+        """Runs a program with exactly this Windows command line (as the updater starts the kit and
+        tarnupd) and returns the CompletedProcess with the program's exit code."""
+        return self.run([tool("probe/launch.exe")], timeout=timeout, env={"KESTROVA_COMMAND_LINE": command_line})
+
+    def start_command_line(self, command_line: str) -> subprocess.Popen:
+        return self.start([tool("probe/launch.exe")], env={"KESTROVA_COMMAND_LINE": command_line})
+
+    def start_desktop(self, timeout: float = 30) -> subprocess.Popen:
+        """Wine's virtual desktop with its taskbar, waited for until it is drawn; RuntimeError when it
+        never is."""
         desktop = self.start(["explorer", "/desktop=shell,%dx%d" % DESKTOP_SIZE])
         shot = temp_file("kestrova-desktop-", ".png")
         try:
-            for _ in range(150):
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
                 image = self.display.screenshot(shot)
                 if pixel(image, DESKTOP_SIZE[0] // 2, DESKTOP_SIZE[1] // 2) != (0, 0, 0):
-                    break
+                    return desktop
                 time.sleep(0.2)
         finally:
             shot.unlink(missing_ok=True)
-        return desktop
+        raise RuntimeError(f"the virtual desktop was not drawn within {timeout} s")
 
     def wait_window(self, class_name: str, timeout_ms: int = 30000) -> WindowRect | None:
         """The first visible top-level window of the class, asked from inside Wine."""
@@ -218,6 +350,14 @@ class WinePrefix:
         if result.returncode != 0:
             return None
         return WindowRect(*map(int, result.stdout.split()))
+
+    def foreground(self) -> tuple | None:
+        """(process id, class name) of the foreground window, or None."""
+        result = self.run([tool("probe/window_probe.exe"), "--foreground"])
+        if result.returncode != 0:
+            return None
+        pid, class_name = result.stdout.strip().split(" ", 1)
+        return int(pid), class_name
 
     def reg_add(self, key: str, name: str, data: str, kind: str = "REG_SZ"):
         self.run(["reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f"], check=True)
@@ -237,16 +377,64 @@ class WinePrefix:
         path = self.drive_c / "ksupd.log"
         return path.read_text(encoding="latin-1").splitlines() if path.exists() else []
 
-    def start_updater(self, server, *args) -> subprocess.Popen:
-        return self.start([updater_exe(), *args], env={"KESTROVA_BASE_URL": server.base,
-                                                       "KESTROVA_ANALYTICS_URL": server.base + "/collect"})
+    @property
+    def reference_folder(self) -> Path:
+        """C:\\KestrovaReference: the reference programs' records and what a test lays down for them."""
+        return self.drive_c / REFERENCE_FOLDER
 
-    def close(self):
+    def records(self, program: str) -> list:
+        """What a reference program recorded ("kit", "tarnupd", "plugin"), one dict per line, oldest first."""
+        return read_records(self.reference_folder / f"{program}.log")
+
+    def write_plugin_rules(self, rules: Path):
+        """The reference plug-in's rules (a rules file such as tools/demo-data/plugin-rules.txt); the
+        plug-in reads them at every call, so a test may change them between two requests."""
+        self.reference_folder.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(rules, self.reference_folder / "plugin-rules.txt")
+
+    def end_kit(self):
+        """Tells a kit that holds ("hold" kit mode) to end."""
+        self.reference_folder.mkdir(parents=True, exist_ok=True)
+        (self.reference_folder / "kit.end").write_bytes(b"")
+
+    def install_program(self) -> Installation:
+        """Lays out the program's folder as an installation would: the updater with "tarnupd.exe" and
+        "checker.exe" beside it, in the Program Files folder of 32-bit programs."""
+        program_files = "Program Files (x86)" if self.arch == "win64" else "Program Files"
+        folder = self.drive_c / program_files / "Kestrova Updater"
+        folder.mkdir(parents=True, exist_ok=True)
+        for source in (updater_exe(), tool("tarnupd/tarnupd.exe"), tool("checker/checker.exe")):
+            shutil.copyfile(source, folder / source.name)
+        return Installation(folder, f"C:\\{program_files}\\Kestrova Updater")
+
+    def start_updater(self, server, *args, program: Installation | None = None) -> subprocess.Popen:
+        """The updater (the build's, or the one of an installation) pointed at the server."""
+        exe = program.updater if program else updater_exe()
+        return self.start([exe, *args], env={"KESTROVA_BASE_URL": server.base,
+                                             "KESTROVA_ANALYTICS_URL": server.base + "/collect"})
+
+    def close(self, timeout: float = 60):
+        """Ends everything of the prefix and removes it. A wineserver that does not end within `timeout`
+        is killed by its pid, and so is anything else still running in the prefix."""
         for process in self._processes:
             kill_pid(process)
-        subprocess.run(["wineserver", "-k"], env=self.env, timeout=60, check=False)
-        subprocess.run(["wineserver", "-w"], env=self.env, timeout=60, check=False)
+        if self.path.exists():
+            try:
+                for flag in ("-k", "-w"):
+                    subprocess.run(["wineserver", flag], env=self.env, timeout=timeout, check=False,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass
+        for pid in prefix_processes(self.path):
+            end_pid(pid, grace=0)
         shutil.rmtree(self.path, ignore_errors=True)
+
+
+def read_records(path: Path) -> list:
+    """JSON lines written by a reference program: 8-bit text in the programs' code page."""
+    if not path.exists():
+        return []
+    return [json.loads(decode_text(line)) for line in path.read_bytes().splitlines() if line.strip()]
 
 
 # A value line of "reg query": four blanks, the name, four blanks, the type, then four blanks and the data.
@@ -288,6 +476,14 @@ def display():
 def wine(display):
     """A fresh prefix with the virtual desktop on the session's display."""
     prefix = WinePrefix(display)
+    yield prefix
+    prefix.close()
+
+
+@pytest.fixture()
+def wine32(display):
+    """The same on 32-bit-only Windows, for the branches that differ there."""
+    prefix = WinePrefix(display, arch="win32")
     yield prefix
     prefix.close()
 

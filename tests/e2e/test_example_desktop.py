@@ -17,11 +17,14 @@ def test_desktop_with_a_program_window_and_the_server(wine, server, display, tmp
     assert background != (0, 0, 0) and not close_to(background, taskbar)
     assert pixel(before, width + 10, 10) == (0, 0, 0)           # outside the desktop: bare Xvfb
 
-    # The kit fed by the server's install reply shows its window on the desktop.
-    with urllib.request.urlopen(server.base + "/get-app.php", data=b"app[]=101&ver=3.4&upd=1", timeout=10) as r:
+    # The kit fed by the server's install reply shows its window on the desktop. It is started with
+    # exactly the command line the updater gives it (anything else it refuses).
+    with urllib.request.urlopen(server.base + "/get-app.php", data=b"app[]=101&ver=3.4&upd=1\r\n\r\n",
+                                timeout=10) as r:
         reply = r.read()
     (wine.drive_c / "input.xml").write_bytes(reply)
-    kit = wine.start([tool("kit/kestrova_kit.exe"), "-x=C:\\input.xml", "-force"])
+    (wine.drive_c / "kit.exe").write_bytes(tool("kit/kestrova_kit.exe").read_bytes())
+    kit = wine.start_command_line('"C:\\kit.exe" "-x=C:\\input.xml" -force')
     window = wine.wait_window("TfKestrovaMain")
     assert window is not None
     probe = window.point(30, (window.bottom - window.top) // 2)

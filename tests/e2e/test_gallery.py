@@ -10,7 +10,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import REPO, WinePrefix, build_dir, close_to, kill_pid, pixel, windows_path
+from harness import REPO, WinePrefix, build_dir, close_to, kill_pid, pixel, tool, wait_until, windows_path
 
 FRAME = (249, 204, 33)
 FRAME_LINE = (186, 166, 100)
@@ -18,17 +18,18 @@ GALLERY_LEFT, GALLERY_TOP = 20, 20  # where the gallery puts its window
 # The rows bar of the gallery: 20 x 403 at 792, 126; 40 rows of 31 pixels.
 BAR_X, BAR_TOP, BAR_HEIGHT = 792 + 10, 126, 403
 SCREENSHOTS = REPO / "docs" / "screenshots"
+WHITE = (255, 255, 255)
+WAIT = 30  # seconds a condition may take before the test fails
 
 
 def gallery_exe() -> Path:
     return build_dir() / "tests" / "win" / "ui" / "kestrova_gallery.exe"
 
 
-pytestmark = pytest.mark.skipif(not gallery_exe().exists(), reason="the gallery is not built")
-
-
 @pytest.fixture(scope="module")
 def prefix(display):
+    # A missing gallery is a broken build, not a reason to skip.
+    assert gallery_exe().is_file(), f"the gallery is not built: {gallery_exe()}"
     wine = WinePrefix(display)
     yield wine
     wine.close()
@@ -58,12 +59,26 @@ class Gallery:
     def positions(self) -> list:
         return [int(line.split()[1]) for line in self.lines() if line.startswith("position ")]
 
-    def shot(self, tmp_path: Path, name: str, box=None):
-        image = self.display.screenshot(tmp_path / name)
+    def wait_positions(self, count: int) -> list:
+        """The logged positions once there are at least `count` of them."""
+        return wait_until(lambda: len(self.positions()) >= count and self.positions(), f"{count} positions")
+
+    def shot(self, tmp_path: Path, name: str, box=None, drawn=None):
+        """A screenshot, taken again until `drawn(image)` holds when a condition is given."""
+        def take():
+            image = self.display.screenshot(tmp_path / name)
+            return image if drawn is None or drawn(image) else None
+        image = wait_until(take, f"{name} to be drawn")
         if os.environ.get("KESTROVA_UPDATE_SCREENSHOTS") == "1":
             SCREENSHOTS.mkdir(parents=True, exist_ok=True)
             (image.crop(box) if box else image).save(SCREENSHOTS / name)
         return image
+
+    def wait_drawn(self, tmp_path: Path):
+        """Waits until the gallery's window is on screen: its white groups list is drawn."""
+        self.wait_line("gallery")
+        self.shot(tmp_path, "gallery.png",
+                  drawn=lambda image: pixel(image, GALLERY_LEFT + 60, GALLERY_TOP + 400) == WHITE)
 
     def end(self):
         kill_pid(self.process)
@@ -99,12 +114,15 @@ def close_button(left, top, width):
     return left + width - 3 - 8, top + 6 + 8
 
 
+def frame_drawn(left, top, height):
+    return lambda image: close_to(pixel(image, left + 3, top + height // 2), FRAME, 2)
+
+
 def test_dialog_frame_colours_and_the_darkened_window_behind(gallery, display, tmp_path):
     g = gallery("dialog", "3", str(1 | 2))  # Yes and No
     left, top, width, height, overlay = dialog_rect(g)
     assert overlay
-    time.sleep(0.5)
-    image = g.shot(tmp_path, "dialog.png", GALLERY_BOX)
+    image = g.shot(tmp_path, "dialog.png", GALLERY_BOX, drawn=frame_drawn(left, top, height))
     middle = top + height // 2
     assert close_to(pixel(image, left + 3, middle), FRAME, 2)                 # left strip
     assert close_to(pixel(image, left + width - 4, middle), FRAME, 2)         # right strip
@@ -133,22 +151,39 @@ def test_dialog_with_no_disabled_window_gets_no_overlay(gallery, display, tmp_pa
     left, top, width, height, overlay = dialog_rect(g)
     assert not overlay
     assert width > 400  # the long message wrapped at half the screen's width
-    time.sleep(0.5)
-    g.shot(tmp_path, "dialog_long.png", (left - 10, top - 10, left + width + 10, top + height + 10))
+    g.shot(tmp_path, "dialog_long.png", (left - 10, top - 10, left + width + 10, top + height + 10),
+           drawn=frame_drawn(left, top, height))
     # The single OK button sits in the right-hand place: 16 pixels from the right, 14 from the bottom.
     display.click(left + width - 16 - 58, top + height - 14 - 12)
     assert g.wait_line("answer ")[1] == "1"
 
 
-def test_splash_cannot_be_closed_with_alt_f4(gallery, display, tmp_path):
+def bring_to_front(prefix, display, class_name: str):
+    """Makes the window of the class the foreground window (a click on it when it is not already)."""
+    rect = prefix.wait_window(class_name)
+    assert rect is not None, class_name
+    if prefix.foreground() != (rect.pid, class_name):
+        display.click(*rect.point((rect.right - rect.left) // 2, 10))
+    wait_until(lambda: prefix.foreground() == (rect.pid, class_name), f"{class_name} in the foreground")
+
+
+def test_splash_refuses_alt_f4_that_closes_an_ordinary_window(gallery, prefix, display, tmp_path):
     g = gallery("splash")
     g.wait_line("splash 1")
-    time.sleep(0.5)
+    bring_to_front(prefix, display, "TfSplash")
     g.shot(tmp_path, "splash.png", GALLERY_BOX)
+    before = len(g.lines())
     display.key("alt+F4")
-    time.sleep(1.0)
-    assert g.lines()[-1] == "splash 1"
+    # The gallery reports the splash every 100 ms: ten reports after the key, all of it still shown.
+    after = wait_until(lambda: len(g.lines()) >= before + 10 and g.lines()[before:], "ten more splash reports")
+    assert set(after) == {"splash 1"}
     assert g.process.poll() is None
+
+    # The same key in the same desktop does close an ordinary window, so it was delivered and refused.
+    ordinary = prefix.start([tool("probe/window_probe.exe"), "--show", "KestrovaOrdinaryWindow"])
+    bring_to_front(prefix, display, "KestrovaOrdinaryWindow")
+    display.key("alt+F4")
+    assert ordinary.wait(WAIT) == 0
 
 
 def test_hidden_splash_enables_the_window_again_and_logs_its_close(prefix, gallery):
@@ -163,27 +198,28 @@ def test_hidden_splash_enables_the_window_again_and_logs_its_close(prefix, galle
         (prefix.drive_c / "kestrovadebug.txt").unlink(missing_ok=True)
 
 
-def test_wheel_scrolls_the_list_under_the_cursor_while_the_search_field_has_the_focus(gallery, display):
+def test_wheel_scrolls_the_list_under_the_cursor_while_the_search_field_has_the_focus(gallery, display, tmp_path):
     g = gallery("controls")
-    g.wait_line("gallery")
-    time.sleep(0.5)
-    display.xdotool("mousemove", "--sync", str(GALLERY_LEFT + 400), str(GALLERY_TOP + 300))
+    g.wait_drawn(tmp_path)
+    rows = (str(GALLERY_LEFT + 400), str(GALLERY_TOP + 300))
+    display.xdotool("mousemove", "--sync", *rows)
     display.xdotool("click", "5")
     g.wait_line("position 93")
     display.xdotool("click", "4")
     g.wait_line("position 0")
-    # Over the groups list (8 groups: nothing to scroll) the rows stay where they are.
+    # Over the groups list (8 groups: nothing to scroll) the rows stay where they are: the next wheel
+    # over the rows is the next position logged.
     display.xdotool("mousemove", "--sync", str(GALLERY_LEFT + 60), str(GALLERY_TOP + 200))
     display.xdotool("click", "5")
-    time.sleep(0.5)
-    assert g.positions() == [93, 0]
+    display.xdotool("mousemove", "--sync", *rows)
+    display.xdotool("click", "5")
+    assert g.wait_positions(3) == [93, 0, 93]
 
 
 def test_track_click_moves_a_page_and_holding_repeats_until_the_tracker_reaches_the_cursor(
         gallery, display, tmp_path):
     g = gallery("controls")
-    g.wait_line("gallery")
-    time.sleep(0.5)
+    g.wait_drawn(tmp_path)
     g.shot(tmp_path, "scrollbar_rest.png", GALLERY_BOX)
     x = GALLERY_LEFT + BAR_X
     # One click below the tracker: one page, the bar's height.
@@ -197,27 +233,28 @@ def test_track_click_moves_a_page_and_holding_repeats_until_the_tracker_reaches_
     display.xdotool("mousedown", "1")
     try:
         g.wait_line("position 837")
-        time.sleep(0.5)
     finally:
         display.xdotool("mouseup", "1")
-    assert g.positions() == [403, 0, 403, 806, 837]
+    # The repeat stopped there: the next position logged is that of one page up.
+    display.xdotool("mousemove", "--sync", str(x), str(GALLERY_TOP + BAR_TOP + 10))
+    display.xdotool("click", "1")
+    assert g.wait_positions(6) == [403, 0, 403, 806, 837, 434]
 
 
 def test_dragging_the_tracker_follows_the_mouse(gallery, display, tmp_path):
     g = gallery("controls")
-    g.wait_line("gallery")
-    time.sleep(0.5)
+    g.wait_drawn(tmp_path)
     x = GALLERY_LEFT + BAR_X
     y = GALLERY_TOP + BAR_TOP + 40
+    # 120 pixels of track are 120 / unitPixels of content (the tracker is 403 * 403 / 1240 long).
+    unit_pixels = (403 - 403 * 403 / 1240) / 837
+    expected = round(120 / unit_pixels)
     display.xdotool("mousemove", "--sync", str(x), str(y))
     display.xdotool("mousedown", "1")
     try:
         display.xdotool("mousemove", "--sync", str(x), str(y + 120))
-        time.sleep(0.5)
+        wait_until(lambda: g.positions() and abs(g.positions()[-1] - expected) <= 3,
+                   f"a position near {expected}: {g.positions()}")
         g.shot(tmp_path, "scrollbar_dragged.png", GALLERY_BOX)
     finally:
         display.xdotool("mouseup", "1")
-    # 120 pixels of track are 120 / unitPixels of content (the tracker is 403 * 403 / 1240 long).
-    last = g.positions()[-1]
-    unit_pixels = (403 - 403 * 403 / 1240) / 837
-    assert abs(last - round(120 / unit_pixels)) <= 3, g.positions()

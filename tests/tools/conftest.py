@@ -5,4 +5,4 @@ REPO = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(REPO / "tools" / "server"))
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
-from harness import display, server, wine  # noqa: E402,F401
+from harness import display, server, wine, wine32  # noqa: E402,F401

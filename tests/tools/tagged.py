@@ -1,33 +1,52 @@
-"""A strict reader of the server's tagged text for the tests: every element must close in order."""
-
-import re
-
-TAG = re.compile(rb"<(/?)([A-Za-z_][A-Za-z0-9_\[\]]*)>")
-
-
-def parse(text: bytes) -> list:
-    """[(name, value)] for the top level, where value is bytes for a leaf or a list for a record.
-    Raises ValueError when tags do not nest."""
-    root = []
-    stack = [("", root, 0)]
-    for match in TAG.finditer(text):
-        closing, name = match.group(1), match.group(2).decode()
-        if not closing:
-            stack.append((name, [], match.end()))
-            continue
-        open_name, children, start = stack.pop() if len(stack) > 1 else (None, None, None)
-        if open_name != name:
-            raise ValueError(f"</{name}> closes <{open_name}> at {match.start()}")
-        value = children if children else text[start:match.start()]
-        stack[-1][1].append((name, value))
-    if len(stack) != 1:
-        raise ValueError(f"<{stack[-1][0]}> is never closed")
-    return root
+"""Tagged text read the way the program reads it, for the tests: taking an element finds the first
+opening tag of the name and the first closing tag of the name anywhere in the text (names compared with
+the letters a to z folded to upper case), gives what lies between them and removes the whole element.
+There is no nesting rule, so a reply whose names collide reads here as wrongly as in the program."""
 
 
-def field(record: list, name: str):
-    return next((v for n, v in record if n == name), None)
+class TagError(LookupError):
+    """The program's failure texts: "Tag <name> not found", "... not close", "... error"."""
 
 
-def all_of(record: list, name: str) -> list:
-    return [v for n, v in record if n == name]
+def take(text: bytes, name: str, raw: bool = False) -> tuple[bytes, bytes]:
+    """(value, text without the element). The value is trimmed of bytes up to 32 unless raw."""
+    upper, tag = text.upper(), name.encode("ascii").upper()
+    opening, closing = b"<" + tag + b">", b"</" + tag + b">"
+    start = upper.find(opening)
+    if start < 0:
+        raise TagError(f"Tag {name} not found")
+    end = upper.find(closing)
+    if end < 0:
+        raise TagError(f"Tag {name} not close")
+    if end < start:
+        raise TagError(f"Tag {name} error")
+    value = text[start + len(opening):end]
+    rest = text[:start] + text[end + len(closing):]
+    return (value if raw else value.strip(bytes(range(33)))), rest
+
+
+def field(text: bytes, name: str, raw: bool = False) -> bytes | None:
+    """The value of the first element of the name, or None when the program would fail to take it."""
+    try:
+        return take(text, name, raw)[0]
+    except TagError:
+        return None
+
+
+def all_of(text: bytes, name: str) -> list[bytes]:
+    """Every value the program's loop takes: the element again and again until taking fails."""
+    values = []
+    while True:
+        try:
+            value, text = take(text, name)
+        except TagError:
+            return values
+        values.append(value)
+
+
+def take_all(text: bytes, *names: str) -> tuple[dict, bytes]:
+    """Takes each name once, in the given order: ({name: value}, what is left). A missing one raises."""
+    values = {}
+    for name in names:
+        values[name], text = take(text, name)
+    return values, text

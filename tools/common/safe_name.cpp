@@ -1,5 +1,7 @@
 #include "common/safe_name.h"
 
+#include "foundation/text.h"
+
 namespace kestrova::tools {
 
 bool IsSafeNamePiece(std::string_view text) {
@@ -24,6 +26,11 @@ bool IsQuotable(std::string_view text) {
   for (unsigned char c : text)
     if (c < 32 || c == '"') return false;
   return true;
+}
+
+bool IsWebAddress(std::string_view url) {
+  return (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) && IsQuotable(url) &&
+         url.find(' ') == std::string_view::npos;
 }
 
 }  // namespace kestrova::tools

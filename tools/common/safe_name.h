@@ -15,4 +15,7 @@ bool IsMd5Hex(std::string_view text);
 // Fit to stand between double quotes in a command line: no double quote, no control character.
 bool IsQuotable(std::string_view text);
 
+// An http:// or https:// address (scheme in any letter case) fit to stand in quotes, without blanks.
+bool IsWebAddress(std::string_view url);
+
 }  // namespace kestrova::tools

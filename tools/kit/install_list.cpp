@@ -8,11 +8,6 @@ namespace kestrova::tools {
 
 namespace {
 
-bool IsWebAddress(const std::string& url) {
-  return (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) && IsQuotable(url) &&
-         url.find(' ') == std::string::npos;
-}
-
 std::optional<std::string> CheckItem(const InstallItem& item) {
   if (!IsSafeNamePiece(item.id)) return "the id \"" + item.id + "\" is no plain name";
   if (item.name.empty() || !IsQuotable(item.name)) return "item " + item.id + ": bad name";
@@ -27,6 +22,17 @@ std::optional<std::string> CheckItem(const InstallItem& item) {
 
 InstallList ParseInstallList(std::string text) {
   InstallList list;
+  std::string mode;
+  if (TakeElement("KIT_MODE", text, mode)) {
+    for (const std::string& word : SplitCommandLine(mode)) {
+      if (word == "hidden")
+        list.hidden = true;
+      else if (word == "hold")
+        list.hold = true;
+      else
+        list.refused.push_back("unknown kit mode \"" + word + "\"");
+    }
+  }
   std::string container;
   if (!TakeElement("INSTALL", text, container)) return list;
   TaggedText records(std::move(container));
@@ -51,17 +57,25 @@ InstallList ParseInstallList(std::string text) {
   return list;
 }
 
-std::string SetupCommandLine(const std::string& setupPath, const InstallItem& item, const std::string& iconFile) {
+std::string SetupCommandLine(const std::string& setupPath, const InstallItem& item,
+                             const std::string& iconFile) {
   std::string line = "\"" + setupPath + "\" /silent \"/id=" + item.id + "\" \"/name=" + item.name +
                      "\" \"/version=" + item.version + "\" /view=" + (item.view64 ? "64" : "32");
   if (!iconFile.empty()) line += " \"/icon=" + iconFile + "\"";
   return line;
 }
 
-std::optional<std::string> InputFileParam(const std::vector<std::string>& params) {
-  for (size_t i = 1; i < params.size(); ++i)
-    if (StartsWithNoCase(params[i], "-x=") && params[i].size() > 3) return params[i].substr(3);
-  return std::nullopt;
+std::optional<std::string> KitInputFile(std::string_view commandLine, std::string_view kitPath) {
+  constexpr std::string_view kSwitch = "\" \"-x=";
+  constexpr std::string_view kTail = "\" -force";
+  const size_t fileStart = 1 + kitPath.size() + kSwitch.size();
+  if (commandLine.size() < fileStart + kTail.size() || commandLine.front() != '"' ||
+      !EqualsNoCase(commandLine.substr(1, kitPath.size()), kitPath) ||
+      commandLine.substr(1 + kitPath.size(), kSwitch.size()) != kSwitch || !commandLine.ends_with(kTail))
+    return std::nullopt;
+  std::string_view file = commandLine.substr(fileStart, commandLine.size() - fileStart - kTail.size());
+  if (file.empty() || file.find('"') != std::string_view::npos) return std::nullopt;
+  return std::string(file);
 }
 
 }  // namespace kestrova::tools

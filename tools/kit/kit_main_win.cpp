@@ -1,9 +1,13 @@
-// The reference installer kit:  kestrova_kit.exe "-x=<input file>" -force
+// The reference installer kit:  "<kit>" "-x=<input file>" -force  (exactly so, as the updater starts it)
 // Shows a window of class "TfKestrovaMain" with the installation list and a progress bar while it
 // installs; exits 0 when every application was installed, else shows the failure for a moment and
-// exits non-zero.
+// exits non-zero. A command line of any other form is refused at once, without a window. Each start and
+// end is recorded in "kit.log" of the reference folder. Test modes from the input's KIT_MODE: "hidden"
+// never shows the window; "hold" keeps the kit open after its work until a file "kit.end" appears in the
+// reference folder (the kit deletes it and ends).
 
 #include <windows.h>
+// after windows.h, whose types it uses
 #include <commctrl.h>
 
 #include <mutex>
@@ -11,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/reference_folder_win.h"
 #include "foundation/environment_win.h"
 #include "kit/install_list.h"
 #include "kit/kit_runner_win.h"
@@ -27,9 +32,10 @@ constexpr UINT kDoneMessage = WM_APP + 2;
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kSuccessLingerMs = 800;
 constexpr UINT kFailureLingerMs = 3000;
+constexpr UINT kHoldPollMs = 100;
 constexpr char kSomeFailedText[] = "Some applications could not be installed.";
 
-enum ExitCode { kInstalled = 0, kBadCommandLine = 1, kItemFailed = 2, kNothingToInstall = 3 };
+enum ExitCode { kInstalled = 0, kBadInput = 1, kItemFailed = 2, kNothingToInstall = 3, kRefused = 4 };
 
 // The window's state; the worker hands steps over under the lock and posts kStepMessage.
 struct KitWindow {
@@ -46,11 +52,16 @@ struct KitWindow {
 
 const char* StateText(ItemState state) {
   switch (state) {
-    case ItemState::Waiting: return "waiting";
-    case ItemState::Downloading: return "downloading";
-    case ItemState::Installing: return "installing";
-    case ItemState::Done: return "installed";
-    case ItemState::Failed: return "FAILED";
+    case ItemState::Waiting:
+      return "waiting";
+    case ItemState::Downloading:
+      return "downloading";
+    case ItemState::Installing:
+      return "installing";
+    case ItemState::Done:
+      return "installed";
+    case ItemState::Failed:
+      return "FAILED";
   }
   return "";
 }
@@ -80,6 +91,11 @@ void ShowSteps(KitWindow& kit) {
   }
 }
 
+// The test's word to end a holding kit: the marker file, taken away as it is seen.
+bool TakeEndMarker() {
+  return DeleteFileA((kestrova::tools::ReferenceFolder() + "\\kit.end").c_str()) != FALSE;
+}
+
 void Finish(KitWindow& kit, int exitCode, const std::string& message) {
   kit.exitCode = exitCode;
   SetWindowTextA(kit.status, message.c_str());
@@ -91,8 +107,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   try {
     switch (message) {
       case WM_NCCREATE:
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        SetWindowLongPtrA(
+            window, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
         break;
       case kStepMessage:
         if (kit) ShowSteps(*kit);
@@ -106,7 +123,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
       case WM_TIMER:
-        if (wParam == kCloseTimer) DestroyWindow(window);
+        if (wParam != kCloseTimer) return 0;
+        if (kit && kit->items.hold && !TakeEndMarker())
+          SetTimer(window, kCloseTimer, kHoldPollMs, nullptr);
+        else
+          DestroyWindow(window);
         return 0;
       case WM_CLOSE:
         return 0;  // the kit ends by itself when its work is done
@@ -131,14 +152,14 @@ bool CreateKitWindow(HINSTANCE instance, KitWindow& kit) {
   wc.lpszClassName = kClassName;
   if (!RegisterClassA(&wc)) return false;
   kit.window = CreateWindowExA(0, kClassName, "Kestrova - installing applications",
-                               WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320,
-                               nullptr, nullptr, instance, &kit);
+                               WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX, CW_USEDEFAULT, CW_USEDEFAULT, 480,
+                               320, nullptr, nullptr, instance, &kit);
   if (!kit.window) return false;
   HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  kit.status = CreateWindowExA(0, "STATIC", "Preparing...", WS_CHILD | WS_VISIBLE, 12, 10, 440, 20, kit.window,
-                               nullptr, instance, nullptr);
-  kit.list = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOSEL, 12,
-                             36, 440, 200, kit.window, nullptr, instance, nullptr);
+  kit.status = CreateWindowExA(0, "STATIC", "Preparing...", WS_CHILD | WS_VISIBLE, 12, 10, 440, 20,
+                               kit.window, nullptr, instance, nullptr);
+  kit.list = CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOSEL,
+                             12, 36, 440, 200, kit.window, nullptr, instance, nullptr);
   kit.progress = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 12, 246, 440, 20, kit.window,
                                  nullptr, instance, nullptr);
   for (HWND child : {kit.status, kit.list, kit.progress}) SendMessageA(child, WM_SETFONT, WPARAM(font), TRUE);
@@ -151,26 +172,25 @@ bool CreateKitWindow(HINSTANCE instance, KitWindow& kit) {
     std::string line = "Refused: " + refused;
     SendMessageA(kit.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   }
-  ShowWindow(kit.window, SW_SHOWNORMAL);
-  UpdateWindow(kit.window);
+  if (!kit.items.hidden) {
+    ShowWindow(kit.window, SW_SHOWNORMAL);
+    UpdateWindow(kit.window);
+  }
   return true;
 }
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int Run(HINSTANCE instance, const std::string& input) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
 
   KitWindow kit;
-  std::optional<std::string> input = kestrova::tools::InputFileParam(kestrova::CommandLineParams());
-  std::string text = input ? kestrova::ReadTextFile(*input) : std::string();
+  std::string text = kestrova::ReadTextFile(input);
   kit.items = kestrova::tools::ParseInstallList(text);
-  if (!CreateKitWindow(instance, kit)) return kBadCommandLine;
+  if (!CreateKitWindow(instance, kit)) return kBadInput;
 
   std::thread worker;
-  if (!input || text.empty()) {
-    Finish(kit, kBadCommandLine, "The installation list could not be read.");
+  if (text.empty()) {
+    Finish(kit, kBadInput, "The installation list could not be read.");
   } else if (kit.items.items.empty() && !kit.items.refused.empty()) {
     Finish(kit, kItemFailed, kSomeFailedText);  // every item was refused: a failure, not an empty list
   } else if (kit.items.items.empty()) {
@@ -196,4 +216,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   }
   if (worker.joinable()) worker.join();
   return kit.exitCode;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  using kestrova::tools::AppendRecord;
+  using kestrova::tools::RecordLine;
+  const std::string commandLine = GetCommandLineA();
+  std::optional<std::string> input = kestrova::tools::KitInputFile(commandLine, kestrova::ExecutablePath());
+  AppendRecord("kit", RecordLine()
+                          .Text("event", "start")
+                          .Text("commandline", commandLine)
+                          .Flag("accepted", input.has_value()));
+  const int exitCode = input ? Run(instance, *input) : kRefused;
+  AppendRecord("kit", RecordLine().Text("event", "end").Number("exit", exitCode));
+  return exitCode;
 }

@@ -1,46 +1,37 @@
-// The reference version-detection plug-in. Versions come from the Uninstall entries by the rules
-// compiled in as a resource; the block operations only count their calls in the registry, so that
-// tests can see what the host called.
+// The reference version-detection plug-in. Versions come from the Uninstall entries by the rules in
+// "plugin-rules.txt" of the reference folder, read at every call so that a test may change them between
+// two requests. Every call is appended to "plugin.log" there, with the file name of the build that
+// answered: the block calls in order and each AppVer identifier exactly as received.
+// Built twice: kestrova_plugin.dll, and kestrova_plugin_noappver.dll without AppVer (a build the host
+// must cope with).
 
 #include <windows.h>
 
 #include <string>
 
-#include "foundation/win_handle.h"
+#include "common/reference_folder_win.h"
+#include "foundation/environment_win.h"
 #include "plugin/plugin_api.h"
-#include "plugin/plugin_resources.h"
 #include "plugin/uninstall_entries_win.h"
 #include "plugin/version_rules.h"
 
 namespace {
 
+using kestrova::tools::RecordLine;
+
 HMODULE g_module = nullptr;  // set once by DllMain
 
-constexpr char kCallsKey[] = "Software\\Kestrova Reference\\Plugin";
-
-std::string RulesText() {
-  HRSRC found = FindResourceA(g_module, MAKEINTRESOURCEA(IDR_VERSION_RULES), MAKEINTRESOURCEA(10));  // RT_RCDATA
-  HGLOBAL loaded = found ? LoadResource(g_module, found) : nullptr;
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  return data ? std::string(static_cast<const char*>(data), SizeofResource(g_module, found)) : std::string();
+std::string ModuleFileName() {
+  char path[MAX_PATH] = {};
+  DWORD size = GetModuleFileNameA(g_module, path, MAX_PATH);
+  std::string name(path, size < MAX_PATH ? size : 0);
+  size_t slash = name.find_last_of("\\/");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-void RecordCall(const char* name, const char* blockText = nullptr) {
-  HKEY raw = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kCallsKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &raw,
-                      nullptr) != ERROR_SUCCESS)
-    return;
-  kestrova::UniqueHkey key(raw);
-  DWORD count = 0;
-  DWORD size = sizeof count;
-  if (RegQueryValueExA(key.get(), name, nullptr, nullptr, reinterpret_cast<BYTE*>(&count), &size) != ERROR_SUCCESS)
-    count = 0;
-  ++count;
-  RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
-  if (blockText)
-    RegSetValueExA(key.get(), "BlockText", 0, REG_SZ, reinterpret_cast<const BYTE*>(blockText),
-                   static_cast<DWORD>(std::string(blockText).size() + 1));
-}
+RecordLine Call(const char* name) { return RecordLine().Text("module", ModuleFileName()).Text("call", name); }
+
+void Record(const RecordLine& line) { kestrova::tools::AppendRecord("plugin", line); }
 
 }  // namespace
 
@@ -54,21 +45,28 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   return TRUE;
 }
 
+#ifndef KESTROVA_PLUGIN_WITHOUT_APPVER
 __declspec(dllexport) void __stdcall AppVer(const unsigned char* id, char* out) {
   if (out == nullptr) return;
   try {
+    const std::string identifier = kestrova::tools::FromLengthPrefixed(id);
+    Record(Call("AppVer").Text("id", identifier));
+    const std::string rules =
+        kestrova::ReadTextFile(kestrova::tools::ReferenceFolder() + "\\plugin-rules.txt");
     std::string versions = kestrova::tools::InstalledVersions(
-        kestrova::tools::FromLengthPrefixed(id), kestrova::tools::ParseVersionRules(RulesText()),
-        kestrova::tools::ReadUninstallEntries());
+        identifier, kestrova::tools::ParseVersionRules(rules), kestrova::tools::ReadUninstallEntries());
     kestrova::tools::CopyTerminated(versions, out, kestrova::plugin::kAppVerBufferSize);
   } catch (...) {
     out[0] = '\0';  // nothing may unwind into the host
   }
 }
+#endif
 
-__declspec(dllexport) void __stdcall StartBlock(const char* text) { RecordCall("StartBlock", text ? text : ""); }
-__declspec(dllexport) void __stdcall EndBlock() { RecordCall("EndBlock"); }
-__declspec(dllexport) void __stdcall PauseBlock() { RecordCall("PauseBlock"); }
-__declspec(dllexport) void __stdcall ResumeBlock() { RecordCall("ResumeBlock"); }
+__declspec(dllexport) void __stdcall StartBlock(const char* text) {
+  Record(Call("StartBlock").Text("text", text ? text : ""));
+}
+__declspec(dllexport) void __stdcall EndBlock() { Record(Call("EndBlock")); }
+__declspec(dllexport) void __stdcall PauseBlock() { Record(Call("PauseBlock")); }
+__declspec(dllexport) void __stdcall ResumeBlock() { Record(Call("ResumeBlock")); }
 
 }  // extern "C"

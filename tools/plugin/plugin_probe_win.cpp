@@ -1,7 +1,7 @@
 // Loads a version-detection plug-in the way the updater does and calls its exports, for tests:
 //   plugin_probe.exe <plugin.dll> ver:<id> | start:<text> | end | pause | resume ...
 // Prints one line per "ver:" command: the id, "=", the text AppVer wrote. Exit code 2 when the
-// library or an export is missing.
+// library is missing or a command needs an export the library lacks.
 
 #include <windows.h>
 
@@ -39,13 +39,19 @@ int main() {
   auto endBlock = Export<BlockFn>(module.get(), "EndBlock");
   auto pauseBlock = Export<BlockFn>(module.get(), "PauseBlock");
   auto resumeBlock = Export<BlockFn>(module.get(), "ResumeBlock");
-  if (!appVer || !startBlock || !endBlock || !pauseBlock || !resumeBlock) {
-    std::fprintf(stderr, "an export is missing\n");
-    return 2;
-  }
   std::vector<char> buffer(kAppVerBufferSize, 'x');  // not cleared, as the updater does
   for (size_t i = 2; i < params.size(); ++i) {
     const std::string& command = params[i];
+    const bool missing = command.rfind("ver:", 0) == 0     ? !appVer
+                         : command.rfind("start:", 0) == 0 ? !startBlock
+                         : command == "end"                ? !endBlock
+                         : command == "pause"              ? !pauseBlock
+                         : command == "resume"             ? !resumeBlock
+                                                           : false;
+    if (missing) {
+      std::fprintf(stderr, "the export for %s is missing\n", command.c_str());
+      return 2;
+    }
     if (command.rfind("ver:", 0) == 0) {
       std::string id = command.substr(4, 255);
       std::string prefixed(1, static_cast<char>(id.size()));

@@ -2,6 +2,11 @@
 //   window_probe.exe <class name> [timeout ms]
 // Prints "<process id> <left> <top> <right> <bottom>" (screen coordinates) and exits 0 as soon as one
 // exists; exits 1 after the time-out (30 s by default), 2 without a class name.
+//   window_probe.exe --foreground
+// Prints "<process id> <class name>" of the foreground window; exits 1 when there is none.
+//   window_probe.exe --show <class name>
+// Shows an ordinary top-level window of that class (what the default window procedure does, nothing
+// more) and exits 0 when it is closed.
 
 #include <windows.h>
 
@@ -28,11 +33,50 @@ BOOL CALLBACK Visit(HWND window, LPARAM param) {
   return FALSE;
 }
 
+// An ordinary window: Alt+F4 or the close button destroys it, and that ends the program.
+LRESULT CALLBACK OrdinaryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int ShowOrdinaryWindow(const std::string& className) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OrdinaryWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = className.c_str();
+  if (!RegisterClassA(&wc)) return 2;
+  HWND window = CreateWindowExA(0, className.c_str(), className.c_str(), WS_OVERLAPPEDWINDOW, 100, 100, 320,
+                                200, nullptr, nullptr, wc.hInstance, nullptr);
+  if (window == nullptr) return 2;
+  ShowWindow(window, SW_SHOWNORMAL);
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   std::vector<std::string> params = kestrova::CommandLineParams();
   if (params.size() < 2) return 2;
+  if (params[1] == "--show") return params.size() > 2 ? ShowOrdinaryWindow(params[2]) : 2;
+  if (params[1] == "--foreground") {
+    HWND window = GetForegroundWindow();
+    char className[256] = {};
+    if (window == nullptr || GetClassNameA(window, className, sizeof className) == 0) return 1;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    std::printf("%lu %s\n", static_cast<unsigned long>(processId), className);
+    return 0;
+  }
   DWORD timeoutMs = params.size() > 2 ? std::strtoul(params[2].c_str(), nullptr, 10) : 30000;
   DWORD start = GetTickCount();
   do {
@@ -43,7 +87,8 @@ int main() {
       GetWindowThreadProcessId(search.found, &processId);
       RECT r{};
       GetWindowRect(search.found, &r);
-      std::printf("%lu %ld %ld %ld %ld\n", static_cast<unsigned long>(processId), r.left, r.top, r.right, r.bottom);
+      std::printf("%lu %ld %ld %ld %ld\n", static_cast<unsigned long>(processId), r.left, r.top, r.right,
+                  r.bottom);
       return 0;
     }
     Sleep(20);

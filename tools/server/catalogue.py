@@ -1,14 +1,22 @@
 """The product server's data: catalogue, news, plug-in rules and the files it announces, and the
 replies built from them. Replies are 8-bit text in Windows-1252, except group translations (UTF-8)."""
 
+import codecs
 import hashlib
 import json
 from dataclasses import dataclass, field
 from pathlib import Path
 
-import versions
+from versions import compare_versions as versions_compare
 
 TEXT_ENCODING = "cp1252"
+# Windows-1252 leaves five byte values undefined; Windows maps each to the code point of the same value.
+codecs.register_error("kestrova-undefined", lambda e: (e.object[e.start:e.end].decode("latin-1"), e.end))
+
+
+def decode_text(data: bytes) -> str:
+    """8-bit text as the program's code page reads it."""
+    return data.decode(TEXT_ENCODING, "kestrova-undefined")
 
 
 def element(name: str, value: str | bytes) -> bytes:
@@ -23,12 +31,14 @@ def md5_hex(data: bytes) -> str:
 
 @dataclass
 class App:
+    """A catalogue record. Every field but the id may be missing (None), for the replies that must show
+    how the updater takes a record without one."""
     id: str
-    name: str
-    sname: str
-    cat: str
-    ver: str = ""
-    desc: str = ""
+    name: str | None = None
+    sname: str | None = None
+    cat: str | None = None
+    ver: str | None = None
+    desc: str | None = None
     vercomplet: list = field(default_factory=list)
 
 
@@ -41,7 +51,9 @@ class NewsItem:
 
 
 class DataSet:
-    """One data folder: catalogue.json, news.json, icons/<id>.ico."""
+    """One data folder: catalogue.json, news.json, icons/<id>.ico. In catalogue.json an application's
+    fields other than "id" may be left out, and a translation may be null (its record then has an "id"
+    and no "translation")."""
 
     def __init__(self, folder: Path):
         self.folder = Path(folder)
@@ -49,9 +61,9 @@ class DataSet:
         self.groups = [(str(g["id"]), g["name"]) for g in doc["groups"]]
         self.translations = {lng: {str(k): v for k, v in names.items()}
                              for lng, names in doc.get("translations", {}).items()}
-        self.apps = [App(id=str(a["id"]), name=a["name"], sname=a["sname"], cat=str(a["cat"]),
-                         ver=a.get("ver", ""), desc=a.get("desc", ""),
-                         vercomplet=list(a.get("vercomplet", []))) for a in doc["apps"]]
+        self.apps = [App(id=str(a["id"]), name=a.get("name"), sname=a.get("sname"),
+                         cat=None if a.get("cat") is None else str(a["cat"]), ver=a.get("ver"),
+                         desc=a.get("desc"), vercomplet=list(a.get("vercomplet", []))) for a in doc["apps"]]
         self.updblock = doc.get("updblock")
         news_path = self.folder / "news.json"
         news = json.loads(news_path.read_text(encoding="utf-8")) if news_path.exists() else []
@@ -70,30 +82,32 @@ class DataSet:
 
     # Replies -------------------------------------------------------------------------------------
 
-    def catalogue_body(self, lng: str) -> bytes:
-        out = [element("groups", b"".join(
-            element("cat", element("id", gid) + element("name", name)) for gid, name in self.groups))]
+    def catalogue_parts(self, lng: str, versions: dict) -> list:
+        """[(name, element)] of "groups", "groups_lng" (when the language has translations) and "apps";
+        `versions` replaces the catalogue's "ver" of the applications it names."""
+        parts = [("groups", element("groups", b"".join(
+            element("cat", element("id", gid) + element("name", name)) for gid, name in self.groups)))]
         names = self.translations.get(lng)
         if names:
-            out.append(element("groups_lng", b"".join(
-                element("cat", element("id", gid) + element("translation", text.encode("utf-8")))
-                for gid, text in names.items())))
+            parts.append(("groups_lng", element("groups_lng", b"".join(
+                element("cat", element("id", gid)
+                        + (element("translation", text.encode("utf-8")) if text is not None else b""))
+                for gid, text in names.items()))))
         apps = []
         for a in self.apps:
-            rec = [element("id", a.id), element("name", a.name), element("sname", a.sname),
-                   element("cat", a.cat)]
-            if a.ver:
-                rec.append(element("ver", a.ver))
-            if a.desc:
-                rec.append(element("desc", a.desc))
+            ver = versions.get(a.id, a.ver)
+            rec = [element(name, value) for name, value in (("id", a.id), ("name", a.name), ("sname", a.sname),
+                                                            ("cat", a.cat), ("ver", ver), ("desc", a.desc))
+                   if value is not None]
             rec += [element("vercomplet", v) for v in a.vercomplet]
             apps.append(element("app", b"".join(rec)))
-        out.append(element("apps", b"\r\n".join(apps)))
-        return b"\r\n".join(out)
+        parts.append(("apps", element("apps", b"\r\n".join(apps))))
+        return parts
 
-    def update_decisions(self, allapps) -> list:
-        """(u, id, catalogue version, judged version) for each entry the catalogue knows. The judged
-        version is the first one the plug-in reported, the one the updater shows as installed."""
+    def update_decisions(self, allapps, versions: dict, offers: dict) -> list:
+        """(u, id, offered version, judged version) for each entry the catalogue knows. The judged
+        version is the first one the plug-in reported, the one the updater shows as installed; the offer
+        is the catalogue's version (`versions` replacing it) unless `offers` names another."""
         result = []
         entries = allapps.values() if isinstance(allapps, dict) else []
         for entry in entries:
@@ -105,8 +119,9 @@ class DataSet:
             if app is None or not found:
                 continue
             mine = str(found[0])
-            newer = bool(app.ver) and versions.compare_versions(app.ver, mine) > 0
-            result.append(("y" if newer else "n", app.id, app.ver or mine, mine))
+            offer = offers.get(app.id) or versions.get(app.id, app.ver)
+            newer = bool(offer) and versions_compare(offer, mine) > 0
+            result.append(("y" if newer else "n", app.id, offer or mine, mine))
         return result
 
     def news_after(self, known: dict) -> list:

@@ -1,18 +1,20 @@
 #pragma once
-// The companion update program's inputs:
-//   tarnupd.exe APP:<tag> VER:<version> "FILE:<data file>"
-// and the data file the updater writes:
-//   <UPDATER_DATA>...<DEFAULT>address</DEFAULT></UPDATER_DATA>
-// where the server's update data holds <URL> (the new updater) and <MD5> (its digest).
+// The companion update program's inputs, accepted only in the one form the updater produces:
+//   "<tarnupd's own path>" APP:<UPD|RPD> VER:<version> "FILE:<data file>"
+// where the data file is named after its creation time (2024-1-5_13-7-9-123.xml) and holds one line:
+//   <UPDATER_DATA><server's update data><DEFAULT>address</DEFAULT></UPDATER_DATA>
+// The server's update data holds <URL> (the new updater), <MD5> (its digest) and optionally <WAIT> (how
+// many milliseconds to wait at most for the running updater to close; 60,000 when absent). DEFAULT is
+// the download page ("/download.htm") for "UPD", the server's root address for "RPD".
 
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace kestrova::tools {
 
 struct UpdateRequest {
-  std::string appTag;
+  std::string appTag;  // "UPD" or "RPD"
   std::string version;
   std::string dataFile;
 };
@@ -20,13 +22,21 @@ struct UpdateRequest {
 struct UpdateSource {
   std::string url;  // <URL>, else <DEFAULT>
   std::string md5;
+  unsigned long waitMs = 60000;
 };
 
-// Params as SplitCommandLine gives them; nothing without "FILE:".
-std::optional<UpdateRequest> ParseUpdateRequest(const std::vector<std::string>& params);
+// Nothing, with the reason in `error`, for any other form, for a tarnupd path that is not `ownPath`
+// (letter case aside), or for a data file whose name is not a creation time.
+std::optional<UpdateRequest> ParseUpdateRequest(std::string_view commandLine, std::string_view ownPath,
+                                                std::string& error);
 
-// Nothing when the data names no http(s) address or no 32-digit digest: an unchecked program is never
-// installed.
-std::optional<UpdateSource> ParseUpdateData(std::string text);
+// The name part of a data file: year-month-day_hour-minute-second-millisecond.xml, each number in
+// decimal without leading zeros and within its range.
+bool IsDataFileName(std::string_view name);
+
+// Nothing, with the reason in `error`, when the data is not of the form above for the tag, names no
+// http(s) address or no 32-digit digest: an unchecked program is never installed.
+std::optional<UpdateSource> ParseUpdateData(std::string_view text, std::string_view appTag,
+                                            std::string& error);
 
 }  // namespace kestrova::tools

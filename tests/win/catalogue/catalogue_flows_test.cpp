@@ -1,7 +1,7 @@
 // The catalogue's flows against the reference server and the reference plug-in: plug-in announcements,
 // the checked load of the plug-in, the catalogue load with its update check, the icon cache, the
-// self-update paths and the ignore dialog. The tests run in this order and share the process's
-// plug-in, as the program does.
+// self-update paths and the ignore dialog. The tests share the process's plug-in, as the program does;
+// each writes the plug-in's rules it needs and reads only the plug-in calls it caused.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winhttp.h>
@@ -25,122 +25,20 @@
 #include "selfupdate/self_update_win.h"
 #include "selfupdate/update_data.h"
 #include "views/ignore_dialog_win.h"
-#include "win/catalogue/recording_window.h"
-#include "win/server_log.h"
+#include "win/catalogue/reference_world.h"
 
 namespace kestrova {
 namespace {
 
-constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr char kPluginCallsKey[] = "Software\\Kestrova Reference\\Plugin";
-
-std::string Base() {
-  const char* port = std::getenv("KESTROVA_TEST_PORT");
-  return std::string("http://127.0.0.1:") + (port ? port : "9");
-}
-
-// A JSON knob for the server (POST /_control), sent synchronously.
-bool Control(const std::string& json) {
-  HINTERNET session = WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_NO_PROXY, nullptr, nullptr, 0);
-  HINTERNET connection = WinHttpConnect(
-      session, L"127.0.0.1", static_cast<INTERNET_PORT>(std::atoi(std::getenv("KESTROVA_TEST_PORT"))), 0);
-  HINTERNET request = WinHttpOpenRequest(connection, L"POST", L"/_control", nullptr, nullptr, nullptr, 0);
-  const bool ok = request &&
-                  WinHttpSendRequest(request, L"Content-Type: application/json", static_cast<DWORD>(-1),
-                                     const_cast<char*>(json.data()), static_cast<DWORD>(json.size()),
-                                     static_cast<DWORD>(json.size()), 0) &&
-                  WinHttpReceiveResponse(request, nullptr);
-  WinHttpCloseHandle(request);
-  WinHttpCloseHandle(connection);
-  WinHttpCloseHandle(session);
-  return ok;
-}
-
-using testing::HostPath;
-using testing::LastRequest;
-using testing::Requests;
-using testing::ServerLog;
-
-void SetString(HKEY root, const std::string& key, const char* name, const std::string& value) {
-  HKEY k = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), 0);
-  RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(k);
-}
-
-std::string GetString(const std::string& key, const char* name) {
-  char buffer[1024] = {};
-  DWORD size = sizeof buffer;
-  if (RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size) != 0)
-    return "<none>";
-  return buffer;
-}
-
-DWORD GetCount(const char* name) {
-  DWORD value = 0, size = sizeof value;
-  RegGetValueA(HKEY_CURRENT_USER, kPluginCallsKey, name, RRF_RT_REG_DWORD, nullptr, &value, &size);
-  return value;
-}
-
-void Install(const std::string& id, const std::string& name, const std::string& version) {
-  SetString(HKEY_CURRENT_USER, kUninstallKey + std::string("KestrovaTest_") + id, "DisplayName", name);
-  SetString(HKEY_CURRENT_USER, kUninstallKey + std::string("KestrovaTest_") + id, "DisplayVersion", version);
-}
-
-std::string ReadFile(const std::string& path) { return ReadTextFile(path); }
-
-// The published plug-in, as the server announces it.
-std::string PublishedPlugin() {
-  std::ifstream in(HostPath("KESTROVA_PLUGIN_FILE"), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD limitMs = 30000) {
-  const DWORD start = GetTickCount();
-  WaitProcessingMessages([&] { return !done() && GetTickCount() - start < limitMs; }, 10);
-  return done();
-}
-
-class CatalogueFlows : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
-    ASSERT_TRUE(Control(R"({"reset": true})"));
-    ClearRegistry();
-    EnsureDataFolder();
-    SetMainWindowPort(&window);
-  }
-  // The prefix is shared with later tests, which must not see this test's settings or plug-in calls.
-  void TearDown() override {
-    SetMainWindowPort(nullptr);
-    ClearRegistry();
-  }
-  static void ClearRegistry() {
-    for (const char* key : {kProgramKey, kDataKey, kPluginCallsKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
-    for (const char* id : {"101", "102", "201"})
-      RegDeleteTreeA(HKEY_CURRENT_USER, (kUninstallKey + std::string("KestrovaTest_") + id).c_str());
-  }
-
-  // Icons arrive whenever messages are processed; the bell's calls are picked out of them.
-  std::string LastBell() const {
-    std::string last;
-    for (const auto& call : window.calls) {
-      if (call.rfind("bell:", 0) == 0) last = call;
-    }
-    return last;
-  }
-
-  testing::RecordingWindow window;
-};
+using namespace testing;
+using CatalogueFlows = ReferenceWorldTest;
 
 TEST_F(CatalogueFlows, PluginAnnouncements) {
   const std::string plugin = PublishedPlugin();
   const std::string digest = StringMd5(plugin);
   ASSERT_EQ(digest.size(), 32u);
   const std::string url = "<DLLURL>" + Base() + "/files/kestrova_plugin.dll</DLLURL>";
+  UnloadPlugin();
   DeleteFileA(PluginPath(digest).c_str());
 
   // A digest without an address: one message, nothing else.
@@ -150,14 +48,7 @@ TEST_F(CatalogueFlows, PluginAnnouncements) {
 
   // A body that does not match its announced digest is thrown away.
   ASSERT_TRUE(Control(R"({"bad_digest": ["plugin"]})"));
-  std::string announced;
-  {
-    auto request = std::make_unique<TConectPHP>();
-    request->SetUrl(Base() + "/dll.php");
-    request->Start();
-    WaitProcessingMessages([&] { return request->busy(); }, 5);
-    announced = request->reply();
-  }
+  const std::string announced = Fetch("/dll.php");
   ASSERT_NE(announced.find("DLLURL"), std::string::npos) << announced;
   EXPECT_TRUE(Plugin().InstallNewDllIfNeeded(announced));
   EXPECT_EQ(GetString(kDataKey, "lastdll"), "<none>");
@@ -195,28 +86,39 @@ TEST_F(CatalogueFlows, PluginAnnouncements) {
 }
 
 TEST_F(CatalogueFlows, PluginLoadsOnlyWhenItsContentsMatchItsName) {
-  const std::string digest = StringMd5(PublishedPlugin());
+  const std::string plugin = PublishedPlugin();
+  const std::string digest = StringMd5(plugin);
   const std::string forged = "fedcba9876543210fedcba9876543210";
-  CopyFileA(PluginPath(digest).c_str(), PluginPath(forged).c_str(), FALSE);  // a real library, wrong name
+  UnloadPlugin();
+  WriteTextFile(PluginPath(digest), plugin);
+  WriteTextFile(PluginPath(forged), plugin);  // a real library under a name its contents do not give
   SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", forged);
   Plugin().SetBlockText("block <one>");
   Plugin().LoadVerDll();
   EXPECT_FALSE(Plugin().HasAppVer());
-  EXPECT_EQ(GetCount("StartBlock"), 0u);
   DeleteFileA(PluginPath(forged).c_str());
+  for (const auto& call : ModuleCalls()) EXPECT_EQ(call.find(forged), std::string::npos) << call;
+  DeleteFileA(kPluginLog);
 
   SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", digest);
   Plugin().LoadVerDll();
   ASSERT_TRUE(Plugin().HasAppVer());
-  EXPECT_EQ(GetCount("StartBlock"), 1u);
-  EXPECT_EQ(GetString(kPluginCallsKey, "BlockText"), "block <one>");
   Plugin().LoadVerDll();  // a reload ends the block of the one it replaces
-  EXPECT_EQ(GetCount("EndBlock"), 1u);
-  EXPECT_EQ(GetCount("StartBlock"), 2u);
+  const std::string module = digest + ".dll ";
+  EXPECT_EQ(ModuleCalls(),
+            (std::vector<std::string>{module + "StartBlock", module + "EndBlock", module + "StartBlock"}));
+  ASSERT_EQ(PluginCalls("StartBlock").size(), 2u);
+  EXPECT_EQ(RecordField(PluginCalls("StartBlock")[0], "text"), "block <one>");
 
+  // The rules are read at every call: the same identifier answers by the rules of the moment.
   Install("101", "Larchfield Browser", "47.0");
   EXPECT_EQ(Plugin().QueryAppVersions("101"), (std::vector<std::string>{"47.0"}));
   EXPECT_TRUE(Plugin().QueryAppVersions("102").empty());
+  WritePluginRules("101\tAnother Browser\n");
+  EXPECT_TRUE(Plugin().QueryAppVersions("101").empty());
+  const auto asked = PluginCalls("AppVer");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(RecordField(asked[1], "id"), "102");
 }
 
 TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurrentOnes) {
@@ -239,36 +141,27 @@ TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurren
   EXPECT_EQ(LastBell(), "bell:1");
   EXPECT_FALSE(window.Has("popup:"));  // code 1: only the bell
   // A 64-bit Windows: the 64-bit record takes the place of its 32-bit twin.
-  auto find = [&](const std::string& id) -> AppPtr {
-    for (const AppPtr& app : state.apps) {
-      if (app->id == id) return app;
-    }
-    return nullptr;
-  };
-  EXPECT_EQ(find("401"), nullptr);
-  ASSERT_NE(find("402"), nullptr);
-  EXPECT_EQ(find("402")->twinId, "401");
-  EXPECT_EQ(find("402")->shortName, "packrat");
+  EXPECT_EQ(FindApp("401"), nullptr);
+  ASSERT_NE(FindApp("402"), nullptr);
+  EXPECT_EQ(FindApp("402")->twinId, "401");
+  EXPECT_EQ(FindApp("402")->shortName, "packrat");
   EXPECT_NE(LastRequest("/get-apps.php").find(R"(["x64", "1"])"), std::string::npos);
   EXPECT_EQ(GetString(kSubmitKey, "102"), "12.1");
   EXPECT_EQ(GetString(kSubmitKey, "101"), "<none>");
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "101", "v": "y")"), std::string::npos);
 
   // The next check says "n" for what the server judged current, and "y" again once it changed.
-  CheckForAppUpdates(kCheckByUser);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  CheckAndWait();
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "102", "v": "n")"), std::string::npos);
   EXPECT_TRUE(window.Has("main:enable"));
   Install("102", "Orbis Web", "12.2");
   LoadAppsIntern(false);
-  CheckForAppUpdates(kCheckByUser);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  CheckAndWait();
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "102", "v": "y")"), std::string::npos);
 
   // An ignored update no longer counts.
   AddIgnore(Registry(), "101", "Larchfield Browser", "48.0.2");
-  CheckForAppUpdates(kCheckByUser);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
+  CheckAndWait();
   EXPECT_EQ(state.updateCount, 0);
   EXPECT_EQ(LastBell(), "bell:0");
 }
@@ -377,8 +270,21 @@ TEST_F(CatalogueFlows, CheckForUpdatesButton) {
   EXPECT_FALSE(Catalogue().checking);
 }
 
+// Empties the icon cache, whatever earlier runs left in it.
+void ClearIconCache() {
+  const std::string probe = IconCachePath("0");
+  const std::string folder = probe.substr(0, probe.find_last_of('\\') + 1);
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((folder + "*.ico").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    DeleteFileA((folder + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 TEST_F(CatalogueFlows, IconsAreFetchedIntoTheCacheAndReused) {
-  for (const AppPtr& app : Catalogue().apps) DeleteFileA(IconCachePath(app->id).c_str());
+  ClearIconCache();
   const int before = Requests("/htm/icons/101.ico");
   LoadAppsIntern(false);
   CatalogueState& state = Catalogue();
@@ -424,7 +330,8 @@ void DateAhead(const std::string& path, int hours) {
 
 TEST_F(CatalogueFlows, CachedIconDatedAheadIsUsedUnlessItIsMoreThanADayAhead) {
   const std::string path = IconCachePath("101");
-  ASSERT_TRUE(FileExists(path));
+  LoadAppsIntern(false);
+  ASSERT_TRUE(WaitFor([&] { return FileExists(path) && RunningIconDownloads() == 0; }));
   const int before = Requests("/htm/icons/101.ico");
   DateAhead(path, 1);
   LoadAppsIntern(false);
@@ -437,7 +344,7 @@ TEST_F(CatalogueFlows, CachedIconDatedAheadIsUsedUnlessItIsMoreThanADayAhead) {
 }
 
 TEST_F(CatalogueFlows, ReloadWhileIconsDownloadLeavesTheOldRecordsAlone) {
-  for (const AppPtr& app : Catalogue().apps) DeleteFileA(IconCachePath(app->id).c_str());
+  ClearIconCache();
   ASSERT_TRUE(Control(R"({"failures": {"/htm/icons/101.ico": "trickle:0.0001"}})"));
   LoadAppsIntern(false);
   std::weak_ptr<TOneApp> first = Catalogue().apps.front();
@@ -456,7 +363,6 @@ TEST_F(CatalogueFlows, ForcedSelfUpdateStartsTheCompanionAndEndsTheProgram) {
   EXPECT_EQ(window.terminated, 1);
   EXPECT_TRUE(window.Has("message:2/3:Before checking for updates"));
   ASSERT_TRUE(WaitFor([&] { return FileExists(record); }, 20000));
-  Sleep(200);  // the recorder closes its file right after creating it
   const std::string command = ReadFile(record);
   const std::string prefix = "\"" + ExecutableFolder() + "\\tarnupd.exe\" APP:RPD VER: \"FILE:";
   ASSERT_EQ(command.rfind(prefix, 0), 0u) << command;
@@ -481,16 +387,11 @@ TEST_F(CatalogueFlows, VersionFileOffersANewerUpdater) {
     ASSERT_TRUE(Control(std::string(R"({"selfupdate_version": ")") + version + "\"}"));
     bool checked = false, ready = false;
     std::string offered;
-    auto thread = std::make_unique<TCheckThread>();
-    thread->versionUrl = Base() + "/ver.xml";
-    thread->currentVersion = "3.4";
-    thread->downloadPage = Base() + "/download.htm";
-    thread->onChecked = [&](TCheckThread& t) {
+    StartVersionCheck([&](TCheckThread& t) {
       checked = true;
       ready = t.updateReady;
       offered = t.newVersion;
-    };
-    TCheckThread::Start(std::move(thread));
+    });
     ASSERT_TRUE(WaitFor([&] { return checked; })) << version;
     EXPECT_EQ(offered, version);
     EXPECT_EQ(ready, std::string(version) == "3.5");

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "catalogue/catalogue_state.h"
 #include "catalogue/news_flows_win.h"
 #include "foundation/date_time.h"
@@ -15,22 +12,18 @@
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "net/form_encoding.h"
+#include "win/reference_world_win.h"
 
 namespace kestrova {
 namespace {
 
-std::string Base() {
-  const char* port = std::getenv("KESTROVA_TEST_PORT");
-  return std::string("http://127.0.0.1:") + (port ? port : "9");
-}
+using testing::Base;
+using testing::ServerLog;
 
 // The form bodies of the news requests the server has seen, in order (the log is appended to by every run).
 std::vector<std::string> AllNewsBodies() {
-  std::string path = std::string("Z:") + std::getenv("KESTROVA_SERVER_LOG");
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  std::ifstream in(path);
   std::vector<std::string> bodies;
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : ServerLog()) {
     if (line.find("\"path\": \"/get-news.php\"") == std::string::npos) continue;
     const size_t at = line.find("\"body_text\": \"") + 14;
     const std::string body = line.substr(at, line.find('"', at) - at);

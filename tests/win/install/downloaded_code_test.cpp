@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_host_win.h"
@@ -27,8 +31,14 @@ constexpr Refusal kRefusals[] = {
     {"altered", ": bad digest ("},
 };
 
-std::string Variant(const char* folderVariable, const char* variant, const char* name) {
-  return HostPath(folderVariable) + "\\" + variant + "\\" + name;
+// The file of a signed build's variant, as the server publishes it under {"plugin_build"|"kit_build":
+// "<variant>"}.
+std::string Variant(const char* variant, const char* name) {
+  return HostPath("KESTROVA_SIGNED_VARIANTS") + "\\" + variant + "\\" + name;
+}
+
+bool PublishVariant(const char* knob, const char* variant) {
+  return Control(std::string("{\"") + knob + "\": \"" + variant + "\"}");
 }
 
 // The debug-log lines written since `from` characters.
@@ -36,8 +46,8 @@ std::string LogSince(size_t from) { return ReadTextFile(kDebugLogPath).substr(fr
 
 TEST_F(InstallRun, KitsOfOtherPublishersAreNeverStarted) {
   for (const Refusal& r : kRefusals) {
-    const std::string file = Variant("KESTROVA_KIT_VARIANTS", r.variant, "kestrova_kit.exe");
-    ASSERT_TRUE(Publish(file, "kestrova_kit.exe")) << file;
+    const std::string file = Variant(r.variant, "kestrova_kit.exe");
+    ASSERT_TRUE(PublishVariant("kit_build", r.variant)) << r.variant;
     const std::string digest = UpperAscii(StringMd5(ReadTextFile(file)));
     const size_t logged = ReadTextFile(kDebugLogPath).size();
     window.calls.clear();
@@ -56,10 +66,11 @@ TEST_F(InstallRun, KitsOfOtherPublishersAreNeverStarted) {
         << r.variant << ": " << LogSince(logged);
   }
   // Our own build of the same kit starts.
-  ASSERT_TRUE(PublishRecordingKit());
+  ASSERT_TRUE(PublishVariant("kit_build", "default"));
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
   EXPECT_TRUE(KitStarted());
+  EXPECT_TRUE(KitAccepted());
 }
 
 TEST_F(InstallRun, PluginsOfOtherPublishersAreNeverLoaded) {
@@ -68,33 +79,37 @@ TEST_F(InstallRun, PluginsOfOtherPublishersAreNeverLoaded) {
   ASSERT_EQ(GetString(HKEY_CURRENT_USER, kDataKey, "lastdll"), ours);
   ASSERT_TRUE(Plugin().HasAppVer());
   for (const Refusal& r : kRefusals) {
-    const std::string file = Variant("KESTROVA_PLUGIN_VARIANTS", r.variant, "kestrova_plugin.dll");
-    ASSERT_TRUE(Publish(file, "kestrova_plugin.dll")) << file;
+    const std::string file = Variant(r.variant, "kestrova_plugin.dll");
+    ASSERT_TRUE(PublishVariant("plugin_build", r.variant)) << r.variant;
     const std::string digest = StringMd5(ReadTextFile(file));
     const size_t logged = ReadTextFile(kDebugLogPath).size();
-    const DWORD starts = GetDword(kPluginCallsKey, "StartBlock");
+    DeleteFileA(kPluginLog);
     window.calls.clear();
     CheckForAppUpdates(kCheckByUser);  // announces the other build and reloads the plug-in
     ASSERT_TRUE(WaitFor([] { return !Catalogue().checking; })) << r.variant;
     EXPECT_FALSE(FileExists(PluginPath(digest))) << r.variant;
     EXPECT_EQ(GetString(HKEY_CURRENT_USER, kDataKey, "lastdll"), ours) << r.variant;
     EXPECT_TRUE(Plugin().HasAppVer()) << r.variant;  // ours again
-    EXPECT_EQ(GetDword(kPluginCallsKey, "StartBlock"), starts + 1) << r.variant;
+    // Only the old plug-in answered: the new build never ran.
+    const std::vector<std::string> calls = ModuleCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), ours + ".dll StartBlock"), 1) << r.variant;
+    for (const std::string& call : calls) EXPECT_EQ(call.rfind(digest, 0), std::string::npos) << call;
     EXPECT_FALSE(window.Has("message:")) << r.variant;
     EXPECT_NE(LogSince(logged).find("Plug-in refused: " + PluginPath(digest) + r.reason), std::string::npos)
         << r.variant << ": " << LogSince(logged);
   }
 
   // A stored plug-in altered on disk after its download is not loaded either, though its name matches.
-  const std::string altered = Variant("KESTROVA_PLUGIN_VARIANTS", "altered", "kestrova_plugin.dll");
+  const std::string altered = Variant("altered", "kestrova_plugin.dll");
   const std::string digest = StringMd5(ReadTextFile(altered));
   ASSERT_TRUE(CopyFileA(altered.c_str(), PluginPath(digest).c_str(), FALSE));
   SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", digest);
-  const DWORD starts = GetDword(kPluginCallsKey, "StartBlock");
+  DeleteFileA(kPluginLog);
   const size_t logged = ReadTextFile(kDebugLogPath).size();
   Plugin().LoadVerDll();
   EXPECT_FALSE(Plugin().HasAppVer());
-  EXPECT_EQ(GetDword(kPluginCallsKey, "StartBlock"), starts);
+  for (const std::string& call : ModuleCalls()) EXPECT_EQ(call.rfind(digest, 0), std::string::npos) << call;
+  EXPECT_TRUE(PluginCalls("StartBlock").empty());
   EXPECT_NE(LogSince(logged).find("Plug-in refused: " + PluginPath(digest) + ": bad digest ("),
             std::string::npos)
       << LogSince(logged);

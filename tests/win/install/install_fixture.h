@@ -1,12 +1,15 @@
 #pragma once
 // The install tests' fixture: a clean registry and data folder, the reference kit, plug-in and setup
-// published, a recording main window, and the recording kit's controls. The program runs in debug mode
-// (the marker file is made before anything asks), so its refusals can be read in the debug log.
+// published, the demo catalogue's plug-in rules, a recording main window, and the reference kit's records
+// and end signal. The program runs in debug mode (the marker file is made before anything asks), so its
+// refusals can be read in the debug log.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/main_window_port.h"
@@ -20,8 +23,6 @@
 
 namespace kestrova::testing {
 
-inline constexpr char kPluginCallsKey[] = "Software\\Kestrova Reference\\Plugin";
-inline constexpr char kRecordingKitKey[] = "Software\\Kestrova Reference\\RecordingKit";
 inline constexpr char kSampleEntry[] =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KestrovaSample_101";
 inline constexpr char kNewSampleEntry[] =
@@ -34,27 +35,54 @@ inline const bool kDebugMarkerMade = [] {
   return true;
 }();
 
+// The entries of the applications the kit installs in the tests (the sample setup's, 32-bit view).
+inline void RemoveSampleEntries() {
+  for (const char* id : {"101", "103", "202"}) {
+    const std::string entry =
+        std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\KestrovaSample_") + id;
+    RegDeleteKeyExA(HKEY_LOCAL_MACHINE, entry.c_str(), KEY_WOW64_32KEY, 0);
+  }
+}
+
 // Leaves nothing behind for other servers that search the build folder for what to publish.
 class InstallWorldCleanup : public ::testing::Environment {
  public:
   void TearDown() override {
     for (const char* name : {"kestrova_kit.exe", "kestrova_plugin.dll", "sample_setup.exe"}) Unpublish(name);
+    RemoveSampleEntries();  // later tests in the prefix must not find what the sample setup installed
     DeleteFileA(kDebugMarkerPath);
   }
 };
 inline ::testing::Environment* const kCleanup = ::testing::AddGlobalTestEnvironment(new InstallWorldCleanup);
 
-inline HANDLE KitEndEvent() {
-  static HANDLE event = CreateEventA(nullptr, TRUE, FALSE, "KestrovaRecordingKitEnd");
-  return event;
+// Tells a kit started in "hold" mode to end.
+inline void EndKit() { WriteTextFile(std::string(kReferenceFolder) + "\\kit.end", ""); }
+inline bool KitStarted() { return !KitRecords("start").empty(); }
+inline bool KitEnded() { return !KitRecords("end").empty(); }
+// The command line of the kit's last start, "<none>" without one; the kit writes it escaped only where
+// JSON must (quote, backslash, control characters), and quotes and backslashes are all a command line of
+// ours holds.
+inline std::string KitCommandLine() {
+  const std::vector<std::string> starts = KitRecords("start");
+  if (starts.empty()) return "<none>";
+  const std::string& line = starts.back();
+  const std::string field = "\"commandline\": \"";
+  std::string text;
+  for (size_t at = line.find(field) + field.size(); at < line.size() && line[at] != '"'; ++at)
+    text += line[at] == '\\' ? line[++at] : line[at];
+  return text;
 }
-inline void EndRecordingKit() { SetEvent(KitEndEvent()); }
-inline std::string KitCommandLineRecord() {
-  return GetString(HKEY_CURRENT_USER, kRecordingKitKey, "CommandLine");
+// Whether the kit took the command line of its last start.
+inline bool KitAccepted() {
+  const std::vector<std::string> starts = KitRecords("start");
+  return !starts.empty() && starts.back().find("\"accepted\": true") != std::string::npos;
 }
-inline bool KitStarted() { return KitCommandLineRecord() != "<none>"; }
-inline void ForgetKitStart() { RegDeleteKeyValueA(HKEY_CURRENT_USER, kRecordingKitKey, "CommandLine"); }
-inline bool PublishRecordingKit() { return Publish(HostPath("KESTROVA_RECORDING_KIT"), "kestrova_kit.exe"); }
+// The kit's records are kept only for the run at hand.
+inline void ForgetKitRuns() {
+  DeleteFileA(kKitLog);
+  DeleteFileA((std::string(kReferenceFolder) + "\\kit.end").c_str());
+}
+inline size_t PluginCallCount(const char* call) { return PluginCalls(call).size(); }
 
 class InstallRun : public ::testing::Test {
  protected:
@@ -62,10 +90,10 @@ class InstallRun : public ::testing::Test {
     ASSERT_TRUE(kDebugMarkerMade);
     SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
     ASSERT_TRUE(Control(R"({"reset": true})"));
-    for (const char* key : {kProgramKey, kDataKey, kPluginCallsKey, kRecordingKitKey})
-      RegDeleteTreeA(HKEY_CURRENT_USER, key);
-    for (const char* entry : {kSampleEntry, kNewSampleEntry})
-      RegDeleteKeyExA(HKEY_LOCAL_MACHINE, entry, KEY_WOW64_32KEY, 0);
+    for (const char* key : {kProgramKey, kDataKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
+    WritePluginRules(ReadTextFile(HostPath("KESTROVA_PLUGIN_RULES")));
+    DeleteFileA(kPluginLog);
+    RemoveSampleEntries();
     EnsureDataFolder();
     // A kit of the test before may still be ending, its file in use.
     ASSERT_TRUE(WaitFor(
@@ -78,7 +106,7 @@ class InstallRun : public ::testing::Test {
           return false;
         },
         20000));
-    ResetEvent(KitEndEvent());
+    ForgetKitRuns();
     ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_plugin.dll"));
     ASSERT_TRUE(Publish(HostPath("KESTROVA_SETUP_EXE"), "sample_setup.exe"));
     ASSERT_TRUE(Publish(HostPath("KESTROVA_KIT_EXE"), "kestrova_kit.exe"));
@@ -86,7 +114,7 @@ class InstallRun : public ::testing::Test {
     SetMainWindowPort(&window);
   }
   void TearDown() override {
-    EndRecordingKit();
+    EndKit();
     SetMainWindowPort(nullptr);
   }
 

@@ -33,8 +33,7 @@ TEST_F(InstallRun, UpdatesAndInstallsApplicationsThroughTheReferenceKit) {
   LoadAppsIntern(true);
   AppPtr app = Find("101");
   ASSERT_TRUE(app && app->updateAvailable);
-  const DWORD pauses = GetDword(kPluginCallsKey, "PauseBlock"),
-              resumes = GetDword(kPluginCallsKey, "ResumeBlock");
+  const size_t pauses = PluginCallCount("PauseBlock"), resumes = PluginCallCount("ResumeBlock");
   app->selected = true;
   window.calls.clear();
   const double requested = NowDateTime();
@@ -61,8 +60,8 @@ TEST_F(InstallRun, UpdatesAndInstallsApplicationsThroughTheReferenceKit) {
   EXPECT_EQ(Catalogue().updateCount, 0);
   EXPECT_NE(LastRequest("/update_check.php").find(R"("id": "101", "v": "y", "ver": {"0": "48.0.2"})"),
             std::string::npos);
-  EXPECT_EQ(GetDword(kPluginCallsKey, "PauseBlock"), pauses + 1);
-  EXPECT_EQ(GetDword(kPluginCallsKey, "ResumeBlock"), resumes + 1);
+  EXPECT_EQ(PluginCallCount("PauseBlock"), pauses + 1);
+  EXPECT_EQ(PluginCallCount("ResumeBlock"), resumes + 1);
   EXPECT_FALSE(Installs().installerRunning);
   EXPECT_TRUE(
       InOrder({"check:101:0", "caption:install", "main:disable",
@@ -139,15 +138,17 @@ TEST_F(InstallRun, InstallAppsAsksOnceAndOtherwiseFallsBackToTheBell) {
 }
 
 TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
-  PublishRecordingKit();
-  SetDword(kRecordingKitKey, "Hold", 1);
+  ASSERT_TRUE(Control(R"({"kit_mode": ["hold"]})"));
   // The reply as the request client hands it over (its result code taken out), without the kit's elements.
   std::string expectedInput = Post("/get-app.php", "app%5B%5D=101&app%5B%5D=202&ver=3.4&upd=1&ses=x");
   ASSERT_EQ(expectedInput.rfind("<Error_No>0</Error_No>", 0), 0u) << expectedInput;
   expectedInput.erase(0, std::strlen("<Error_No>0</Error_No>"));
-  const size_t from = expectedInput.find("<INSTALLERURL>"), to = expectedInput.find("</INSTALLERMD5>");
-  ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << expectedInput;
-  expectedInput.erase(from, to + std::strlen("</INSTALLERMD5>") - from);
+  // Each element is taken out on its own; what lay between them stays.
+  for (const std::string name : {"INSTALLERURL", "INSTALLERMD5"}) {
+    const size_t from = expectedInput.find("<" + name + ">"), to = expectedInput.find("</" + name + ">");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << expectedInput;
+    expectedInput.erase(from, to + name.size() + 3 - from);
+  }
 
   // While the kit runs with its window up: the splash is gone, the main window hidden, both flags set.
   std::vector<std::string> whileRunning;
@@ -157,7 +158,7 @@ TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
     whileRunning = window.calls;
     running = Installs().installerRunning;
     preparing = Installs().inAutoInstall;
-    EndRecordingKit();
+    EndKit();
     return true;
   });
   RequestInstall("101,202,");
@@ -168,13 +169,16 @@ TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
   EXPECT_TRUE(std::find(whileRunning.begin(), whileRunning.end(), "splash:hide") != whileRunning.end());
   EXPECT_TRUE(std::find(whileRunning.begin(), whileRunning.end(), "main:show") == whileRunning.end());
   EXPECT_FALSE(Installs().installerRunning);
+  EXPECT_TRUE(KitEnded());
 
   // No empty "app[]" from the trailing comma.
   EXPECT_NE(
       LastRequest("/get-app.php").find(R"("fields": [["app[]", "101"], ["app[]", "202"], ["ver", "3.4"])"),
       std::string::npos);
-  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_RECORDING_KIT"))));
-  const std::string command = KitCommandLineRecord();
+  // Exactly "<kit>" "-x=<input>" -force, taken by the reference kit.
+  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_KIT_EXE"))));
+  const std::string command = KitCommandLine();
+  EXPECT_TRUE(KitAccepted()) << command;
   const std::string prefix = "\"" + KitPath(digest) + "\" \"-x=", suffix = "\" -force";
   ASSERT_EQ(command.rfind(prefix, 0), 0u) << command;
   ASSERT_GT(command.size(), prefix.size() + suffix.size());
@@ -188,7 +192,6 @@ TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
 }
 
 TEST_F(InstallRun, StoredKitStartsWithoutDownloadAndLowerCaseDigestMatches) {
-  PublishRecordingKit();
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
   ASSERT_TRUE(KitStarted());
@@ -196,23 +199,23 @@ TEST_F(InstallRun, StoredKitStartsWithoutDownloadAndLowerCaseDigestMatches) {
   WriteTextFile(keep, "left alone");
   const int fetched = Requests("/files/kestrova_kit.exe");
 
-  // The same reply, its digest in lower case, handed to the run as the request's answer.
-  std::string reply = Post("/get-app.php", "app%5B%5D=101&ver=3.4&upd=1&ses=x");
+  // The same reply, its digest in lower case as the server sends it on request.
+  ASSERT_TRUE(Control(R"({"digest_case": {"kit": "lower"}})"));
+  const std::string reply = Post("/get-app.php", "app%5B%5D=101&ver=3.4&upd=1&ses=x");
   const size_t at = reply.find("<INSTALLERMD5>") + std::strlen("<INSTALLERMD5>");
-  for (size_t i = at; i < at + 32; ++i) reply[i] = static_cast<char>(tolower(reply[i]));
-  ForgetKitStart();
+  ASSERT_EQ(reply.substr(at, 32), LowerAscii(reply.substr(at, 32)));
+  ForgetKitRuns();
   window.calls.clear();
-  Installs().inAutoInstall = true;
-  InstallReply(reply);
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
   EXPECT_TRUE(KitStarted());
+  EXPECT_TRUE(KitAccepted());
   EXPECT_EQ(Requests("/files/kestrova_kit.exe"), fetched);
   EXPECT_EQ(ReadTextFile(keep), "left alone");
-  EXPECT_FALSE(Installs().inAutoInstall);
   EXPECT_FALSE(window.Has("message:"));
 }
 
 TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
-  PublishRecordingKit();
   // The request fails: its error text names no kit.
   ASSERT_TRUE(Control(R"({"failures": {"/get-app.php": "404"}})"));
   Installs().notifyWhenDone = true;
@@ -226,17 +229,20 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   EXPECT_FALSE(Installs().notifyWhenDone);
   ASSERT_TRUE(Control(R"({"reset": true})"));
 
-  // A reply without "INSTALLERURL".
-  std::string reply = Post("/get-app.php", "app%5B%5D=101&ver=3.4&upd=1&ses=x");
-  const size_t from = reply.find("<INSTALLERURL>"), to = reply.find("</INSTALLERURL>");
-  ASSERT_NE(to, std::string::npos);
-  reply.erase(from, to + std::strlen("</INSTALLERURL>") - from);
-  window.calls.clear();
-  Installs().inAutoInstall = true;
-  InstallReply(reply);
-  EXPECT_EQ(window.calls,
-            (std::vector<std::string>{"splash:hide", kDownloadError, "main:enable", "splash:hide"}));
-  EXPECT_FALSE(Installs().inAutoInstall);
+  // A reply without "INSTALLERURL", and one without "INSTALLERMD5".
+  for (const char* omitted : {"INSTALLERURL", "INSTALLERMD5"}) {
+    ASSERT_TRUE(Control(std::string(R"({"omit": {"/get-app.php": [")") + omitted + R"("]}})"));
+    window.calls.clear();
+    RequestInstall("101,");
+    ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; })) << omitted;
+    EXPECT_EQ(window.calls,
+              (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                        "splash:hide", kDownloadError, "main:enable", "splash:hide"}))
+        << omitted;
+    EXPECT_FALSE(Installs().inAutoInstall) << omitted;
+    EXPECT_FALSE(KitStarted()) << omitted;
+  }
+  ASSERT_TRUE(Control(R"({"reset": true})"));
 
   // A reply that announces no plug-in.
   Unpublish("kestrova_plugin.dll");
@@ -283,38 +289,50 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
 }
 
 TEST_F(InstallRun, KitThatCannotBeStartedIsReportedAndTheRunGoesOn) {
+  // Bytes that are no program, published with their digest, carry no signature either: the publisher
+  // check refuses them before any start is tried.
+  ASSERT_TRUE(Control(R"({"kit_build": "not-executable"})"));
+  const size_t logged = ReadTextFile(kDebugLogPath).size();
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_EQ(window.calls,
+            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
+                                      kDownloadError, "main:enable", "splash:hide"}));
+  EXPECT_NE(ReadTextFile(kDebugLogPath).substr(logged).find(": no signature"), std::string::npos);
+  EXPECT_FALSE(KitStarted());
+  ASSERT_TRUE(Control(R"({"reset": true})"));
+
   // Our publisher's signed plug-in passes every check of a kit, and is no program.
   ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_kit.exe"));
   LoadAppsIntern(false);
-  const DWORD pauses = GetDword(kPluginCallsKey, "PauseBlock"),
-              resumes = GetDword(kPluginCallsKey, "ResumeBlock");
+  const size_t pauses = PluginCallCount("PauseBlock"), resumes = PluginCallCount("ResumeBlock");
   window.calls.clear();
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_FALSE(KitStarted());
   EXPECT_TRUE(
       InOrder({"splash:Please wait, retrieving installer...", "message:1/4:Unable to launch setup.",
                "main:show", "splash:Please wait, checking for updates...", "main:enable", "splash:hide"}));
   EXPECT_FALSE(window.Has("main:close"));
-  EXPECT_EQ(GetDword(kPluginCallsKey, "PauseBlock"), pauses + 1);
-  EXPECT_EQ(GetDword(kPluginCallsKey, "ResumeBlock"), resumes + 1);
+  EXPECT_EQ(PluginCallCount("PauseBlock"), pauses + 1);
+  EXPECT_EQ(PluginCallCount("ResumeBlock"), resumes + 1);
   EXPECT_FALSE(Installs().installerRunning);
 }
 
 TEST_F(InstallRun, KitWithoutItsWindowKeepsTheSplashUntilItEnds) {
-  PublishRecordingKit();
-  SetDword(kRecordingKitKey, "NoWindow", 1);
-  SetDword(kRecordingKitKey, "Hold", 1);
+  ASSERT_TRUE(Control(R"({"kit_mode": ["hidden", "hold"]})"));
   std::vector<std::string> whileRunning;
   int turns = 0;
   Probe probe([&] {
     if (!KitStarted() || ++turns < 25) return false;  // the program has looked for the window many times
     whileRunning = window.calls;
-    EndRecordingKit();
+    EndKit();
     return true;
   });
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
   ASSERT_TRUE(probe.done());
+  EXPECT_TRUE(KitEnded());
   EXPECT_EQ(whileRunning,
             (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer..."}));
   EXPECT_TRUE(
@@ -322,8 +340,7 @@ TEST_F(InstallRun, KitWithoutItsWindowKeepsTheSplashUntilItEnds) {
 }
 
 TEST_F(InstallRun, ExitingStopsWaitingForTheKit) {
-  PublishRecordingKit();
-  SetDword(kRecordingKitKey, "Hold", 1);
+  ASSERT_TRUE(Control(R"({"kit_mode": ["hold"]})"));
   Probe probe([&] {
     if (!window.Has("main:close")) return false;
     window.exiting = true;
@@ -332,19 +349,19 @@ TEST_F(InstallRun, ExitingStopsWaitingForTheKit) {
   RequestInstall("101,");
   // The run ends while the kit is still held open.
   const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
-  EndRecordingKit();
+  EXPECT_FALSE(KitEnded());
+  EndKit();
   ASSERT_TRUE(ended);
   EXPECT_TRUE(probe.done());
   EXPECT_FALSE(Installs().installerRunning);
 }
 
 TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
-  PublishRecordingKit();
   const std::string folder = InstallerDir();
   ForceDirectories(folder + "\\sub");
   WriteTextFile(folder + "\\old.lng", "previous kit");
   Installs().languageCode = [] { return std::string("DEU"); };
-  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_RECORDING_KIT"))));
+  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_KIT_EXE"))));
   const int national = Requests("/files/lng/" + digest + ".DEU.exe"),
             native = Requests("/files/lng/" + digest + ".ntv.exe");
   RequestInstall("101,");
@@ -352,14 +369,17 @@ TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
   ASSERT_TRUE(KitStarted());
   EXPECT_EQ(Requests("/files/lng/" + digest + ".DEU.exe"), national + 1);
   EXPECT_EQ(Requests("/files/lng/" + digest + ".ntv.exe"), native + 1);
-  EXPECT_EQ(ReadTextFile(folder + "\\" + digest + ".DEU.lng"), "; kit language file\r\n");
-  EXPECT_EQ(ReadTextFile(folder + "\\" + digest + ".ntv.lng"), "; kit language file\r\n");
+  // The server serves them only under these names, each naming itself.
+  EXPECT_EQ(ReadTextFile(folder + "\\" + digest + ".DEU.lng"),
+            "; Kestrova kit language file " + digest + ".DEU.exe\r\n");
+  EXPECT_EQ(ReadTextFile(folder + "\\" + digest + ".ntv.lng"),
+            "; Kestrova kit language file " + digest + ".ntv.exe\r\n");
   EXPECT_FALSE(FileExists(folder + "\\old.lng"));
   EXPECT_TRUE(DirectoryExists(folder + "\\sub"));
 
   // A language code that is no file name fetches nothing; the kit starts all the same.
   DeleteFileA(KitPath(digest).c_str());
-  ForgetKitStart();
+  ForgetKitRuns();
   Installs().languageCode = [] { return std::string("..\\..\\evil"); };
   const size_t requests = ServerLog().size();
   RequestInstall("101,");
@@ -373,13 +393,13 @@ TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
 
 TEST_F(InstallRun, DebugSubstituteStartsInTheKitsPlace) {
   ASSERT_TRUE(IsDebugMode());
-  PublishRecordingKit();
-  ASSERT_TRUE(CopyFileA(HostPath("KESTROVA_RECORDING_KIT").c_str(), kDebugKit, FALSE));
+  ASSERT_TRUE(CopyFileA(HostPath("KESTROVA_KIT_EXE").c_str(), kDebugKit, FALSE));
   RequestInstall("101,");
   const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
-  DeleteFileA(kDebugKit);
+  WaitFor([] { return DeleteFileA(kDebugKit) != FALSE; }, 20000);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(KitCommandLineRecord().rfind("\"c:\\kestrova_dbg.exe\" \"-x=", 0), 0u) << KitCommandLineRecord();
+  EXPECT_EQ(KitCommandLine().rfind("\"c:\\kestrova_dbg.exe\" \"-x=", 0), 0u) << KitCommandLine();
+  EXPECT_TRUE(KitAccepted());
 }
 
 TEST(ForceForeground, BringsTheWindowToTheFrontAndPutsTheMouseBack) {

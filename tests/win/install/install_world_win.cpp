@@ -46,15 +46,11 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-std::string Base() { return "http://127.0.0.1:" + std::to_string(Port()); }
-
-bool Control(const std::string& json) {
-  return Send(L"/_control", L"Content-Type: application/json", json).rfind("ok:", 0) == 0;
-}
-
 std::string Post(const std::string& path, const std::string& form) {
   const std::wstring widePath(path.begin(), path.end());
-  const std::string reply = Send(widePath.c_str(), L"Content-Type: application/x-www-form-urlencoded", form);
+  // As the program sends a form: the fields on one line, then a blank line.
+  const std::string reply =
+      Send(widePath.c_str(), L"Content-Type: application/x-www-form-urlencoded", form + "\r\n\r\n");
   return reply.rfind("ok:", 0) == 0 ? reply.substr(3) : std::string();
 }
 
@@ -68,15 +64,6 @@ void Unpublish(const char* publishedName) {
   DeleteFileA((HostPath("KESTROVA_PUBLISHED_DIR") + "\\" + publishedName).c_str());
 }
 
-void SetString(HKEY root, const std::string& key, const char* name, const std::string& value, REGSAM view) {
-  HKEY k = nullptr;
-  if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &k, nullptr) != 0)
-    return;
-  RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(k);
-}
-
 void SetDword(const std::string& key, const char* name, DWORD value) {
   HKEY k = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
@@ -86,26 +73,10 @@ void SetDword(const std::string& key, const char* name, DWORD value) {
   RegCloseKey(k);
 }
 
-std::string GetString(HKEY root, const std::string& key, const char* name, REGSAM view) {
-  HKEY k = nullptr;
-  if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ | view, &k) != 0) return "<none>";
-  char buffer[2048] = {};
-  DWORD size = sizeof buffer - 1, type = 0;
-  const LONG status = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(k);
-  return status == 0 && type == REG_SZ ? std::string(buffer) : std::string("<none>");
-}
-
 DWORD GetDword(const std::string& key, const char* name) {
   DWORD value = 0, size = sizeof value;
   RegGetValueA(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value, &size);
   return value;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD limitMs) {
-  const DWORD start = GetTickCount();
-  WaitProcessingMessages([&] { return !done() && GetTickCount() - start < limitMs; }, 10);
-  return done();
 }
 
 Probe::Probe(std::function<bool()> step) : timer_(0) {
