@@ -1,0 +1,229 @@
+"""The updater's main window, start-up, tray and lifecycle under Wine against the reference server with
+the demo catalogue: what a user start and an autorun start show, the wake-up of a running copy, closing
+to the tray, "Exit", dragging, and a server that is down. Rows are read as a screen reader reads them
+(tests/win/views/list_reader_win.cpp), pixels from screenshots, the sequence from the debug log.
+
+With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/.
+"""
+
+import os
+import time
+from pathlib import Path
+
+import pytest
+
+from harness import REPO, build_dir, close_to, pixel, updater_exe
+
+SCREENSHOTS = REPO / "docs" / "screenshots"
+UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+# Places in the window (its client area is the whole window: it has no frame).
+ROWS_LEFT, ROWS_TOP = 197, 126
+ACTION_LEFT = 197 + 588 - 555 + 464  # the action button, kept 3 pixels from the row's right edge
+CLOSE_BUTTON = (795 + 8, 6 + 8)
+STATE_CHECKED = 0x10
+
+
+def list_reader() -> Path:
+    return build_dir() / "tests" / "win" / "views" / "list_reader.exe"
+
+
+pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().exists(),
+                                reason="the updater or the list reader is not built")
+
+
+def wait_until(condition, timeout=90, step=0.2):
+    """The condition's first true answer, or None after `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        answer = condition()
+        if answer:
+            return answer
+        time.sleep(step)
+    return None
+
+
+def shot(display, tmp_path, name, box=None):
+    image = display.screenshot(tmp_path / name)
+    if os.environ.get("KESTROVA_UPDATE_SCREENSHOTS") == "1":
+        SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+        (image.crop(box) if box else image).save(SCREENSHOTS / name)
+    return image
+
+
+def read_lists(wine) -> dict:
+    """{"Groups": [...], "Applications": [...]}, each row (name, value, description, state)."""
+    result = wine.run([list_reader()], timeout=60)
+    if result.returncode != 0:
+        return {}
+    lists = {}
+    for line in result.stdout.splitlines():
+        parts = line.split("|")
+        if len(parts) == 5:
+            lists.setdefault(parts[0], []).append((parts[1], parts[2], parts[3], int(parts[4], 16)))
+    return lists
+
+
+def install_demo_apps(wine):
+    """Larchfield Browser installed in an older version (an update), Orbis Web in the current one."""
+    for key, name, version in (("LarchBrowser", "Larchfield Browser", "47.0.1"), ("OrbisWeb", "Orbis Web", "12.1")):
+        wine.reg_add(rf"{UNINSTALL}\{key}", "DisplayName", name)
+        wine.reg_add(rf"{UNINSTALL}\{key}", "DisplayVersion", version)
+
+
+def log_has(wine, text):
+    return any(text in line for line in wine.debug_log())
+
+
+def tray_icon(display, tmp_path, before):
+    """Where a new icon appeared in the taskbar's notification area, or None."""
+    after = display.screenshot(tmp_path / "tray.png")
+    width, height = before.size
+    changed = [(x, y) for x in range(width // 2, width) for y in range(height - 30, height)
+               if before.getpixel((x, y)) != after.getpixel((x, y))]
+    if len(changed) < 20:
+        return None
+    xs = [x for x, _ in changed]
+    ys = [y for _, y in changed]
+    return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+
+
+def desktop_shot(wine, display, tmp_path):
+    wine.start_desktop()
+    return display.screenshot(tmp_path / "desktop.png")
+
+
+def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp_path):
+    install_demo_apps(wine)
+    wine.enable_debug_log()
+    desktop_shot(wine, display, tmp_path)
+    wine.start_updater(server)
+    assert wine.wait_window("TfSplash") is not None
+    window = wine.wait_window("TfLarkspurMain", 120000)
+    assert window is not None
+    assert (window.right - window.left, window.bottom - window.top) == (820, 600)
+    lists = wait_until(lambda: (lambda l: l if len(l.get("Applications", [])) > 2 else None)(read_lists(wine)))
+    assert lists, "the lists could not be read"
+    groups = [row[0] for row in lists["Groups"]]
+    assert groups[:3] == ["Show all", "Show selected only", "Latest news"]
+    assert groups[3:] == ["Browsers", "Multimedia", "Office", "Utilities", "Security", "Developer tools", "Games"]
+    assert lists["Groups"][0][3] & 0x2  # "Show all" is the current group
+    rows = lists["Applications"]
+    # Updates first, then installed applications, then the others by name.
+    assert rows[0][:3] == ("Larchfield Browser", "47.0.1", "Update to 48.0.2")
+    assert rows[1][:3] == ("Orbis Web", "12.1", "Reinstall")
+    others = [row[0] for row in rows[2:]]
+    assert others == sorted(others, key=str.lower)
+    assert all(row[2] == "Install" for row in rows[2:])
+
+    image = shot(display, tmp_path, "main_window.png", (window.left, window.top, window.right, window.bottom))
+    update_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 3 + 12))
+    reinstall_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 31 + 3 + 12))
+    install_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 62 + 3 + 12))
+    assert update_button[0] > 150 and update_button[1] < 100, update_button        # red
+    assert reinstall_button[0] > 180 and 80 < reinstall_button[1] < 190 and reinstall_button[2] < 100, reinstall_button
+    assert install_button[2] > 150 and install_button[0] < 120, install_button     # blue
+    border = pixel(image, *window.point(0, 300))
+    assert border == (0, 0, 0)                                                      # the 1-pixel black frame
+
+    # Hovering the second row shows its Info button; the first row stays as it was.
+    display.xdotool("mousemove", "--sync", str(window.left + ROWS_LEFT + 150), str(window.top + ROWS_TOP + 31 + 15))
+    info_left = 197 + 588 - 555 + 400
+    hovered = wait_until(lambda: (lambda i: i if not close_to(pixel(i, *window.point(info_left + 27, ROWS_TOP + 31 + 6)),
+                                                               pixel(image, *window.point(info_left + 27, ROWS_TOP + 31 + 6)))
+                                   else None)(display.screenshot(tmp_path / "hover.png")), timeout=20)
+    assert hovered is not None, "no hover feedback"
+    for probe in ((info_left + 27, ROWS_TOP + 6), (ROWS_LEFT + 300, ROWS_TOP + 62 + 10)):
+        assert pixel(hovered, *window.point(*probe)) == pixel(image, *window.point(*probe))
+    shot(display, tmp_path, "main_window_hover.png", (window.left, window.top, window.right, window.bottom))
+
+    # Ticking a row by clicking it: the screen reader sees it checked.
+    display.click(*window.point(ROWS_LEFT + 15, ROWS_TOP + 62 + 15))
+    assert wait_until(lambda: (read_lists(wine).get("Applications") or [("", "", "", 0)] * 3)[2][3] & STATE_CHECKED,
+                      timeout=20)
+
+    lines = wine.debug_log()
+    order = [l.split(" - ", 2)[-1] for l in lines]
+    assert order.index("Incarc in interfata vizibila") < order.index("LoadGroups executat") < \
+        order.index("LoadGroupApps executat")
+
+
+def test_autorun_start_stays_in_the_tray(wine, server, display, tmp_path):
+    wine.enable_debug_log()
+    before = desktop_shot(wine, display, tmp_path)
+    updater = wine.start_updater(server, "-startup")
+    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=120)
+    assert icon is not None, "no tray icon"
+    assert log_has(wine, "LoadGroupApps executat")
+    assert wine.wait_window("TfLarkspurMain", 1000) is None
+    assert wine.wait_window("TfSplash", 1000) is None
+    assert updater.poll() is None
+    # A double click on the icon shows the window.
+    display.click(*icon, double=True)
+    assert wine.wait_window("TfLarkspurMain", 30000) is not None
+
+
+def test_second_copy_wakes_the_first_unless_it_is_busy(wine, server, display, tmp_path):
+    wine.enable_debug_log()
+    before = desktop_shot(wine, display, tmp_path)
+    # The first copy stays busy while the catalogue request trickles.
+    server.control(failures={"/get-apps.php": "trickle:20"})
+    first = wine.start_updater(server, "-startup")
+    assert wait_until(lambda: any(r["path"] == "/get-apps.php" for r in server.requests()), timeout=60)
+    second = wine.start_updater(server)
+    assert second.wait(60) == 0                     # it only posted the wake-up message
+    assert wine.wait_window("TfLarkspurMain", 2000) is None  # busy: the first copy ignored it
+    assert first.poll() is None
+    server.control(reset=True)
+    assert wait_until(lambda: tray_icon(display, tmp_path, before), timeout=120)
+    third = wine.start_updater(server)
+    assert third.wait(60) == 0
+    assert wine.wait_window("TfLarkspurMain", 30000) is not None
+
+
+def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, display, tmp_path):
+    before = desktop_shot(wine, display, tmp_path)
+    updater = wine.start_updater(server)
+    window = wine.wait_window("TfLarkspurMain", 120000)
+    assert window is not None
+    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=60)
+    assert icon is not None
+
+    # Dragging the artwork strip moves the window.
+    x, y = window.point(300, 40)
+    display.xdotool("mousemove", "--sync", str(x), str(y), "mousedown", "1")
+    display.xdotool("mousemove", "--sync", str(x + 60), str(y + 40))
+    display.xdotool("mousemove", "--sync", str(x + 60), str(y + 45), "mouseup", "1")
+    moved = wait_until(lambda: (lambda w: w if w and (w.left, w.top) != (window.left, window.top) else None)(
+        wine.wait_window("TfLarkspurMain", 2000)), timeout=20)
+    assert moved is not None and (moved.left - window.left, moved.top - window.top) == (60, 45)
+
+    # The close button hides the window; the program stays in the tray.
+    display.click(*moved.point(*CLOSE_BUTTON))
+    assert wait_until(lambda: wine.wait_window("TfLarkspurMain", 500) is None, timeout=20)
+    assert updater.poll() is None
+
+    # "Exit" in the tray menu ends the program (the menu's last item).
+    display.xdotool("mousemove", "--sync", str(icon[0]), str(icon[1]), "click", "3")
+    assert wine.wait_window("#32768", 20000) is not None  # the pop-up menu
+    display.key("Up", "Return")
+    assert wait_until(lambda: updater.poll() is not None, timeout=60)
+    assert updater.returncode == 0
+
+
+def test_server_down_gives_the_retry_group(wine, server, display, tmp_path):
+    wine.enable_debug_log()
+    desktop_shot(wine, display, tmp_path)
+    server.control(failures={"/get-apps.php": "500"})
+    wine.start_updater(server)
+    window = wine.wait_window("TfLarkspurMain", 120000)
+    assert window is not None
+    lists = wait_until(lambda: read_lists(wine) or None, timeout=30)
+    assert [row[0] for row in lists["Groups"]] == ["Unable to load apps."]
+    assert lists.get("Applications", []) == []
+    shot(display, tmp_path, "main_window_unable_to_load.png", (window.left, window.top, window.right, window.bottom))
+    # Clicking the group loads again.
+    server.control(reset=True)
+    display.click(*window.point(10 + 73, ROWS_TOP + 15))
+    lists = wait_until(lambda: (lambda l: l if len(l.get("Groups", [])) > 3 else None)(read_lists(wine)), timeout=120)
+    assert lists is not None and lists["Groups"][0][0] == "Show all"
+    assert sum(1 for r in server.requests() if r["path"] == "/get-apps.php") >= 2
