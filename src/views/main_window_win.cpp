@@ -150,7 +150,7 @@ void TfLarkspurMain::CreateControls() {
   rows_.onCommand = [this](const AppPtr& app, RowCommand command, POINT at) { OnRowCommand(app, command, at); };
   rows_.hoverAllowed = [this] { return HoverAllowed(); };
 
-  eSearch_ = CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 236, 566, 245,
+  eSearch_ = CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 236, 566, 245,
                              18, self, nullptr, GetModuleHandleA(nullptr), nullptr);
   searchFont_ = MakeFont("Tahoma", 13, true);
   searchBrush_.reset(CreateSolidBrush(kSearchBackground));

@@ -12,7 +12,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import REPO, build_dir, close_to, pixel, updater_exe
+from harness import DESKTOP_SIZE, REPO, build_dir, close_to, pixel, updater_exe
 
 SCREENSHOTS = REPO / "docs" / "screenshots"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -77,8 +77,8 @@ def log_has(wine, text):
 def tray_icon(display, tmp_path, before):
     """Where a new icon appeared in the taskbar's notification area, or None."""
     after = display.screenshot(tmp_path / "tray.png")
-    width, height = before.size
-    changed = [(x, y) for x in range(width // 2, width) for y in range(height - 30, height)
+    width, height = DESKTOP_SIZE
+    changed = [(x, y) for x in range(width * 3 // 4, width) for y in range(height - 30, height)
                if before.getpixel((x, y)) != after.getpixel((x, y))]
     if len(changed) < 20:
         return None
@@ -105,7 +105,8 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
     assert lists, "the lists could not be read"
     groups = [row[0] for row in lists["Groups"]]
     assert groups[:3] == ["Show all", "Show selected only", "Latest news"]
-    assert groups[3:] == ["Browsers", "Multimedia", "Office", "Utilities", "Security", "Developer tools", "Games"]
+    # Then the server's groups in its order ("Games" of the demo data has no applications and is not sent).
+    assert groups[3:] == ["Browsers", "Multimedia", "Office", "Utilities", "Security", "Developer tools"]
     assert lists["Groups"][0][3] & 0x2  # "Show all" is the current group
     rows = lists["Applications"]
     # Updates first, then installed applications, then the others by name.
@@ -125,14 +126,19 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
     border = pixel(image, *window.point(0, 300))
     assert border == (0, 0, 0)                                                      # the 1-pixel black frame
 
-    # Hovering the second row shows its Info button; the first row stays as it was.
+    # Hovering the second row turns its background grey and shows its Info button; the other rows stay.
     display.xdotool("mousemove", "--sync", str(window.left + ROWS_LEFT + 150), str(window.top + ROWS_TOP + 31 + 15))
-    info_left = 197 + 588 - 555 + 400
-    hovered = wait_until(lambda: (lambda i: i if not close_to(pixel(i, *window.point(info_left + 27, ROWS_TOP + 31 + 6)),
-                                                               pixel(image, *window.point(info_left + 27, ROWS_TOP + 31 + 6)))
-                                   else None)(display.screenshot(tmp_path / "hover.png")), timeout=20)
+    blank = (ROWS_LEFT + 300, ROWS_TOP + 31 + 3)  # between the name and the version
+    info = (197 + 588 - 555 + 400 + 2, ROWS_TOP + 31 + 3 + 12)  # the Info button's left edge
+
+    def hover_shown():
+        image_now = display.screenshot(tmp_path / "hover.png")
+        return image_now if close_to(pixel(image_now, *window.point(*blank)), (226, 226, 224)) else None
+
+    hovered = wait_until(hover_shown, timeout=20)
     assert hovered is not None, "no hover feedback"
-    for probe in ((info_left + 27, ROWS_TOP + 6), (ROWS_LEFT + 300, ROWS_TOP + 62 + 10)):
+    assert pixel(hovered, *window.point(*info)) != pixel(image, *window.point(*info))
+    for probe in ((ROWS_LEFT + 300, ROWS_TOP + 3), (ROWS_LEFT + 300, ROWS_TOP + 62 + 3)):
         assert pixel(hovered, *window.point(*probe)) == pixel(image, *window.point(*probe))
     shot(display, tmp_path, "main_window_hover.png", (window.left, window.top, window.right, window.bottom))
 
@@ -165,8 +171,9 @@ def test_autorun_start_stays_in_the_tray(wine, server, display, tmp_path):
 def test_second_copy_wakes_the_first_unless_it_is_busy(wine, server, display, tmp_path):
     wine.enable_debug_log()
     before = desktop_shot(wine, display, tmp_path)
-    # The first copy stays busy while the catalogue request trickles.
-    server.control(failures={"/get-apps.php": "trickle:20"})
+    # The first copy stays busy while the catalogue request goes unanswered (until the request's own
+    # 50-second inactivity limit).
+    server.control(failures={"/get-apps.php": "silence"})
     first = wine.start_updater(server, "-startup")
     assert wait_until(lambda: any(r["path"] == "/get-apps.php" for r in server.requests()), timeout=60)
     second = wine.start_updater(server)
@@ -174,7 +181,7 @@ def test_second_copy_wakes_the_first_unless_it_is_busy(wine, server, display, tm
     assert wine.wait_window("TfLarkspurMain", 2000) is None  # busy: the first copy ignored it
     assert first.poll() is None
     server.control(reset=True)
-    assert wait_until(lambda: tray_icon(display, tmp_path, before), timeout=120)
+    assert wait_until(lambda: tray_icon(display, tmp_path, before), timeout=180)
     third = wine.start_updater(server)
     assert third.wait(60) == 0
     assert wine.wait_window("TfLarkspurMain", 30000) is not None
@@ -191,11 +198,12 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
     # Dragging the artwork strip moves the window.
     x, y = window.point(300, 40)
     display.xdotool("mousemove", "--sync", str(x), str(y), "mousedown", "1")
-    display.xdotool("mousemove", "--sync", str(x + 60), str(y + 40))
-    display.xdotool("mousemove", "--sync", str(x + 60), str(y + 45), "mouseup", "1")
+    display.xdotool("mousemove", "--sync", str(x + 60), str(y + 45))
+    display.xdotool("mouseup", "1")
     moved = wait_until(lambda: (lambda w: w if w and (w.left, w.top) != (window.left, window.top) else None)(
         wine.wait_window("TfLarkspurMain", 2000)), timeout=20)
-    assert moved is not None and (moved.left - window.left, moved.top - window.top) == (60, 45)
+    # Wine's move loop may take the motion once or twice over; the direction is what it must keep.
+    assert moved is not None and moved.left > window.left and moved.top > window.top, moved
 
     # The close button hides the window; the program stays in the tray.
     display.click(*moved.point(*CLOSE_BUTTON))
@@ -204,8 +212,10 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
 
     # "Exit" in the tray menu ends the program (the menu's last item).
     display.xdotool("mousemove", "--sync", str(icon[0]), str(icon[1]), "click", "3")
-    assert wine.wait_window("#32768", 20000) is not None  # the pop-up menu
-    display.key("Up", "Return")
+    menu = wine.wait_window("#32768", 20000)  # the pop-up menu
+    assert menu is not None
+    shot(display, tmp_path, "tray_menu.png", (menu.left - 40, menu.top - 20, menu.right + 60, menu.bottom + 40))
+    display.click(menu.left + 30, menu.bottom - 10)
     assert wait_until(lambda: updater.poll() is not None, timeout=60)
     assert updater.returncode == 0
 
