@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
   const int smallPainted = window.Rows().PaintedRows();
   const double large = MillisecondsPerShow(window, 10'000, runs);
   std::printf("Show all, 100 applications:    %.3f ms (rows painted: %d)\n", small, smallPainted);
-  std::printf("Show all, 10,000 applications: %.3f ms (rows painted: %d)\n", large, window.Rows().PaintedRows());
+  std::printf("Show all, 10,000 applications: %.3f ms (rows painted: %d)\n", large,
+              window.Rows().PaintedRows());
   std::printf("ratio: %.2f\n", large / small);
   Catalogue().apps.clear();
   Catalogue().groups.clear();

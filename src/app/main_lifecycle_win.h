@@ -73,7 +73,8 @@ class TMainLifecycle {
   bool exiting_ = false;
   bool messageShown_ = false;
   TrayActionReplay replay_;
-  TTimerEx timerStart_, timerUpdate_, timerUpdateUpdater_, timerCheckDelayed_, timerFreePhp_, timerShowDelayed_;
+  TTimerEx timerStart_, timerUpdate_, timerUpdateUpdater_, timerCheckDelayed_, timerFreePhp_,
+      timerShowDelayed_;
 };
 
 // Starts "checker.exe" from the program's folder with " 600 -TARN"; a failure is ignored.

@@ -99,7 +99,8 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
     DrawCaption(dc, versionFont_.get(), RGB(0, 0, 0), app.catalogueVersion,
                 ToRect(PartPlace(RowPart::Version, width), top), DT_RIGHT);
     const PartRect ignore = PartPlace(RowPart::Ignore, width);
-    DrawFrom(pictures_.icons, dc, IgnorePicture(app, isIgnored && isIgnored(app)), ignore.left, top + ignore.top);
+    DrawFrom(pictures_.icons, dc, IgnorePicture(app, isIgnored && isIgnored(app)), ignore.left,
+             top + ignore.top);
     const PartRect info = PartPlace(RowPart::Info, width);
     const bool infoLit = highlightRow_ == row && highlightPart_ == RowPart::Info;
     DrawFrom(pictures_.info, dc, infoLit ? 1 : 0, info.left, top + info.top);

@@ -33,7 +33,8 @@ void TGroupList::RowClicked(int row, int x, int y) {
   // The badge and its count take no click.
   const GroupPtr& group = groups_[row];
   const POINT at{x, y};
-  if (group->id == kGroupLatestNews && unseenNewsCount && !unseenNewsCount().empty() && PtInRect(&kBadge, at)) {
+  if (group->id == kGroupLatestNews && unseenNewsCount && !unseenNewsCount().empty() &&
+      PtInRect(&kBadge, at)) {
     return;
   }
   Select(row);
@@ -51,8 +52,8 @@ long TGroupList::RowState(int row) {
 long TGroupList::RowRole() { return ROLE_SYSTEM_LISTITEM; }
 
 void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
-  if (!captionFont_) {
-    captionFont_ = MakeFont("Tahoma", 13, true);
+  if (!countFont_) {
+    for (int i = 0; i < 3; ++i) captionFonts_[i] = MakeFont("Tahoma", 13 - i, true);
     countFont_ = MakeFont("Tahoma", 11, true);
   }
   const TOneGroup& group = *groups_[row];
@@ -61,11 +62,20 @@ void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   if (frames_ && frame < frames_->Count()) frames_->Draw(dc, frame, rect.left, rect.top);
   SetBkMode(dc, TRANSPARENT);
   {
-    SelectScope font(dc, captionFont_.get());
+    // Where Tahoma is missing its stand-in is wider: a long name takes a smaller size before it is cut.
+    int size = 0;
+    for (; size < 2; ++size) {
+      SelectScope font(dc, captionFonts_[size].get());
+      SIZE extent{};
+      GetTextExtentPoint32A(dc, group.name.c_str(), static_cast<int>(group.name.size()), &extent);
+      if (extent.cx <= kCaption.right - kCaption.left) break;
+    }
+    SelectScope font(dc, captionFonts_[size].get());
     SetTextColor(dc, RGB(124, 124, 124));
     RECT caption = kCaption;
     OffsetRect(&caption, rect.left, rect.top);
-    DrawTextA(dc, group.name.c_str(), -1, &caption, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextA(dc, group.name.c_str(), -1, &caption,
+              DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   if (group.id == kGroupLatestNews && unseenNewsCount) {
     const std::string count = unseenNewsCount();

@@ -50,7 +50,8 @@ class TGroupList final : public TRowList {
   const Image32* badge_ = nullptr;
   GroupList groups_;
   std::string current_;
-  UniqueFont captionFont_, countFont_;
+  UniqueFont captionFonts_[3];  // 13, 12 and 11 pixels
+  UniqueFont countFont_;
 };
 
 }  // namespace kestrova

@@ -46,7 +46,9 @@ class ListAccessible final : public IAccessible {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
                                    UINT*) override {
     return E_NOTIMPL;
@@ -70,9 +72,8 @@ class ListAccessible final : public IAccessible {
     return S_FALSE;  // rows are simple elements, named by their child id
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    return Text(child, name, [](AccessibleList& l, int row) {
-      return row < 0 ? l.AccessibleListName() : l.RowName(row);
-    });
+    return Text(child, name,
+                [](AccessibleList& l, int row) { return row < 0 ? l.AccessibleListName() : l.RowName(row); });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
     return Text(child, value, [](AccessibleList& l, int row) { return row < 0 ? "" : l.RowValue(row); });
@@ -135,7 +136,8 @@ class ListAccessible final : public IAccessible {
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return Text(child, action, [](AccessibleList& l, int row) { return row < 0 ? "" : l.RowDefaultAction(row); });
+    return Text(child, action,
+                [](AccessibleList& l, int row) { return row < 0 ? "" : l.RowDefaultAction(row); });
   }
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
     int row = 0;
@@ -147,7 +149,8 @@ class ListAccessible final : public IAccessible {
     list->FocusRow(row);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override {
+  HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                        VARIANT child) override {
     int row = 0;
     AccessibleList* list = nullptr;
     VARIANT unused;
@@ -175,7 +178,8 @@ class ListAccessible final : public IAccessible {
     int target = -2;
     if (row < 0 && direction == NAVDIR_FIRSTCHILD && count > 0) target = 0;
     if (row < 0 && direction == NAVDIR_LASTCHILD && count > 0) target = count - 1;
-    if (row >= 0 && (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) && row + 1 < count) target = row + 1;
+    if (row >= 0 && (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) && row + 1 < count)
+      target = row + 1;
     if (row >= 0 && (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && row > 0) target = row - 1;
     VariantInit(end);
     if (target < 0) return S_FALSE;
@@ -246,7 +250,9 @@ class ListAccessible final : public IAccessible {
 
 }  // namespace
 
-AccessibleList* AccessibleListOf(HWND hwnd) { return dynamic_cast<AccessibleList*>(Window::FromHandle(hwnd)); }
+AccessibleList* AccessibleListOf(HWND hwnd) {
+  return dynamic_cast<AccessibleList*>(Window::FromHandle(hwnd));
+}
 
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (static_cast<long>(lParam) != static_cast<long>(OBJID_CLIENT) || !AccessibleListOf(hwnd)) return 0;

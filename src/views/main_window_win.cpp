@@ -54,8 +54,8 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   hooks_ = std::move(hooks);
   if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = CreateDib(*picture, false);
   // The row backgrounds come from bitmap resources, in this order.
-  for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER", "BMP_UPDATE",
-                           "BMP_UPDATEHOVER"}) {
+  for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER",
+                           "BMP_UPDATE", "BMP_UPDATEHOVER"}) {
     UniqueBitmap bitmap = LoadRawBitmap(name);
     if (auto pixels = bitmap ? ReadBitmapPixels(bitmap.get(), true) : std::nullopt) ilStatus_.Add(*pixels);
   }
@@ -90,9 +90,10 @@ void TfLarkspurMain::CreateControls() {
     const char* faces;
     int left, top, height;
   };
-  for (const Top& top : {Top{&bFacebook_, "TOP_FACEBOOK", 679, 7, 16}, Top{&bGoogle_, "TOP_GOOGLE", 702, 7, 16},
-                         Top{&bSettings_, "TOP_SETTINGS", 747, 8, 15}, Top{&bHelp_, "TOP_HELP", 770, 6, 16},
-                         Top{&bClose_, "TOP_CLOSE", 795, 6, 16}}) {
+  for (const Top& top :
+       {Top{&bFacebook_, "TOP_FACEBOOK", 679, 7, 16}, Top{&bGoogle_, "TOP_GOOGLE", 702, 7, 16},
+        Top{&bSettings_, "TOP_SETTINGS", 747, 8, 15}, Top{&bHelp_, "TOP_HELP", 770, 6, 16},
+        Top{&bClose_, "TOP_CLOSE", 795, 6, 16}}) {
     top.button->Create(self, top.left, top.top, 16, top.height);
     top.button->anchorRight = true;
     top.button->SetHandCursor(true);
@@ -143,15 +144,20 @@ void TfLarkspurMain::CreateControls() {
   scApps_.SetScrollBox(&rows_);
   groups_.SetFrames(&ilChenare_);
   groups_.SetBadge(&newsBadge_);
-  groups_.unseenNewsCount = [this] { return hooks_.unseenNewsCount ? hooks_.unseenNewsCount() : std::string(); };
+  groups_.unseenNewsCount = [this] {
+    return hooks_.unseenNewsCount ? hooks_.unseenNewsCount() : std::string();
+  };
   groups_.onSelect = [this](const GroupPtr& group) { SelectGroup(group); };
   rows_.SetPictures(RowPictures{&ilStatus_, &ilInstallButtons_, &ilInfo_, &ilIcons_});
   rows_.isIgnored = [this](const TOneApp& app) { return hooks_.isIgnored && hooks_.isIgnored(app); };
-  rows_.onCommand = [this](const AppPtr& app, RowCommand command, POINT at) { OnRowCommand(app, command, at); };
+  rows_.onCommand = [this](const AppPtr& app, RowCommand command, POINT at) {
+    OnRowCommand(app, command, at);
+  };
   rows_.hoverAllowed = [this] { return HoverAllowed(); };
 
-  eSearch_ = CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL, 236, 566, 245,
-                             18, self, nullptr, GetModuleHandleA(nullptr), nullptr);
+  eSearch_ =
+      CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
+                      236, 566, 245, 18, self, nullptr, GetModuleHandleA(nullptr), nullptr);
   searchFont_ = MakeFont("Tahoma", 13, true);
   searchBrush_.reset(CreateSolidBrush(kSearchBackground));
   SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
@@ -268,9 +274,10 @@ bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
     for (int i = 0; i < kCount; ++i) {
       if (cycle[i] == focus) at = i;
     }
-    const int step = GetKeyState(VK_SHIFT) < 0 ? kCount - 1 : 1;
+    const int step = GetKeyState(VK_SHIFT) < 0 ? kCount - 1 : 1;  // backwards is kCount - 1 forwards
+    if (at < 0) at = step == 1 ? kCount - 1 : 0;
     for (int tries = 0; tries < kCount; ++tries) {
-      at = (at + step + (at < 0 && step != 1 ? 1 : 0)) % kCount;
+      at = (at + step) % kCount;
       if (IsWindowVisible(cycle[at]) && IsWindowEnabled(cycle[at])) break;
     }
     SetFocus(cycle[at]);
@@ -387,7 +394,8 @@ void TfLarkspurMain::IBellClick() {
     rows_.Invalidate();
     return;
   }
-  if (MessageDialog(kInstallAllQuestion, 3, 1 | 2) == IDYES && hooks_.installAllUpdates) hooks_.installAllUpdates();
+  if (MessageDialog(kInstallAllQuestion, 3, 1 | 2) == IDYES && hooks_.installAllUpdates)
+    hooks_.installAllUpdates();
 }
 
 void TfLarkspurMain::OnRowCommand(const AppPtr& app, RowCommand command, POINT at) {

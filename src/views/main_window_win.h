@@ -11,10 +11,10 @@
 #include <string>
 
 #include "catalogue/main_window_port.h"
+#include "ui/adv_scroll_bar_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
-#include "ui/adv_scroll_bar_win.h"
 #include "ui/transparent_image_win.h"
 #include "ui/window_win.h"
 #include "views/app_row_list_win.h"

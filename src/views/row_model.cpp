@@ -102,7 +102,7 @@ RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown) {
   for (const DesignPart& design : kParts) {
     const bool shown = design.part == RowPart::Ignore ? hovered && ignoreShown
                        : design.part == RowPart::Info || design.part == RowPart::Version ? hovered
-                                                                                          : true;
+                                                                                         : true;
     if (shown && PartPlace(design.part, rowWidth).Contains(x, y)) return design.part;
   }
   return RowPart::Panel;

@@ -10,7 +10,7 @@
 
 namespace kestrova {
 
-inline constexpr int kRowHeight = 31;       // one row of either list, and one scroll step
+inline constexpr int kRowHeight = 31;        // one row of either list, and one scroll step
 inline constexpr int kRowDesignWidth = 555;  // the row's design width; right-anchored parts follow the edge
 
 inline constexpr const char* kNoAppsInGroupText = "No applications found in the selected category.";

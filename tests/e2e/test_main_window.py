@@ -116,6 +116,9 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
     assert others == sorted(others, key=str.lower)
     assert all(row[2] == "Install" for row in rows[2:])
 
+    display.xdotool("mousemove", "--sync", "1", "1")  # no row hovered
+    wait_until(lambda: pixel(display.screenshot(tmp_path / "rest.png"), *window.point(ROWS_LEFT + 300, ROWS_TOP + 3))
+               == (255, 255, 255) or None, timeout=20)
     image = shot(display, tmp_path, "main_window.png", (window.left, window.top, window.right, window.bottom))
     update_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 3 + 12))
     reinstall_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 31 + 3 + 12))

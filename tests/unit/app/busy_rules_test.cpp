@@ -24,12 +24,14 @@ TEST(BusyRules, RefusalFollowsTheFirstBusyReason) {
     EXPECT_EQ(IsBusy(c.flags), c.refusal != Refusal::None);
     if (c.refusal != Refusal::None) EXPECT_EQ(RefusalKind(c.refusal), c.kind);
   }
-  EXPECT_STREQ(RefusalText(Refusal::ListUpdating), "The application list is being updated. Please wait a few moments.");
+  EXPECT_STREQ(RefusalText(Refusal::ListUpdating),
+               "The application list is being updated. Please wait a few moments.");
   EXPECT_STREQ(RefusalText(Refusal::AutoInstall),
                "An automatic update is in progress. You will be notified as soon as the update finishes.");
-  EXPECT_STREQ(RefusalText(Refusal::InstallerRunning),
-               "One instance of Kestrova Updater is running.\r\nIf the installation finished, please close it "
-               "before opening another instance.");
+  EXPECT_STREQ(
+      RefusalText(Refusal::InstallerRunning),
+      "One instance of Kestrova Updater is running.\r\nIf the installation finished, please close it "
+      "before opening another instance.");
 }
 
 TEST(BusyRules, RefusedActionIsReplayedOnceWhenTheBusyPeriodEnds) {

@@ -56,7 +56,8 @@ bool PrintList(HWND list) {
     VariantInit(&state);
     object->get_accState(child, &state);
     std::printf("%s|%s|%s|%s|%lx\n", listName.c_str(), Narrow(name).c_str(), Narrow(value).c_str(),
-                Narrow(description).c_str(), state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0ul);
+                Narrow(description).c_str(),
+                state.vt == VT_I4 ? static_cast<unsigned long>(state.lVal) : 0ul);
   }
   object->Release();
   return true;

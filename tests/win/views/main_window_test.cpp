@@ -16,8 +16,8 @@
 namespace kestrova {
 namespace {
 
-AppPtr App(const std::string& id, const std::string& name, const std::string& group, const std::string& installed,
-           bool update) {
+AppPtr App(const std::string& id, const std::string& name, const std::string& group,
+           const std::string& installed, bool update) {
   auto app = std::make_shared<TOneApp>();
   app->id = id;
   app->name = name;
@@ -210,8 +210,8 @@ TEST(MainWindowLists, ScrolledAwayRowsAreReadAndOnlyVisibleRowsArePainted) {
     EXPECT_GT(window->Rows().PaintedRows(), 0);
     EXPECT_LE(window->Rows().PaintedRows(), 14);  // 403 pixels of 31-pixel rows
     IAccessible* rows = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(window->Rows().hwnd(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                         reinterpret_cast<void**>(&rows)),
+    ASSERT_EQ(AccessibleObjectFromWindow(window->Rows().hwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                         IID_IAccessible, reinterpret_cast<void**>(&rows)),
               S_OK);
     long count = 0;
     ASSERT_EQ(rows->get_accChildCount(&count), S_OK);
