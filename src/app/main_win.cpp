@@ -12,6 +12,7 @@
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
+#include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 #include "selfupdate/uninstall_report_win.h"
 
@@ -76,5 +77,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   lifecycle.EnableStartTimer();
   while (PumpOneMessage()) {
   }
+  ReleaseTick();  // the requests that finished since the last tick
   return 0;
 }

@@ -10,6 +10,13 @@ namespace kestrova {
 
 namespace {
 
+// oleacc is loaded when a screen reader first asks, so a program nobody reads never maps it.
+template <typename Fn>
+Fn OleaccFunction(const char* name) {
+  static const HMODULE oleacc = LoadLibraryA("oleacc.dll");
+  return oleacc ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(oleacc, name))) : nullptr;
+}
+
 BSTR ToBstr(const std::string& text) {
   if (text.empty()) return nullptr;
   const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -56,8 +63,12 @@ class ListAccessible final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     if (!parent) return E_POINTER;
-    return AccessibleObjectFromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                      reinterpret_cast<void**>(parent));
+    *parent = nullptr;
+    using Fn = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    const auto fromWindow = OleaccFunction<Fn>("AccessibleObjectFromWindow");
+    if (!fromWindow) return E_FAIL;
+    return fromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                      reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
     AccessibleList* list = List();
@@ -256,8 +267,11 @@ AccessibleList* AccessibleListOf(HWND hwnd) {
 
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (static_cast<long>(lParam) != static_cast<long>(OBJID_CLIENT) || !AccessibleListOf(hwnd)) return 0;
+  using Fn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  const auto fromObject = OleaccFunction<Fn>("LresultFromObject");
+  if (!fromObject) return 0;
   auto* object = new ListAccessible(hwnd);  // reference counted: Release frees it
-  const LRESULT result = LresultFromObject(IID_IAccessible, wParam, object);
+  const LRESULT result = fromObject(IID_IAccessible, wParam, object);
   object->Release();
   return result;
 }

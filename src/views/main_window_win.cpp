@@ -250,6 +250,10 @@ LRESULT TfLarkspurMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       if (hooks_.queryEndSession) hooks_.queryEndSession();
       return TRUE;
+    case WM_ENDSESSION:
+      // The log-on ends: the window closes now, with the exiting flag set by the question before.
+      if (wParam && hooks_.formClose) hooks_.formClose();
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

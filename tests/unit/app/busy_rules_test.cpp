@@ -22,7 +22,9 @@ TEST(BusyRules, RefusalFollowsTheFirstBusyReason) {
   for (const Case& c : cases) {
     EXPECT_EQ(RefusalFor(c.flags), c.refusal);
     EXPECT_EQ(IsBusy(c.flags), c.refusal != Refusal::None);
-    if (c.refusal != Refusal::None) EXPECT_EQ(RefusalKind(c.refusal), c.kind);
+    if (c.refusal != Refusal::None) {
+      EXPECT_EQ(RefusalKind(c.refusal), c.kind);
+    }
   }
   EXPECT_STREQ(RefusalText(Refusal::ListUpdating),
                "The application list is being updated. Please wait a few moments.");
