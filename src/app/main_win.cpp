@@ -4,7 +4,6 @@
 #include "app/first_run.h"
 #include "app/main_lifecycle_win.h"
 #include "catalogue/catalogue_state.h"
-#include "catalogue/ignore_list.h"
 #include "foundation/date_time.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
@@ -40,7 +39,6 @@ void PrepareLanguageFolder() {
 kestrova::MainWindowHooks WindowHooks() {
   using namespace kestrova;
   MainWindowHooks hooks;
-  hooks.isIgnored = [](const TOneApp& app) { return IsIgnored(Registry(), app.id, app.catalogueVersion); };
   hooks.openPage = [](const char* which) {
     const std::string page = which == std::string("facebook") ? KESTROVA_FACEBOOK_URL
                              : which == std::string("google") ? KESTROVA_GOOGLEPLUS_URL

@@ -2,6 +2,8 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
+
 #include "catalogue/app_icons_win.h"
 
 namespace kestrova {
@@ -63,12 +65,19 @@ int TAppRowList::RowOf(const TOneApp& app) const {
   return -1;
 }
 
+void TAppRowList::SortRows() {
+  std::stable_sort(apps_.begin(), apps_.end(),
+                   [](const AppPtr& a, const AppPtr& b) { return CompareApps(*a, *b) < 0; });
+  Invalidate();
+}
+
 void TAppRowList::RefreshApp(const TOneApp& app) {
   if (const int row = RowOf(app); row >= 0) InvalidateRow(row);
 }
 
 bool TAppRowList::IgnoreShown(const TOneApp& app) const {
-  return IgnorePicture(app, isIgnored && isIgnored(app)) >= 0;
+  // An update shows the picture without a look at the ignore list.
+  return app.updateAvailable || (isIgnored && isIgnored(app));
 }
 
 void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {

@@ -35,6 +35,8 @@ class TAppRowList final : public TRowList {
   void ClearApps();
   const std::vector<AppPtr>& Apps() const { return apps_; }
   int RowOf(const TOneApp& app) const;
+  // The rows take the catalogue's order again (a record's state changed), keeping the scroll position.
+  void SortRows();
   // The record changed (icon, selection, state): its row is drawn again.
   void RefreshApp(const TOneApp& app);
 

@@ -2,17 +2,21 @@
 
 #include <windowsx.h>
 
-#include <cstdio>
+#include <algorithm>
 
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/ignore_list.h"
+#include "catalogue/update_reply.h"
 #include "foundation/debug_log.h"
+#include "foundation/registry_settings_store_win.h"
 #include "foundation/text.h"
 #include "foundation/text_codec.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 #include "ui/sform_win.h"
 #include "ui/splash_win.h"
+#include "views/ignore_dialog_win.h"
 
 namespace kestrova {
 
@@ -149,7 +153,7 @@ void TfLarkspurMain::CreateControls() {
   };
   groups_.onSelect = [this](const GroupPtr& group) { SelectGroup(group); };
   rows_.SetPictures(RowPictures{&ilStatus_, &ilInstallButtons_, &ilInfo_, &ilIcons_});
-  rows_.isIgnored = [this](const TOneApp& app) { return hooks_.isIgnored && hooks_.isIgnored(app); };
+  rows_.isIgnored = [](const TOneApp& app) { return IsIgnored(Registry(), app.id, app.catalogueVersion); };
   rows_.onCommand = [this](const AppPtr& app, RowCommand command, POINT at) {
     OnRowCommand(app, command, at);
   };
@@ -385,6 +389,34 @@ void TfLarkspurMain::RunAppAction(const AppPtr& app) {
   if (hooks_.installApp) hooks_.installApp(app->id);
 }
 
+void TfLarkspurMain::ToggleIgnore(const AppPtr& app) {
+  if (IsIgnored(Registry(), app->id, app->catalogueVersion)) {
+    // Nothing else changes: the update comes back with the next check.
+    RemoveIgnore(Registry(), app->id, "");
+    rows_.RefreshApp(*app);
+    MessageDialog(kUnignoredText, 2, 4);
+    return;
+  }
+  TfIgnore dialog;
+  if (!dialog.Create()) return;
+  dialog.targetId = app->id;
+  dialog.targetVersion = app->catalogueVersion;
+  dialog.targetName = app->name;
+  if (dialog.ShowModal() != kAnswerOk) return;
+  app->updateAvailable = false;
+  app->newVersion.clear();
+  CatalogueState& state = Catalogue();
+  SortApps(state.apps);
+  rows_.SortRows();
+  state.updateCount = static_cast<int>(std::count_if(state.apps.begin(), state.apps.end(),
+                                                     [](const AppPtr& a) { return a->updateAvailable; }));
+  if (state.updateCount == 0) {
+    ShowBell(false);
+  } else {
+    SetUpdatesLabel(UpdatesLabel(state.updateCount));
+  }
+}
+
 void TfLarkspurMain::IBellClick() {
   CatalogueState& state = Catalogue();
   if (state.groups.empty()) return;
@@ -411,8 +443,7 @@ void TfLarkspurMain::OnRowCommand(const AppPtr& app, RowCommand command, POINT a
       RunAppAction(app);
       break;
     case RowCommand::ToggleIgnore:
-      if (hooks_.toggleIgnore) hooks_.toggleIgnore(app);
-      rows_.RefreshApp(*app);
+      ToggleIgnore(app);
       break;
     case RowCommand::ShowInfo:
       if (hooks_.showAppInfo) hooks_.showAppInfo(app, at);

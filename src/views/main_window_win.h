@@ -35,6 +35,8 @@ inline constexpr const char* kReinstallQuestion =
     "It looks like %s is up-to-date. We recommend you to reinstall it only in case it doesn't work "
     "properly.\r\n\r\nDo you want to proceed?";
 inline constexpr const char* kInstallAllQuestion = "Do you want to install all available updates?";
+inline constexpr const char* kUnignoredText =
+    "From now on Kestrova will display updates for the selected application.";
 
 // Where the window hands over what it does not do itself. Every hook may be empty: the window then
 // does the least its control needs (nothing, or the message row of an empty list).
@@ -52,9 +54,7 @@ struct MainWindowHooks {
   std::function<void()> installSelected;    // bInstall
   std::function<void()> installAllUpdates;  // the bell, when every application is shown
   std::function<bool()> installBusy;
-  // Ignore list and information hint.
-  std::function<void(const AppPtr&)> toggleIgnore;
-  std::function<bool(const TOneApp&)> isIgnored;
+  // The information hint.
   std::function<void(const AppPtr&, POINT)> showAppInfo;
   std::function<void()> suggestApp;
   // News and popup.
@@ -89,6 +89,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort {
   void UpdateInstallCaption();
   void ToggleAppSelection(const AppPtr& app);
   void RunAppAction(const AppPtr& app);
+  // The ignore picture: un-ignores the application, or asks with the ignore dialog.
+  void ToggleIgnore(const AppPtr& app);
   void IBellClick();
   // eSearch: the rows of the current group whose names contain the text.
   void FilterApps(const std::string& text);

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "catalogue/catalogue_state.h"
+#include "catalogue/ignore_list.h"
+#include "foundation/registry_settings_store_win.h"
 #include "foundation/message_loop_win.h"
+#include "ui/timer_ex_win.h"
+#include "views/ignore_dialog_win.h"
 #include "views/main_window_win.h"
 
 namespace kestrova {
@@ -148,6 +152,51 @@ TEST_F(MainWindowTest, KeyboardMovesTheFocusTicksAndRunsTheAction) {
   MSG tab{rows, WM_KEYDOWN, VK_TAB, 0, 0, {}};
   EXPECT_TRUE(window.HandleDialogKey(tab));
   EXPECT_EQ(GetFocus(), window.SearchHandle());
+}
+
+// Answers the modal windows that open meanwhile: the ignore dialog with "Yes", a message with its close.
+class DialogAnswerer {
+ public:
+  DialogAnswerer() {
+    timer_.SetInterval(50);
+    timer_.SetOnTimer([this] {
+      if (auto* ignore = dynamic_cast<TfIgnore*>(Window::FromHandle(FindWindowA("TfIgnore", nullptr)))) {
+        ++ignoreDialogs;
+        ignore->bIgnoreClick();
+      }
+      if (const HWND message = FindWindowA("TFDialog", nullptr); message && IsWindowVisible(message)) {
+        ++messages;
+        PostMessageA(message, WM_CLOSE, 0, 0);
+      }
+    });
+  }
+  int ignoreDialogs = 0;
+  int messages = 0;
+
+ private:
+  TTimerEx timer_;
+};
+
+TEST_F(MainWindowTest, IgnoringTheLastUpdateMovesTheRowAndHidesTheBell) {
+  RemoveIgnore(Registry(), "11", "");
+  window.ShowBell(true);
+  const AppPtr browser = Catalogue().apps[0];
+  DialogAnswerer answerer;
+  window.ToggleIgnore(browser);
+  EXPECT_EQ(answerer.ignoreDialogs, 1);
+  EXPECT_FALSE(browser->updateAvailable);
+  EXPECT_TRUE(IsIgnored(Registry(), "11", "4.2.1"));
+  EXPECT_EQ(Catalogue().updateCount, 0);
+  // Now an installed application like Archiver, after it by name.
+  ASSERT_EQ(window.Rows().Apps().size(), 3u);
+  EXPECT_EQ(window.Rows().Apps()[0]->name, "Archiver");
+  EXPECT_EQ(window.Rows().Apps()[1]->name, "Browser 2");
+  EXPECT_EQ(Catalogue().apps[1]->name, "Browser 2");
+  // The ignore picture again: the entry goes and the user is told; the row stays where it is.
+  window.ToggleIgnore(browser);
+  EXPECT_EQ(answerer.messages, 1);
+  EXPECT_FALSE(IsIgnored(Registry(), "11", "4.2.1"));
+  EXPECT_EQ(window.Rows().Apps()[1]->name, "Browser 2");
 }
 
 TEST_F(MainWindowTest, ScreenReaderReadsTheRowsAndRunsTheirAction) {
