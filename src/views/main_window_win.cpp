@@ -320,6 +320,9 @@ void TfLarkspurMain::LoadGroupsAndApps() {
 
 void TfLarkspurMain::LoadGroups() {
   BeginRowsUpdate(groups_);
+  // The drawn list keeps no panels of the previous build: the trace keeps its steps.
+  DebugLog("panelStergere");
+  DebugLog("sbGroups.ControlCount");
   groups_.SetGroups(Catalogue().groups);
   for (const GroupPtr& group : Catalogue().groups) DebugLog("OneReplicatorFromOneGroup " + group->name);
   groups_.SetCurrent(Catalogue().currentGroupId);

@@ -207,6 +207,16 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
         wine.wait_window("TfLarkspurMain", 2000)), timeout=20)
     # Wine's move loop may take the motion once or twice over; the direction is what it must keep.
     assert moved is not None and moved.left > window.left and moved.top > window.top, moved
+    last = [moved]
+
+    def settled():
+        now = wine.wait_window("TfLarkspurMain", 2000)
+        still = now and (now.left, now.top) == (last[0].left, last[0].top)
+        last[0] = now or last[0]
+        return now if still else None
+
+    moved = wait_until(settled, timeout=20)
+    assert moved is not None
 
     # The close button hides the window; the program stays in the tray.
     display.click(*moved.point(*CLOSE_BUTTON))
