@@ -11,8 +11,8 @@
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/ignore_list.h"
-#include "foundation/registry_settings_store_win.h"
 #include "foundation/message_loop_win.h"
+#include "foundation/registry_settings_store_win.h"
 #include "ui/timer_ex_win.h"
 #include "views/ignore_dialog_win.h"
 #include "views/main_window_win.h"
