@@ -1,5 +1,6 @@
 #include "views/app_row_list_win.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <algorithm>
@@ -129,6 +130,37 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
 void TAppRowList::RowHover(int row, bool hovered) {
   apps_[row]->hovered = hovered;
   if (!hovered && highlightRow_ == row) highlightRow_ = -1;
+  UpdateIgnoreHint(hovered ? row : -1);
+}
+
+void TAppRowList::UpdateIgnoreHint(int row) {
+  if (!tooltip_) {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&classes);
+    tooltip_ = CreateWindowExA(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!tooltip_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = hwnd();
+    tool.lpszText = const_cast<char*>("");
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd();
+  const bool shown = row >= 0 && row < static_cast<int>(apps_.size()) && IgnoreShown(*apps_[row]);
+  hint_ = shown ? IgnoreHint(*apps_[row], isIgnored && isIgnored(*apps_[row])) : "";
+  if (shown) {
+    const PartRect place = PartPlace(RowPart::Ignore, ClientWidth());
+    const int top = row * kRowHeight - Offset() + place.top;
+    tool.rect = RECT{place.left, top, place.left + place.width, top + place.height};
+  }
+  SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = hint_.data();
+  SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TAppRowList::RowMouseMove(int row, int x, int y) {

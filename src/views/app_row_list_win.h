@@ -60,6 +60,8 @@ class TAppRowList final : public TRowList {
 
  private:
   bool IgnoreShown(const TOneApp& app) const;
+  // The ignore picture's hint follows the hovered row.
+  void UpdateIgnoreHint(int row);
   void Run(int row, RowCommand command, RowPart part);
   void EnsureFonts();
 
@@ -69,6 +71,8 @@ class TAppRowList final : public TRowList {
   int highlightRow_ = -1;
   RowPart highlightPart_ = RowPart::None;
   UniqueFont nameFont_, versionFont_, buttonFont_;
+  HWND tooltip_ = nullptr;  // destroyed with the list, its owner
+  std::string hint_;
 };
 
 }  // namespace kestrova

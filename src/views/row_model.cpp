@@ -61,6 +61,17 @@ int IgnorePicture(const TOneApp& app, bool ignored) {
   return ignored ? 9 : -1;
 }
 
+const char* IgnoreHint(const TOneApp& app, bool ignored) {
+  switch (IgnorePicture(app, ignored)) {
+    case 8:
+      return "Click to ignore updates for this application.";
+    case 9:
+      return "Updates for this application are being ignored; click to show updates.";
+    default:
+      return "";
+  }
+}
+
 std::vector<AppPtr> AppsOfGroup(const AppList& apps, const std::string& groupId) {
   std::vector<AppPtr> rows;
   const bool all = groupId == kGroupShowAll;

@@ -35,6 +35,9 @@ int CheckPicture(const TOneApp& app);
 // The ignore picture of "ilIcons" (8 ignore, 9 ignored), or -1 when the row shows none.
 int IgnorePicture(const TOneApp& app, bool ignored);
 
+// The hint of the ignore picture, or empty when the row shows none.
+const char* IgnoreHint(const TOneApp& app, bool ignored);
+
 // The applications a group lists, in catalogue order: all for "-1", the ticked ones for "-2", none for
 // the program's other groups, else those of the group.
 std::vector<AppPtr> AppsOfGroup(const AppList& apps, const std::string& groupId);

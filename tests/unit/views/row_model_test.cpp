@@ -101,10 +101,14 @@ TEST(RowModel, CheckAndIgnorePictures) {
   app->selected = true;
   EXPECT_EQ(CheckPicture(*app), 2);
   EXPECT_EQ(IgnorePicture(*app, false), -1);
+  EXPECT_STREQ(IgnoreHint(*app, false), "");
   EXPECT_EQ(IgnorePicture(*app, true), 9);
+  EXPECT_STREQ(IgnoreHint(*app, true),
+               "Updates for this application are being ignored; click to show updates.");
   app->updateAvailable = true;
   EXPECT_EQ(IgnorePicture(*app, false), 8);
   EXPECT_EQ(IgnorePicture(*app, true), 8);
+  EXPECT_STREQ(IgnoreHint(*app, true), "Click to ignore updates for this application.");
 }
 
 TEST(RowModel, PartsKeepTheirDistanceToTheRightEdge) {

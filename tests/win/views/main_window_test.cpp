@@ -2,8 +2,10 @@
 // hover from the mouse, the keyboard, and what a screen reader reads through oleacc.
 
 #include <gtest/gtest.h>
-#include <oleacc.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <oleacc.h>
 
 #include <memory>
 #include <string>
@@ -127,8 +129,19 @@ TEST_F(MainWindowTest, HoverFollowsTheMouseAndChangesOnlyTheHoveredRow) {
   SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 62 + 30));
   EXPECT_FALSE(apps[1]->hovered);
   EXPECT_TRUE(apps[2]->hovered);
+  // The first row has an update: its ignore picture's hint offers the ignore.
+  SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
+  const HWND tooltip = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr);
+  ASSERT_NE(tooltip, nullptr);
+  char hint[128] = {};
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = rows;
+  tool.lpszText = hint;
+  SendMessageA(tooltip, TTM_GETTEXTA, sizeof hint, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(hint, "Click to ignore updates for this application.");
   SendMessageA(rows, WM_MOUSELEAVE, 0, 0);
-  EXPECT_FALSE(apps[2]->hovered);
+  EXPECT_FALSE(apps[0]->hovered);
   // A hidden window does not follow the mouse.
   window.HideMain();
   SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
