@@ -237,7 +237,10 @@ class WinePrefix:
         path = self.drive_c / "ksupd.log"
         return path.read_text(encoding="latin-1").splitlines() if path.exists() else []
 
-    def start_updater(self, server, *args) -> subprocess.Popen:
+    def start_updater(self, server, *args, first_run: bool = False) -> subprocess.Popen:
+        """Unless `first_run`, the user has started the updater before: no language dialog, no tour."""
+        if not first_run:
+            self.reg_add(r"HKCU\Software\Tarnwell labs\Kestrova Updater", "frun", "1", "REG_DWORD")
         return self.start([updater_exe(), *args], env={"KESTROVA_BASE_URL": server.base,
                                                        "KESTROVA_ANALYTICS_URL": server.base + "/collect"})
 
