@@ -325,3 +325,16 @@ def test_a_first_start_asks_for_the_language(wine, server, display, tmp_path):
     wine.start_updater(server, first_run=True)
     assert wine.wait_window("TfLanguage", 60000) is not None
     assert wine.wait_window("TfSplash", 1000) is None
+
+
+def test_the_info_button_of_a_row_opens_the_hint(wine, server, display, tmp_path):
+    install_demo_apps(wine)
+    desktop_shot(wine, display, tmp_path)
+    wine.start_updater(server)
+    window = wine.wait_window("TfLarkspurMain", 120000)
+    assert window is not None
+    assert wait_until(lambda: len(read_lists(wine).get("Applications", [])) > 2)
+    info = window.point(ACTION_LEFT - 64 + 27, ROWS_TOP + 15)  # the Info button, left of the action
+    display.xdotool("mousemove", "--sync", str(info[0] - 40), str(info[1]))
+    display.click(*info)  # the button shows while its row is hovered
+    assert wine.wait_window("TfHint", 30000) is not None
