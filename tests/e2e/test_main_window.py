@@ -108,6 +108,17 @@ def desktop_shot(wine, display, tmp_path):
     return display.screenshot(tmp_path / "desktop.png")
 
 
+def start_with_tray_icon(wine, server, display, tmp_path):
+    """A user start: the running updater, its main window and where its tray icon is."""
+    before = desktop_shot(wine, display, tmp_path)
+    updater = wine.start_updater(server)
+    window = wine.wait_window("TfLarkspurMain", 120000)
+    assert window is not None
+    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=60)
+    assert icon is not None
+    return updater, window, icon
+
+
 def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp_path):
     install_demo_apps(wine)
     wine.enable_debug_log()
@@ -207,12 +218,7 @@ def test_second_copy_wakes_the_first_unless_it_is_busy(wine, server, display, tm
 
 
 def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, display, tmp_path):
-    before = desktop_shot(wine, display, tmp_path)
-    updater = wine.start_updater(server)
-    window = wine.wait_window("TfLarkspurMain", 120000)
-    assert window is not None
-    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=60)
-    assert icon is not None
+    updater, window, icon = start_with_tray_icon(wine, server, display, tmp_path)
 
     # Dragging the artwork strip moves the window.
     x, y = window.point(300, 40)
@@ -292,12 +298,7 @@ def close_settings(wine, display, rect):
 def test_settings_open_from_the_top_strip_and_the_tray_with_the_stored_values(wine, server, display, tmp_path):
     wine.reg_add(SETTINGS, "autoUpdate", "0", "REG_DWORD")
     wine.reg_add(SETTINGS, "delShortcuts", "1", "REG_DWORD")
-    before = desktop_shot(wine, display, tmp_path)
-    updater = wine.start_updater(server)
-    window = wine.wait_window("TfLarkspurMain", 120000)
-    assert window is not None
-    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=60)
-    assert icon is not None
+    updater, window, icon = start_with_tray_icon(wine, server, display, tmp_path)
 
     display.click(*window.point(*SETTINGS_BUTTON))
     rect = wine.wait_window("TfSettings", 30000)
