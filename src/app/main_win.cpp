@@ -1,41 +1,137 @@
 // Entry routine of the updater.
 #include <windows.h>
 
+#include "app/first_run.h"
+#include "app/main_lifecycle_win.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/ignore_list.h"
+#include "catalogue/news_flows_win.h"
 #include "foundation/date_time.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
+#include "foundation/settings_layout.h"
 #include "foundation/text.h"
+#include "install/install_flows_win.h"
+#include "install/install_state.h"
+#include "localisation/localisation_win.h"
+#include "net/conect_php_win.h"
+#include "net/endpoints_win.h"
 #include "selfupdate/autorun_task_win.h"
 #include "selfupdate/install_modes.h"
 #include "selfupdate/uninstall_report_win.h"
+#include "ui/first_run_win.h"
+#include "ui/language_switch_win.h"
+#include "views/hint_win.h"
+#include "views/popup_win.h"
+#include "views/settings_win.h"
+#include "views/suggest_apps_win.h"
 
 namespace {
 
-constexpr char kMainWindowClass[] = "TfLarkspurMain";
 constexpr UINT kWakeUpMessage = WM_USER + 256;
 
 // A running copy is a top-level window of the main class without a sizing frame (the real main window
 // is borderless). Answers true when one was found and woken up.
 bool WakeRunningCopy() {
-  const HWND other = FindWindowA(kMainWindowClass, nullptr);
+  const HWND other = FindWindowA(kestrova::kMainWindowClass, nullptr);
   if (!other || (GetWindowLongA(other, GWL_STYLE) & WS_THICKFRAME)) return false;
   PostMessageA(other, kWakeUpMessage, 0, 0);
   return true;
 }
 
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
+// The suggestion dialog, from the Settings window's link and the "Suggest an app" button.
+void OpenSuggestions() {
+  std::vector<std::string> names;
+  for (const kestrova::AppPtr& app : kestrova::Catalogue().apps) names.push_back(app->name);
+  kestrova::ShowSuggestApps(names, LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
+}
+
+kestrova::SettingsConnections SettingsLinks() {
+  using namespace kestrova;
+  SettingsConnections links;
+  links.ignoredUpdates = [] {
+    std::vector<std::string> texts;
+    for (const IgnoredEntry& entry : ListIgnored(Registry())) texts.push_back(entry.text);
+    return texts;
+  };
+  // The list shows the entries in the registry's order, so an item is the entry at its index.
+  links.deleteIgnoredUpdate = [](int item) {
+    const std::vector<IgnoredEntry> entries = ListIgnored(Registry());
+    if (item >= 0 && static_cast<size_t>(item) < entries.size())
+      DeleteIgnoredOnKey(Registry(), VK_DELETE, &entries[static_cast<size_t>(item)]);
+  };
+  links.languages = [] {
+    std::vector<SettingsConnections::Language> languages;
+    for (const LanguageEntry& entry : TheLocalizer().Languages())
+      languages.push_back({entry.name, entry.localeId});
+    return languages;
+  };
+  links.currentLocaleId = [] { return TheLocalizer().CurrentLocale(); };
+  links.switchLanguageAndRestart = [](int localeId) {
+    for (const LanguageEntry& entry : TheLocalizer().Languages()) {
+      if (entry.localeId != localeId) continue;
+      if (SwitchLanguageAndRestart(&entry)) CatalogueWindow().Terminate();
+      return;
+    }
+  };
+  links.suggestApps = [] { OpenSuggestions(); };
+  return links;
+}
+
+// A popup's click opens the main window as the tray icon does.
+void ShowMainFromPopup() { kestrova::CatalogueWindow().ShowFromTray(); }
+
+kestrova::MainWindowHooks WindowHooks() {
+  using namespace kestrova;
+  MainWindowHooks hooks;
+  hooks.openPage = [](const char* which) {
+    const std::string page = which == std::string("facebook") ? KESTROVA_FACEBOOK_URL
+                             : which == std::string("google") ? KESTROVA_GOOGLEPLUS_URL
+                                                              : BaseAddress() + "/index.php?q=1";
+    OpenWithShell(page);
+  };
+  hooks.installApp = [](const std::string& appId) { RequestInstall(appId); };
+  hooks.installSelected = [] { BInstallClick(); };
+  hooks.installAllUpdates = [] { InstallAllUpdates(); };
+  hooks.installBusy = [] { return InstallInProgress(); };
+  hooks.showAppInfo = [](const AppPtr& app, POINT at) {
+    ShowAppHint(*app, News().entries, at.x, at.y, [](const TOneNews& entry) { OpenNewsReview(entry); });
+  };
+  hooks.suggestApp = [] { OpenSuggestions(); };
+  hooks.refreshNews = [] {
+    LoadNews(false, true);
+    if (TfLarkspurMain* window = MainForm()) window->GroupsList().Invalidate();  // the unread counter
+  };
+  hooks.unseenNewsCount = [] { return UnseenNewsCount(News().entries); };
+  hooks.popupOpen = [] { return !OpenPopups().empty(); };
+  hooks.closePopups = [] { CloseAllPopups(); };
+  hooks.showUpdatesPopup = [](const std::string& text) {
+    ShowNotificationPopup(text, true, ShowMainFromPopup);
+  };
+  hooks.showUpdateFinishedPopup = [](const std::string& text) {
+    ShowNotificationPopup(text, false, ShowMainFromPopup);
+  };
+  return hooks;
+}
+
+kestrova::ShellHooks Shell(kestrova::TfSettings& settings) {
+  using namespace kestrova;
+  ShellHooks shell;
+  shell.showSettingsModal = [&settings] { settings.ShowModal(); };
+  shell.inAutoInstall = [] { return Installs().inAutoInstall; };
+  shell.installerRunning = [] { return Installs().installerRunning; };
+  shell.setNotifyWhenDone = [] { Installs().notifyWhenDone = true; };
+  shell.newsLoading = [] { return News().loading; };
+  shell.loadNewsAtStart = [] { LoadNews(false, true); };
+  shell.markShownNewsRead = [] { NewsViewLeft(); };
+  return shell;
 }
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace kestrova;
   IsDebugMode();  // the marker file is looked at once, at start
   EnsureDataFolder();
@@ -56,18 +152,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (first == "-UNINSTALL") SendUninstallReport();
     ExitProcess(0);
   }
+  PrepareLocalisation();
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
 
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kMainWindowClass;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  RegisterClassA(&wc);
-  const HWND main = CreateWindowExA(0, kMainWindowClass, "Kestrova Updater", WS_POPUP, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, 820, 600, nullptr, nullptr, instance, nullptr);
-  if (!main) return 0;
+  // The Settings window and its autorun task live as long as the program.
+  TaskScheduler scheduler;
+  SchedulerAutorunTask autorun(scheduler);
+  TfSettings settings(autorun, SettingsLinks());
+  TMainLifecycle lifecycle{Shell(settings)};
+  if (!lifecycle.FormCreate(WindowHooks())) return 0;
+  if (TestFirstRun(Registry())) {
+    DebugLog("First run");
+    ShowFirstRunDialogs();
+  }
+  if (!settings.Create()) return 0;
+  lifecycle.EnableStartTimer();
   while (PumpOneMessage()) {
   }
+  ReleaseTick();  // the requests that finished since the last tick
   return 0;
 }

@@ -407,8 +407,12 @@ class WinePrefix:
             shutil.copyfile(source, folder / source.name)
         return Installation(folder, f"C:\\{program_files}\\Kestrova Updater")
 
-    def start_updater(self, server, *args, program: Installation | None = None) -> subprocess.Popen:
-        """The updater (the build's, or the one of an installation) pointed at the server."""
+    def start_updater(self, server, *args, program: Installation | None = None,
+                      first_run: bool = False) -> subprocess.Popen:
+        """The updater (the build's, or the one of an installation) pointed at the server. Unless
+        `first_run`, the user has started it before: no language dialog, no tour."""
+        if not first_run:
+            self.reg_add(r"HKCU\Software\Tarnwell labs\Kestrova Updater", "frun", "1", "REG_DWORD")
         exe = program.updater if program else updater_exe()
         return self.start([exe, *args], env={"KESTROVA_BASE_URL": server.base,
                                              "KESTROVA_ANALYTICS_URL": server.base + "/collect"})

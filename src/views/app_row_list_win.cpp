@@ -1,0 +1,206 @@
+#include "views/app_row_list_win.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <algorithm>
+
+#include "catalogue/app_icons_win.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr COLORREF kNameColour = RGB(124, 124, 124);
+
+RECT ToRect(const PartRect& part, int top) {
+  return RECT{part.left, top + part.top, part.left + part.width, top + part.top + part.height};
+}
+
+void DrawCaption(HDC dc, HFONT font, COLORREF colour, const std::string& text, RECT box, UINT format) {
+  SelectScope select(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  DrawTextA(dc, text.c_str(), -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void DrawFrom(const ImageList* list, HDC dc, int index, int x, int y) {
+  if (list && index >= 0 && index < list->Count()) list->Draw(dc, index, x, y);
+}
+
+}  // namespace
+
+void TAppRowList::EnsureFonts() {
+  if (nameFont_) return;
+  nameFont_ = MakeFont("Tahoma", 13, true);
+  versionFont_ = MakeFont("Tahoma", 11);
+  buttonFont_ = MakeFont("Tahoma", 13);
+}
+
+void TAppRowList::SetApps(std::vector<AppPtr> apps, const std::string& message) {
+  ClearApps();
+  apps_ = std::move(apps);
+  for (const AppPtr& app : apps_) {
+    app->hovered = false;
+    void* self = static_cast<TRowList*>(this);
+    app->row = TAppRowRefs{self, self, self, self, self, self, self, self};
+  }
+  highlightRow_ = -1;
+  ResetRows(static_cast<int>(apps_.size()), apps_.empty() ? message : "");
+}
+
+void TAppRowList::ClearApps() {
+  for (const AppPtr& app : apps_) {
+    app->row = TAppRowRefs{};
+    app->hovered = false;
+  }
+  apps_.clear();
+  highlightRow_ = -1;
+  ResetRows(0);
+}
+
+int TAppRowList::RowOf(const TOneApp& app) const {
+  for (size_t i = 0; i < apps_.size(); ++i) {
+    if (apps_[i].get() == &app) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TAppRowList::SortRows() {
+  std::stable_sort(apps_.begin(), apps_.end(),
+                   [](const AppPtr& a, const AppPtr& b) { return CompareApps(*a, *b) < 0; });
+  Invalidate();
+}
+
+void TAppRowList::RefreshApp(const TOneApp& app) {
+  if (const int row = RowOf(app); row >= 0) InvalidateRow(row);
+}
+
+bool TAppRowList::IgnoreShown(const TOneApp& app) const {
+  // An update shows the picture without a look at the ignore list.
+  return app.updateAvailable || (isIgnored && isIgnored(app));
+}
+
+void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
+  EnsureFonts();
+  const TOneApp& app = *apps_[row];
+  const int width = rect.right - rect.left, top = rect.top;
+  const bool hovered = app.hovered;
+  const ImageList* status = pictures_.status;
+  if (const int background = RowBackground(app, hovered); status && background < status->Count()) {
+    status->DrawStretched(dc, background, rect);
+  } else {
+    FillSolid(dc, rect, RGB(251, 251, 251));
+  }
+  const PartRect check = PartPlace(RowPart::Check, width);
+  DrawFrom(pictures_.icons, dc, CheckPicture(app), check.left, top + check.top);
+  const PartRect icon = PartPlace(RowPart::Icon, width);
+  if (const AppIcon* picture = AppIconOf(app); picture && picture->handle) {
+    DrawIconEx(dc, icon.left, top + icon.top, picture->handle.get(), 20, 20, 0, nullptr, DI_NORMAL);
+  } else {
+    DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
+  }
+  // The name label is sized to its text; it ends where the version begins.
+  RECT name = ToRect(PartPlace(RowPart::Name, width), top);
+  name.right = PartPlace(RowPart::Version, width).left;
+  DrawCaption(dc, nameFont_.get(), kNameColour, app.name, name, DT_LEFT | DT_END_ELLIPSIS);
+
+  if (hovered) {
+    DrawCaption(dc, versionFont_.get(), RGB(0, 0, 0), app.catalogueVersion,
+                ToRect(PartPlace(RowPart::Version, width), top), DT_RIGHT);
+    const PartRect ignore = PartPlace(RowPart::Ignore, width);
+    DrawFrom(pictures_.icons, dc, IgnorePicture(app, isIgnored && isIgnored(app)), ignore.left,
+             top + ignore.top);
+    const PartRect info = PartPlace(RowPart::Info, width);
+    const bool infoLit = highlightRow_ == row && highlightPart_ == RowPart::Info;
+    DrawFrom(pictures_.info, dc, infoLit ? 1 : 0, info.left, top + info.top);
+    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), "Info", ToRect(info, top), DT_CENTER | DT_VCENTER);
+  }
+  const PartRect action = PartPlace(RowPart::Action, width);
+  const bool actionLit = highlightRow_ == row && highlightPart_ == RowPart::Action;
+  DrawFrom(pictures_.installButtons, dc, ActionFace(app, hovered, actionLit), action.left, top + action.top);
+  DrawCaption(dc, buttonFont_.get(), RGB(255, 255, 255), ActionCaption(ActionOf(app)), ToRect(action, top),
+              DT_CENTER | DT_VCENTER);
+  if (focused) {
+    RECT box{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 2};
+    DrawFocusRect(dc, &box);
+  }
+}
+
+void TAppRowList::RowHover(int row, bool hovered) {
+  apps_[row]->hovered = hovered;
+  if (!hovered && highlightRow_ == row) highlightRow_ = -1;
+  UpdateIgnoreHint(hovered ? row : -1);
+}
+
+void TAppRowList::UpdateIgnoreHint(int row) {
+  if (!tooltip_) {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&classes);
+    tooltip_ = CreateWindowExA(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!tooltip_) return;
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = hwnd();
+    tool.lpszText = const_cast<char*>("");
+    SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd();
+  const bool shown = row >= 0 && row < static_cast<int>(apps_.size()) && IgnoreShown(*apps_[row]);
+  hint_ = shown ? IgnoreHint(*apps_[row], isIgnored && isIgnored(*apps_[row])) : "";
+  if (shown) {
+    const PartRect place = PartPlace(RowPart::Ignore, ClientWidth());
+    const int top = row * kRowHeight - Offset() + place.top;
+    tool.rect = RECT{place.left, top, place.left + place.width, top + place.height};
+  }
+  SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = hint_.data();
+  SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TAppRowList::RowMouseMove(int row, int x, int y) {
+  const TOneApp& app = *apps_[row];
+  RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
+  if (part != RowPart::Action && part != RowPart::Info) part = RowPart::None;
+  if (row == highlightRow_ && part == highlightPart_) return;
+  if (highlightRow_ >= 0 && highlightRow_ != row) InvalidateRow(highlightRow_);
+  highlightRow_ = part == RowPart::None ? -1 : row;
+  highlightPart_ = part;
+  InvalidateRow(row);
+}
+
+void TAppRowList::Run(int row, RowCommand command, RowPart part) {
+  if (!onCommand || row < 0 || row >= static_cast<int>(apps_.size())) return;
+  const PartRect place = PartPlace(part, ClientWidth());
+  POINT at{place.left, row * kRowHeight - Offset() + place.top};
+  ClientToScreen(hwnd(), &at);
+  const AppPtr app = apps_[row];  // the command may rebuild the list
+  onCommand(app, command, at);
+}
+
+void TAppRowList::RowClicked(int row, int x, int y) {
+  const TOneApp& app = *apps_[row];
+  const RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
+  Run(row, CommandOf(part), part);
+}
+
+void TAppRowList::RowSpace(int row) { Run(row, RowCommand::ToggleSelection, RowPart::Check); }
+void TAppRowList::RowEnter(int row) { Run(row, RowCommand::RunAction, RowPart::Action); }
+
+std::string TAppRowList::RowName(int row) { return apps_[row]->name; }
+std::string TAppRowList::RowValue(int row) { return apps_[row]->installedVersion; }
+std::string TAppRowList::RowDescription(int row) { return ActionDescription(*apps_[row]); }
+long TAppRowList::RowState(int row) {
+  return STATE_SYSTEM_SELECTABLE | (apps_[row]->selected ? STATE_SYSTEM_CHECKED : 0) |
+         (apps_[row]->hovered ? STATE_SYSTEM_HOTTRACKED : 0);
+}
+long TAppRowList::RowRole() { return ROLE_SYSTEM_LISTITEM; }
+std::string TAppRowList::RowDefaultAction(int row) { return ActionCaption(ActionOf(*apps_[row])); }
+void TAppRowList::DoRowDefaultAction(int row) { RowEnter(row); }
+
+}  // namespace kestrova

@@ -1,0 +1,78 @@
+#pragma once
+// The rows list of the main window ("sbApps"): one drawn row per application of the current group with
+// its check box, icon, name, version, ignore picture, Info button and action button.
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "catalogue/catalogue_model.h"
+#include "ui/image_list_win.h"
+#include "views/row_list_win.h"
+
+namespace kestrova {
+
+// The pictures a row is drawn from (the main window's image lists).
+struct RowPictures {
+  const ImageList* status = nullptr;          // ilStatus
+  const ImageList* installButtons = nullptr;  // ilInstallButtons
+  const ImageList* info = nullptr;            // ilInfo
+  const ImageList* icons = nullptr;           // ilIcons
+};
+
+class TAppRowList final : public TRowList {
+ public:
+  void SetPictures(const RowPictures& pictures) { pictures_ = pictures; }
+  // Whether the application's update is being ignored (the ignore list).
+  std::function<bool(const TOneApp&)> isIgnored;
+  // A click or key on a row: the command and the screen point of the part it hit.
+  std::function<void(const AppPtr&, RowCommand, POINT)> onCommand;
+
+  // Shows `apps` (the records take this list as their row), or `message` when there are none.
+  void SetApps(std::vector<AppPtr> apps, const std::string& message);
+  // Lets go of the records: their row references are cleared.
+  void ClearApps();
+  const std::vector<AppPtr>& Apps() const { return apps_; }
+  int RowOf(const TOneApp& app) const;
+  // The rows take the catalogue's order again (a record's state changed), keeping the scroll position.
+  void SortRows();
+  // The record changed (icon, selection, state): its row is drawn again.
+  void RefreshApp(const TOneApp& app);
+
+  // AccessibleList
+  std::string AccessibleListName() override { return "Applications"; }
+  std::string RowName(int row) override;
+  std::string RowValue(int row) override;
+  std::string RowDescription(int row) override;
+  long RowState(int row) override;
+  long RowRole() override;
+  std::string RowDefaultAction(int row) override;
+  void DoRowDefaultAction(int row) override;
+
+ protected:
+  void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
+  void RowClicked(int row, int x, int y) override;
+  void RowHover(int row, bool hovered) override;
+  void RowMouseMove(int row, int x, int y) override;
+  void RowSpace(int row) override;
+  void RowEnter(int row) override;
+
+ private:
+  bool IgnoreShown(const TOneApp& app) const;
+  // The ignore picture's hint follows the hovered row.
+  void UpdateIgnoreHint(int row);
+  void Run(int row, RowCommand command, RowPart part);
+  void EnsureFonts();
+
+  RowPictures pictures_;
+  std::vector<AppPtr> apps_;
+  // The row whose button is under the mouse (highlighted face), and which button.
+  int highlightRow_ = -1;
+  RowPart highlightPart_ = RowPart::None;
+  UniqueFont nameFont_, versionFont_, buttonFont_;
+  HWND tooltip_ = nullptr;  // destroyed with the list, its owner
+  std::string hint_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,57 @@
+#pragma once
+// The groups list of the main window ("sbGroups"): one drawn panel per group with its frame (light grey
+// when it is the current group), its name and, for "Latest news", the red badge with the unread count.
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "catalogue/catalogue_model.h"
+#include "ui/image_list_win.h"
+#include "ui/pixels.h"
+#include "views/row_list_win.h"
+
+namespace kestrova {
+
+class TGroupList final : public TRowList {
+ public:
+  void SetFrames(const ImageList* frames) { frames_ = frames; }  // ilChenare
+  void SetBadge(const Image32* badge) { badge_ = badge; }        // the picture of iNews
+  // The unread-news count shown on the news group's badge; empty hides the badge.
+  std::function<std::string()> unseenNewsCount;
+  std::function<void(const GroupPtr&)> onSelect;
+
+  void SetGroups(GroupList groups);
+  void SetCurrent(const std::string& groupId);
+  const GroupList& Groups() const { return groups_; }
+
+  // AccessibleList
+  std::string AccessibleListName() override { return "Groups"; }
+  std::string RowName(int row) override { return groups_[row]->name; }
+  std::string RowValue(int row) override;
+  std::string RowDescription(int) override { return ""; }
+  long RowState(int row) override;
+  long RowRole() override;
+  std::string RowDefaultAction(int) override { return "Select"; }
+  void DoRowDefaultAction(int row) override { Select(row); }
+
+ protected:
+  void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
+  void RowClicked(int row, int x, int y) override;
+  void RowHover(int, bool) override {}
+  void RowSpace(int row) override { Select(row); }
+  void RowEnter(int row) override { Select(row); }
+
+ private:
+  void Select(int row);
+
+  const ImageList* frames_ = nullptr;
+  const Image32* badge_ = nullptr;
+  GroupList groups_;
+  std::string current_;
+  UniqueFont captionFonts_[3];  // 13, 12 and 11 pixels
+  UniqueFont countFont_;
+};
+
+}  // namespace kestrova

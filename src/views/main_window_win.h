@@ -1,0 +1,172 @@
+#pragma once
+// The main window "TfLarkspurMain": its layout, the groups panel, the rows of the current group, the
+// bell, the search field and the buttons. Its life (start sequence, tray, timers, closing) is the
+// program shell's (src/app), reached through MainWindowHooks; the work behind its buttons belongs to
+// the areas that own it, also reached through the hooks.
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "catalogue/main_window_port.h"
+#include "ui/adv_scroll_bar_win.h"
+#include "ui/image_button_win.h"
+#include "ui/image_list_win.h"
+#include "ui/label_win.h"
+#include "ui/transparent_image_win.h"
+#include "ui/window_win.h"
+#include "views/app_row_list_win.h"
+#include "views/group_list_win.h"
+
+namespace kestrova {
+
+inline constexpr const char* kMainWindowClass = "TfLarkspurMain";
+inline constexpr const char* kMainWindowCaption = "Kestrova Updater";
+inline constexpr int kMainWidth = 820;
+inline constexpr int kMainHeight = 600;
+// The artwork strip above the lists that drags the window (the top of the bell).
+inline constexpr int kDragStrip = 87;
+
+// Where the window hands over what it does not do itself. Every hook may be empty: the window then
+// does the least its control needs (nothing, or the message row of an empty list).
+struct MainWindowHooks {
+  // The program shell.
+  std::function<void()> formClose;        // WM_CLOSE: hide to the tray or end
+  std::function<void()> wakeUp;           // message 1280 from a second copy
+  std::function<void()> queryEndSession;  // Windows ends the log-on
+  std::function<void()> retryLoad;        // the "Unable to load apps." group
+  std::function<void()> terminate;        // the program must end
+  std::function<void()> showSettings;     // bSettings
+  std::function<void()> startCheckDelayed;
+  std::function<void()> showFromTray;  // as a double click on the tray icon
+  std::function<bool()> exiting;       // "Exit" chosen or the log-on ending
+  // Installation.
+  std::function<void(const std::string& appId)> installApp;
+  std::function<void()> installSelected;    // bInstall
+  std::function<void()> installAllUpdates;  // the bell, when every application is shown
+  std::function<bool()> installBusy;
+  // The information hint.
+  std::function<void(const AppPtr&, POINT)> showAppInfo;
+  std::function<void()> suggestApp;
+  // News and popup.
+  std::function<void()> refreshNews;
+  std::function<std::string()> unseenNewsCount;
+  std::function<int()> showNewsRows;  // fills the rows list with news rows; answers how many
+  std::function<void()> leaveNews;    // the news group is left
+  std::function<bool()> popupOpen;
+  std::function<void()> closePopups;
+  std::function<void(const std::string&)> showUpdatesPopup;
+  std::function<void(const std::string&)> showUpdateFinishedPopup;
+  // Top strip.
+  std::function<void(const char* which)> openPage;  // "facebook", "google", "help"
+};
+
+class TfLarkspurMain final : public Window, public MainWindowPort {
+ public:
+  TfLarkspurMain();
+  ~TfLarkspurMain() override;
+
+  // Creates the hidden window and its controls (FormCreate's layout steps).
+  bool Create(MainWindowHooks hooks);
+  MainWindowHooks& Hooks() { return hooks_; }
+
+  // Shows the window in front (the tray's "show the main window").
+  void ShowMain();
+  void HideMain();
+
+  // The groups panel and rows.
+  void LoadGroups();
+  void LoadGroupApps(const GroupPtr& group);
+  void SelectGroup(const GroupPtr& group);
+  void UpdateInstallCaption() override;
+  void ToggleAppSelection(const AppPtr& app);
+  void RunAppAction(const AppPtr& app);
+  // The ignore picture: un-ignores the application, or asks with the ignore dialog.
+  void ToggleIgnore(const AppPtr& app);
+  void IBellClick();
+  // eSearch: the rows of the current group whose names contain the text.
+  void FilterApps(const std::string& text);
+  void ResetSearch();
+
+  // Tab between the lists, the search field and the buttons; Enter and Space on a focused button.
+  // For the program's message filter: answers true when it handled the key.
+  bool HandleDialogKey(const MSG& msg);
+
+  TAppRowList& Rows() { return rows_; }
+  TGroupList& GroupsList() { return groups_; }
+  TImageButton& InstallButton() { return bInstall_; }
+  HWND SearchHandle() const { return eSearch_; }
+
+  // MainWindowPort
+  void SetUpdatesLabel(const std::string& text) override;
+  void ShowBell(bool show) override;
+  void ClearSearchText() override;
+  void ShowSplash(const std::string& text) override;
+  void HideSplash() override;
+  int Message(const std::string& text, int kind, int buttons) override;
+  bool MainVisible() override;
+  bool MainEnabled() override;
+  bool MainIsForeground() override;
+  void EnableMain(bool enable) override;
+  bool PopupOpen() override;
+  void ClosePopups() override;
+  void ShowUpdatesPopupWindow(const std::string& text) override;
+  void StartCheckDelayedTimer() override;
+  bool InstallBusy() override;
+  void ShowAppIcon(TOneApp& app) override;
+  void DiscardGroupPanels() override;
+  void DiscardAppRows() override;
+  void RefreshNews() override;
+  void LoadGroupsAndApps() override;
+  void Terminate() override;
+  void* MainHandle() override;
+  void ShowFromTray() override;
+  void CloseMain() override;
+  bool Exiting() override;
+  void ShowAppChecked(TOneApp& app) override;
+  void BellClick() override;
+  void ShowUpdateFinishedPopup(const std::string& text) override;
+
+ protected:
+  bool HasPaint() const override { return true; }
+  void Paint(HDC dc) override;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateControls();
+  void ShowBottomButtons(bool show);
+  void OnRowCommand(const AppPtr& app, RowCommand command, POINT at);
+  void SearchChanged();
+  bool HoverAllowed() const;
+
+  MainWindowHooks hooks_;
+  UniqueBitmap background_;  // Image1
+  ImageList ilStatus_{549, 31};
+  ImageList ilInstallButtons_{88, 25};
+  ImageList ilInfo_{54, 24};
+  ImageList ilIcons_{20, 20};
+  ImageList ilChenare_{177, 31};
+  ImageList ilNewsButtons_{90, 24};
+  Image32 newsBadge_;  // iNews
+  TImageButton bFacebook_, bGoogle_, bSettings_, bHelp_, bClose_;
+  TTransparentImage iBell_;
+  TLabel lUpdatesCount_;
+  TGroupList groups_;
+  TAdvScrollBar scGroups_;
+  TAppRowList rows_;
+  TAdvScrollBar scApps_;
+  HWND eSearch_ = nullptr;
+  TLabel stHint_;
+  TImageButton bCheckUpdates_, bInstall_;
+  TTransparentImage iAcoperis_;
+  UniqueFont searchFont_;
+  UniqueBrush searchBrush_;
+  bool searchChanging_ = false;
+};
+
+// The one main window; null before it is created.
+TfLarkspurMain* MainForm();
+
+}  // namespace kestrova

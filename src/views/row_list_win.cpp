@@ -1,0 +1,195 @@
+#include "views/row_list_win.h"
+
+#include <windowsx.h>
+
+#include "ui/adv_scroll_bar_win.h"
+
+namespace kestrova {
+
+namespace {
+constexpr COLORREF kMessageColour = RGB(124, 124, 124);
+// The message row's text box (its panel at 5, 6 with the label at 88, 8, 513 x 49).
+constexpr RECT kMessageBox{5 + 88, 6 + 8, 5 + 88 + 513, 6 + 8 + 49};
+}  // namespace
+
+bool TRowList::Create(HWND parent, int left, int top, int width, int height) {
+  WindowSpec desc = WindowSpec::Child("TRowList", parent, left, top, width, height, WS_TABSTOP);
+  return CreateWindowFor(desc);
+}
+
+int TRowList::Offset() const {
+  const TWheelScrollObject* coupling = Coupling();
+  return coupling ? coupling->state.contentOffset : 0;
+}
+
+void TRowList::ResetRows(int count, const std::string& message) {
+  model_.Reset(count);
+  message_ = message;
+  if (TWheelScrollObject* coupling = Coupling()) {
+    coupling->state.contentHeight = model_.ContentHeight();
+    if (coupling->bar) coupling->bar->SetPosition(0);
+    coupling->state.contentOffset = 0;
+    coupling->state.clamped = false;
+    UpdateScrollRange(*coupling);
+  }
+  Invalidate();
+}
+
+void TRowList::InvalidateRow(int row) {
+  RECT rect = RowRect(row);
+  InvalidateRect(hwnd(), &rect, FALSE);
+}
+
+RECT TRowList::RowRect(int row) {
+  const int top = row * kRowHeight - Offset();
+  return RECT{0, top, ClientWidth(), top + kRowHeight};
+}
+
+int TRowList::RowAtClientPoint(POINT point) {
+  return model_.RowAt(point.x, point.y, ClientWidth(), ClientHeight(), Offset());
+}
+
+void TRowList::FocusRow(int row) {
+  const int old = model_.Focus();
+  model_.SetFocus(row);
+  if (old >= 0) InvalidateRow(old);
+  ShowFocusRow();
+}
+
+void TRowList::ClearHover() { SetHoveredRow(-1); }
+
+void TRowList::Paint(HDC dc) {
+  const int width = ClientWidth(), height = ClientHeight();
+  FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
+  if (model_.Count() == 0) {
+    paintedRows_ = 0;
+    if (message_.empty()) return;
+    if (!messageFont_) messageFont_ = MakeFont("Tahoma", 13, true, false, onMessageClick_ != nullptr);
+    SelectScope font(dc, messageFont_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kMessageColour);
+    RECT box = kMessageBox;
+    box.right = std::min<LONG>(box.right, width - 5);
+    DrawTextA(dc, message_.c_str(), -1, &box, DT_WORDBREAK | DT_NOPREFIX);
+    return;
+  }
+  const auto [first, last] = model_.VisibleRows(height, Offset());
+  const bool focused = GetFocus() == hwnd();
+  for (int row = first; row < last; ++row) DrawRow(dc, row, RowRect(row), focused && model_.Focus() == row);
+  paintedRows_ = last - first;
+}
+
+void TRowList::SetHoveredRow(int row) {
+  const int old = model_.Hovered();
+  for (int changed : model_.SetHovered(row)) {
+    RowHover(changed, changed != old);
+    InvalidateRow(changed);
+  }
+}
+
+void TRowList::MouseAt(int x, int y) {
+  if (hoverAllowed && !hoverAllowed()) {
+    SetHoveredRow(-1);
+    return;
+  }
+  const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
+  SetHoveredRow(row);
+  if (row >= 0) RowMouseMove(row, x, y + Offset() - row * kRowHeight);
+}
+
+void TRowList::ShowFocusRow() {
+  const int row = model_.Focus();
+  if (row < 0) return;
+  TWheelScrollObject* coupling = Coupling();
+  const int offset = model_.OffsetShowing(row, ClientHeight(), Offset());
+  if (coupling && coupling->bar && offset != Offset()) coupling->bar->SetPosition(offset);
+  InvalidateRow(row);
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd(), OBJID_CLIENT, row + 1);
+}
+
+LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_GETOBJECT:
+      if (const LRESULT answer = AnswerGetObject(hwnd(), wParam, lParam)) return answer;
+      break;
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
+        tracking_ = TrackMouseEvent(&track);
+      }
+      MouseAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      SetHoveredRow(-1);
+      return 0;
+    case WM_LBUTTONDOWN: {
+      SetFocus(hwnd());
+      const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      if (model_.Count() == 0) {
+        if (onMessageClick_) onMessageClick_();
+        return 0;
+      }
+      const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
+      if (row < 0) return 0;
+      FocusRow(row);
+      RowClicked(row, x, y + Offset() - row * kRowHeight);
+      return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (model_.Focus() >= 0) InvalidateRow(model_.Focus());
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: {
+      const int page = std::max(1, ClientHeight() / kRowHeight);
+      int delta = 0;
+      switch (wParam) {
+        case VK_UP:
+          delta = -1;
+          break;
+        case VK_DOWN:
+          delta = 1;
+          break;
+        case VK_PRIOR:
+          delta = -page;
+          break;
+        case VK_NEXT:
+          delta = page;
+          break;
+        case VK_HOME:
+          delta = -model_.Count();
+          break;
+        case VK_END:
+          delta = model_.Count();
+          break;
+        case VK_SPACE:
+          if (model_.Focus() >= 0) RowSpace(model_.Focus());
+          return 0;
+        case VK_RETURN:
+          if (model_.Focus() >= 0) {
+            RowEnter(model_.Focus());
+          } else if (model_.Count() == 0 && onMessageClick_) {
+            onMessageClick_();
+          }
+          return 0;
+        default:
+          break;
+      }
+      if (delta != 0) {
+        const int old = model_.Focus();
+        model_.MoveFocus(delta);
+        if (old >= 0) InvalidateRow(old);
+        ShowFocusRow();
+        return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return TWheelTeScrollBox::OnMessage(msg, wParam, lParam);
+}
+
+}  // namespace kestrova

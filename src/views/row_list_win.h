@@ -1,0 +1,72 @@
+#pragma once
+// A list whose rows are drawn, not made of child windows: a scroll box that paints only the rows on
+// screen, follows the mouse with WM_MOUSEMOVE and leave tracking (no polling timer), takes the keyboard
+// focus (arrows, Space, Enter) and answers screen readers through list_accessible_win.h. The derived
+// lists say what a row looks like and what a click or a key does.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/gdi_win.h"
+#include "ui/wheel_scroll_box_win.h"
+#include "views/list_accessible_win.h"
+#include "views/row_model.h"
+
+namespace kestrova {
+
+class TRowList : public TWheelTeScrollBox, public AccessibleList {
+ public:
+  bool Create(HWND parent, int left, int top, int width, int height);
+
+  const RowListModel& Model() const { return model_; }
+  // A new set of rows: forgets hover and focus, repaints. `message` is drawn when there are no rows.
+  void ResetRows(int count, const std::string& message = "");
+  const std::string& Message() const { return message_; }
+  void SetMessageClick(std::function<void()> onClick) { onMessageClick_ = std::move(onClick); }
+  void InvalidateRow(int row);
+  // How far the content is scrolled (the coupled bar's offset).
+  int Offset() const;
+  // Rows painted by the last paint: the benchmark and the tests read it.
+  int PaintedRows() const { return paintedRows_; }
+  // Hover follows the mouse only when this answers true (the window is shown, enabled, in front).
+  std::function<bool()> hoverAllowed;
+  // Sends the hover state of every row to "not hovered".
+  void ClearHover();
+
+  // AccessibleList (the parts every list shares).
+  int AccessibleCount() override { return model_.Count(); }
+  RECT RowRect(int row) override;
+  int RowAtClientPoint(POINT point) override;
+  int FocusedRow() override { return model_.Focus(); }
+  void FocusRow(int row) override;
+
+ protected:
+  virtual void DrawRow(HDC dc, int row, const RECT& rect, bool focused) = 0;
+  // A left click at (x, y) of row `row` (row-relative coordinates).
+  virtual void RowClicked(int row, int x, int y) = 0;
+  // The mouse entered or left a row, or moved over it.
+  virtual void RowHover(int row, bool hovered) = 0;
+  virtual void RowMouseMove(int, int, int) {}
+  virtual void RowSpace(int) {}
+  virtual void RowEnter(int) {}
+
+  bool HasPaint() const override { return true; }
+  void Paint(HDC dc) override;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void MouseAt(int x, int y);
+  void SetHoveredRow(int row);
+  void ShowFocusRow();
+
+  RowListModel model_;
+  std::string message_;
+  std::function<void()> onMessageClick_;
+  UniqueFont messageFont_;
+  bool tracking_ = false;
+  int paintedRows_ = 0;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,180 @@
+#include "views/row_model.h"
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace {
+
+bool Installed(const TOneApp& app) { return !app.installedVersion.empty(); }
+
+struct DesignPart {
+  RowPart part;
+  PartRect place;  // in the 555 x 31 design
+  bool anchorRight;
+};
+
+// Topmost first: the first visible part that contains a point takes the click.
+constexpr DesignPart kParts[] = {
+    {RowPart::Action, {464, 3, 88, 25}, true}, {RowPart::Info, {400, 3, 54, 24}, true},
+    {RowPart::Ignore, {368, 5, 20, 20}, true}, {RowPart::Version, {240, 9, 116, 13}, true},
+    {RowPart::Check, {9, 4, 20, 20}, false},   {RowPart::Icon, {41, 4, 20, 20}, false},
+    {RowPart::Name, {65, 6, 167, 16}, false},
+};
+
+}  // namespace
+
+RowAction ActionOf(const TOneApp& app) {
+  if (app.updateAvailable) return RowAction::Update;
+  return Installed(app) ? RowAction::Reinstall : RowAction::Install;
+}
+
+const char* ActionCaption(RowAction action) {
+  switch (action) {
+    case RowAction::Update:
+      return "Update";
+    case RowAction::Reinstall:
+      return "Reinstall";
+    default:
+      return "Install";
+  }
+}
+
+std::string ActionDescription(const TOneApp& app) {
+  const RowAction action = ActionOf(app);
+  if (action == RowAction::Update && !app.newVersion.empty()) return "Update to " + app.newVersion;
+  return ActionCaption(action);
+}
+
+int ActionFace(const TOneApp& app, bool rowHovered, bool buttonHighlighted) {
+  return static_cast<int>(ActionOf(app)) + (rowHovered ? 3 : 0) + (buttonHighlighted ? 6 : 0);
+}
+
+int RowBackground(const TOneApp& app, bool hovered) {
+  return static_cast<int>(ActionOf(app)) * 2 + (hovered ? 1 : 0);
+}
+
+int CheckPicture(const TOneApp& app) { return app.selected ? 2 : 3; }
+
+int IgnorePicture(const TOneApp& app, bool ignored) {
+  if (app.updateAvailable) return 8;
+  return ignored ? 9 : -1;
+}
+
+const char* IgnoreHint(const TOneApp& app, bool ignored) {
+  switch (IgnorePicture(app, ignored)) {
+    case 8:
+      return "Click to ignore updates for this application.";
+    case 9:
+      return "Updates for this application are being ignored; click to show updates.";
+    default:
+      return "";
+  }
+}
+
+std::vector<AppPtr> AppsOfGroup(const AppList& apps, const std::string& groupId) {
+  std::vector<AppPtr> rows;
+  const bool all = groupId == kGroupShowAll;
+  const bool selectedOnly = groupId == kGroupSelectedOnly;
+  if (!all && !selectedOnly && (groupId == kGroupNoApps || groupId == kGroupLatestNews)) return rows;
+  for (const AppPtr& app : apps) {
+    if (all || (selectedOnly ? app->selected : app->groupId == groupId)) rows.push_back(app);
+  }
+  return rows;
+}
+
+const char* EmptyGroupMessage(const std::string& groupId) {
+  if (groupId == kGroupLatestNews) return kNoNewsText;
+  if (groupId == kGroupSelectedOnly) return kNothingSelectedText;
+  return kNoAppsInGroupText;
+}
+
+std::string InstallCaption(const AppList& apps) {
+  const auto count = std::count_if(apps.begin(), apps.end(), [](const AppPtr& app) { return app->selected; });
+  if (count == 0) return kInstallAppsText;
+  std::string caption = kInstallCountFormat;
+  caption.replace(caption.find("%s"), 2, std::to_string(count));
+  return caption;
+}
+
+PartRect PartPlace(RowPart part, int rowWidth) {
+  if (part == RowPart::Panel) return {0, 0, rowWidth, kRowHeight};
+  for (const DesignPart& design : kParts) {
+    if (design.part != part) continue;
+    PartRect place = design.place;
+    if (design.anchorRight) place.left += rowWidth - kRowDesignWidth;
+    return place;
+  }
+  return {};
+}
+
+RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown) {
+  if (x < 0 || y < 0 || x >= rowWidth || y >= kRowHeight) return RowPart::None;
+  for (const DesignPart& design : kParts) {
+    const bool shown = design.part == RowPart::Ignore ? hovered && ignoreShown
+                       : design.part == RowPart::Info || design.part == RowPart::Version ? hovered
+                                                                                         : true;
+    if (shown && PartPlace(design.part, rowWidth).Contains(x, y)) return design.part;
+  }
+  return RowPart::Panel;
+}
+
+RowCommand CommandOf(RowPart part) {
+  switch (part) {
+    case RowPart::None:
+      return RowCommand::None;
+    case RowPart::Ignore:
+      return RowCommand::ToggleIgnore;
+    case RowPart::Info:
+      return RowCommand::ShowInfo;
+    case RowPart::Action:
+      return RowCommand::RunAction;
+    default:
+      return RowCommand::ToggleSelection;
+  }
+}
+
+void RowListModel::Reset(int count) {
+  count_ = std::max(0, count);
+  hovered_ = -1;
+  focus_ = -1;
+}
+
+int RowListModel::RowAt(int x, int y, int width, int height, int offset) const {
+  if (x < 0 || x > width || y < 0 || y > height) return -1;
+  const int row = (y + offset) / kRowHeight;
+  return row < count_ ? row : -1;
+}
+
+std::pair<int, int> RowListModel::VisibleRows(int height, int offset) const {
+  const int first = std::clamp(offset / kRowHeight, 0, count_);
+  const int last = std::clamp((offset + height + kRowHeight - 1) / kRowHeight, first, count_);
+  return {first, last};
+}
+
+std::vector<int> RowListModel::SetHovered(int row) {
+  if (row >= count_) row = -1;
+  if (row == hovered_) return {};
+  std::vector<int> changed;
+  if (hovered_ >= 0) changed.push_back(hovered_);
+  if (row >= 0) changed.push_back(row);
+  hovered_ = row;
+  return changed;
+}
+
+void RowListModel::MoveFocus(int delta) {
+  if (count_ == 0) return;
+  focus_ = focus_ < 0 ? 0 : std::clamp(focus_ + delta, 0, count_ - 1);
+}
+
+void RowListModel::SetFocus(int row) { focus_ = row >= 0 && row < count_ ? row : -1; }
+
+int RowListModel::OffsetShowing(int row, int height, int offset) const {
+  if (row < 0 || row >= count_) return offset;
+  const int top = row * kRowHeight;
+  if (top < offset) return top;
+  if (top + kRowHeight > offset + height) return top + kRowHeight - height;
+  return offset;
+}
+
+}  // namespace kestrova

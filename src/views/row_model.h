@@ -1,0 +1,95 @@
+#pragma once
+// What the main window's lists show, without drawing: which applications a group lists and in which
+// order, each row's caption, faces and background, which part of a row is under a point, the hovered
+// and focused rows, and the texts of the message rows.
+
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_model.h"
+#include "catalogue/news.h"
+
+namespace kestrova {
+
+inline constexpr int kRowHeight = 31;        // one row of either list, and one scroll step
+inline constexpr int kRowDesignWidth = 555;  // the row's design width; right-anchored parts follow the edge
+
+inline constexpr const char* kNoAppsInGroupText = "No applications found in the selected category.";
+inline constexpr const char* kNothingSelectedText = "You didn't select any application";
+inline constexpr const char* kInstallAppsText = "Install apps";
+inline constexpr const char* kInstallCountFormat = "Install %s app(s)";
+
+enum class RowAction { Install = 0, Reinstall = 1, Update = 2 };
+
+// An update wins over the installed state.
+RowAction ActionOf(const TOneApp& app);
+const char* ActionCaption(RowAction action);
+// For screen readers: "Update to 4.2.1", "Reinstall" or "Install".
+std::string ActionDescription(const TOneApp& app);
+// Picture of "ilInstallButtons": the colour of the action, +3 on a hovered row, +6 under the mouse.
+int ActionFace(const TOneApp& app, bool rowHovered, bool buttonHighlighted);
+// Picture of "ilStatus" behind the row.
+int RowBackground(const TOneApp& app, bool hovered);
+// Picture of "ilIcons" of the row's check box.
+int CheckPicture(const TOneApp& app);
+// The ignore picture of "ilIcons" (8 ignore, 9 ignored), or -1 when the row shows none.
+int IgnorePicture(const TOneApp& app, bool ignored);
+
+// The hint of the ignore picture, or empty when the row shows none.
+const char* IgnoreHint(const TOneApp& app, bool ignored);
+
+// The applications a group lists, in catalogue order: all for "-1", the ticked ones for "-2", none for
+// the program's other groups, else those of the group.
+std::vector<AppPtr> AppsOfGroup(const AppList& apps, const std::string& groupId);
+// The message row of a group that lists nothing.
+const char* EmptyGroupMessage(const std::string& groupId);
+// The caption of "Install apps" for the ticked applications.
+std::string InstallCaption(const AppList& apps);
+
+struct PartRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+};
+
+enum class RowPart { None, Panel, Check, Icon, Name, Version, Ignore, Info, Action };
+// Where a part sits in a row `rowWidth` wide.
+PartRect PartPlace(RowPart part, int rowWidth);
+// The part that takes a click at (x, y) of a row: the version, the Info button and the ignore picture
+// only while they show (on a hovered row; the ignore picture when the row has one).
+RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown);
+
+enum class RowCommand { None, ToggleSelection, ToggleIgnore, ShowInfo, RunAction };
+RowCommand CommandOf(RowPart part);
+
+// The rows of one list: their count, the hovered and the focused one, and the geometry of a list
+// scrolled by an offset. Row i lies at content y = i * kRowHeight.
+class RowListModel {
+ public:
+  void Reset(int count);
+  int Count() const { return count_; }
+  int ContentHeight() const { return count_ * kRowHeight; }
+
+  // The row at (x, y) of a list `width` x `height` whose content is scrolled by `offset`; -1 outside
+  // the list or below the last row. A row's last pixel line belongs to it, the next line to the next.
+  int RowAt(int x, int y, int width, int height, int offset) const;
+  // First and one past the last row that show in a list `height` high scrolled by `offset`.
+  std::pair<int, int> VisibleRows(int height, int offset) const;
+
+  int Hovered() const { return hovered_; }
+  // Answers the rows whose hover state changed: none, the old one and/or the new one.
+  std::vector<int> SetHovered(int row);
+
+  int Focus() const { return focus_; }
+  // Moves the focus by `delta` rows (clamped); with no focus yet it lands on the first row.
+  void MoveFocus(int delta);
+  void SetFocus(int row);
+  // The scroll offset that shows row `row` whole, starting from `offset`.
+  int OffsetShowing(int row, int height, int offset) const;
+
+ private:
+  int count_ = 0;
+  int hovered_ = -1;
+  int focus_ = -1;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,216 @@
+#include "views/row_model.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrova {
+namespace {
+
+AppPtr App(const std::string& name, const std::string& group, const std::string& installed = "",
+           bool update = false) {
+  auto app = std::make_shared<TOneApp>();
+  app->name = name;
+  app->id = name;
+  app->groupId = group;
+  app->installedVersion = installed;
+  app->updateAvailable = update;
+  if (update) app->newVersion = "4.2.1";
+  return app;
+}
+
+std::vector<std::string> Names(const std::vector<AppPtr>& apps) {
+  std::vector<std::string> names;
+  for (const AppPtr& app : apps) names.push_back(app->name);
+  return names;
+}
+
+// The catalogue's order (updates, then installed, then by name) is what the rows keep.
+AppList Catalogue4() {
+  AppList apps{App("Zip", "7"), App("Browser", "5", "1.0"), App("Archiver", "7", "2.0", true),
+               App("Editor", "5")};
+  SortApps(apps);
+  return apps;
+}
+
+TEST(RowModel, GroupsListTheirAppsInCatalogueOrder) {
+  const AppList apps = Catalogue4();
+  EXPECT_EQ(Names(apps), (std::vector<std::string>{"Archiver", "Browser", "Editor", "Zip"}));
+  EXPECT_EQ(Names(AppsOfGroup(apps, kGroupShowAll)), Names(apps));
+  EXPECT_EQ(Names(AppsOfGroup(apps, "5")), (std::vector<std::string>{"Browser", "Editor"}));
+  EXPECT_EQ(Names(AppsOfGroup(apps, "7")), (std::vector<std::string>{"Archiver", "Zip"}));
+  EXPECT_TRUE(AppsOfGroup(apps, "9").empty());
+  // The program's own groups that are not application lists show no application rows.
+  EXPECT_TRUE(AppsOfGroup(apps, kGroupNoApps).empty());
+  EXPECT_TRUE(AppsOfGroup(apps, kGroupLatestNews).empty());
+}
+
+TEST(RowModel, SelectedOnlyShowsExactlyTheTickedAppsInCatalogueOrder) {
+  const AppList apps = Catalogue4();
+  EXPECT_TRUE(AppsOfGroup(apps, kGroupSelectedOnly).empty());
+  EXPECT_STREQ(EmptyGroupMessage(kGroupSelectedOnly), "You didn't select any application");
+  // Ticked while another group was shown, in reverse order.
+  apps[3]->selected = true;
+  apps[0]->selected = true;
+  EXPECT_EQ(Names(AppsOfGroup(apps, kGroupSelectedOnly)), (std::vector<std::string>{"Archiver", "Zip"}));
+}
+
+TEST(RowModel, MessageRowTexts) {
+  EXPECT_STREQ(EmptyGroupMessage(kGroupLatestNews), "No news available");
+  EXPECT_STREQ(EmptyGroupMessage(kGroupNoApps), "No applications found in the selected category.");
+  EXPECT_STREQ(EmptyGroupMessage("12"), "No applications found in the selected category.");
+  EXPECT_STREQ(EmptyGroupMessage(kGroupShowAll), "No applications found in the selected category.");
+}
+
+TEST(RowModel, InstallCaptionCountsTickedAppsInEveryGroup) {
+  AppList apps = Catalogue4();
+  EXPECT_EQ(InstallCaption(apps), "Install apps");
+  for (int i : {0, 1, 3}) apps[i]->selected = true;
+  EXPECT_EQ(InstallCaption(apps), "Install 3 app(s)");
+}
+
+TEST(RowModel, CaptionFacesAndBackgroundsFollowTheAppState) {
+  struct Case {
+    const char* what;
+    AppPtr app;
+    const char* caption;
+    int face, faceHovered, faceHighlighted, faceHoveredHighlighted;
+    int background, backgroundHovered;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"not installed", App("A", "1"), "Install", 0, 3, 6, 9, 0, 1, "Install"},
+      {"installed", App("A", "1", "1.0"), "Reinstall", 1, 4, 7, 10, 2, 3, "Reinstall"},
+      {"update", App("A", "1", "", true), "Update", 2, 5, 8, 11, 4, 5, "Update to 4.2.1"},
+      {"installed with update", App("A", "1", "1.0", true), "Update", 2, 5, 8, 11, 4, 5, "Update to 4.2.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_STREQ(ActionCaption(ActionOf(*c.app)), c.caption);
+    EXPECT_EQ(ActionFace(*c.app, false, false), c.face);
+    EXPECT_EQ(ActionFace(*c.app, true, false), c.faceHovered);
+    EXPECT_EQ(ActionFace(*c.app, false, true), c.faceHighlighted);
+    EXPECT_EQ(ActionFace(*c.app, true, true), c.faceHoveredHighlighted);
+    EXPECT_EQ(RowBackground(*c.app, false), c.background);
+    EXPECT_EQ(RowBackground(*c.app, true), c.backgroundHovered);
+    EXPECT_EQ(ActionDescription(*c.app), c.description);
+  }
+}
+
+TEST(RowModel, CheckAndIgnorePictures) {
+  AppPtr app = App("A", "1");
+  EXPECT_EQ(CheckPicture(*app), 3);
+  app->selected = true;
+  EXPECT_EQ(CheckPicture(*app), 2);
+  EXPECT_EQ(IgnorePicture(*app, false), -1);
+  EXPECT_STREQ(IgnoreHint(*app, false), "");
+  EXPECT_EQ(IgnorePicture(*app, true), 9);
+  EXPECT_STREQ(IgnoreHint(*app, true),
+               "Updates for this application are being ignored; click to show updates.");
+  app->updateAvailable = true;
+  EXPECT_EQ(IgnorePicture(*app, false), 8);
+  EXPECT_EQ(IgnorePicture(*app, true), 8);
+  EXPECT_STREQ(IgnoreHint(*app, true), "Click to ignore updates for this application.");
+}
+
+TEST(RowModel, PartsKeepTheirDistanceToTheRightEdge) {
+  // The list is 588 wide: right-anchored parts move 33 pixels right of the 555 design.
+  EXPECT_EQ(PartPlace(RowPart::Action, 588).left, 497);
+  EXPECT_EQ(PartPlace(RowPart::Info, 588).left, 433);
+  EXPECT_EQ(PartPlace(RowPart::Check, 588).left, 9);
+  EXPECT_EQ(PartPlace(RowPart::Name, 588).left, 65);
+  EXPECT_EQ(PartPlace(RowPart::Panel, 588).width, 588);
+}
+
+TEST(RowModel, PartUnderAPointAndItsCommand) {
+  struct Case {
+    int x, y;
+    bool hovered, ignoreShown;
+    RowPart part;
+    RowCommand command;
+  };
+  const Case cases[] = {
+      {500, 10, false, false, RowPart::Action, RowCommand::RunAction},
+      {496, 10, true, false, RowPart::Panel, RowCommand::ToggleSelection},  // one left of the button
+      {584, 27, true, false, RowPart::Action, RowCommand::RunAction},       // its last pixel
+      {585, 27, true, false, RowPart::Panel, RowCommand::ToggleSelection},
+      {440, 10, true, false, RowPart::Info, RowCommand::ShowInfo},
+      {440, 10, false, false, RowPart::Panel, RowCommand::ToggleSelection},  // Info hidden
+      {405, 10, true, true, RowPart::Ignore, RowCommand::ToggleIgnore},
+      {405, 10, true, false, RowPart::Panel, RowCommand::ToggleSelection},  // no ignore picture
+      {405, 10, false, true, RowPart::Panel, RowCommand::ToggleSelection},  // not hovered
+      {15, 10, false, false, RowPart::Check, RowCommand::ToggleSelection},
+      {50, 10, false, false, RowPart::Icon, RowCommand::ToggleSelection},
+      {100, 10, false, false, RowPart::Name, RowCommand::ToggleSelection},
+      {300, 12, true, false, RowPart::Version, RowCommand::ToggleSelection},
+      {588, 10, true, false, RowPart::None, RowCommand::None},
+      {10, 31, true, false, RowPart::None, RowCommand::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    const RowPart part = PartAt(c.x, c.y, 588, c.hovered, c.ignoreShown);
+    EXPECT_EQ(part, c.part);
+    EXPECT_EQ(CommandOf(part), c.command);
+  }
+}
+
+TEST(RowListModel, RowUnderAPointWithScrolling) {
+  RowListModel model;
+  model.Reset(20);
+  EXPECT_EQ(model.ContentHeight(), 620);
+  EXPECT_EQ(model.RowAt(10, 0, 588, 403, 0), 0);
+  EXPECT_EQ(model.RowAt(10, 30, 588, 403, 0), 0);  // the row's last line
+  EXPECT_EQ(model.RowAt(10, 31, 588, 403, 0), 1);
+  EXPECT_EQ(model.RowAt(10, 0, 588, 403, 93), 3);
+  EXPECT_EQ(model.RowAt(10, 402, 588, 403, 217), 19);
+  EXPECT_EQ(model.RowAt(-1, 10, 588, 403, 0), -1);
+  EXPECT_EQ(model.RowAt(589, 10, 588, 403, 0), -1);
+  EXPECT_EQ(model.RowAt(10, 404, 588, 403, 0), -1);
+  model.Reset(2);
+  EXPECT_EQ(model.RowAt(10, 70, 588, 403, 0), -1);  // below the last row
+}
+
+TEST(RowListModel, VisibleRowsAreOnlyThoseOnScreen) {
+  RowListModel model;
+  model.Reset(10000);
+  EXPECT_EQ(model.VisibleRows(403, 0), (std::pair<int, int>{0, 13}));  // 403 = 13 x 31
+  EXPECT_EQ(model.VisibleRows(403, 31 * 100 + 5), (std::pair<int, int>{100, 114}));
+  model.Reset(3);
+  EXPECT_EQ(model.VisibleRows(403, 0), (std::pair<int, int>{0, 3}));
+  model.Reset(0);
+  EXPECT_EQ(model.VisibleRows(403, 0), (std::pair<int, int>{0, 0}));
+}
+
+TEST(RowListModel, HoverChangesOnlyTheRowsConcerned) {
+  RowListModel model;
+  model.Reset(5);
+  EXPECT_EQ(model.SetHovered(2), std::vector<int>{2});
+  EXPECT_TRUE(model.SetHovered(2).empty());  // the mouse rests: nothing to draw
+  EXPECT_EQ(model.SetHovered(3), (std::vector<int>{2, 3}));
+  EXPECT_EQ(model.SetHovered(-1), std::vector<int>{3});
+  EXPECT_EQ(model.SetHovered(7), std::vector<int>{});  // beyond the rows: none hovered
+  EXPECT_EQ(model.Hovered(), -1);
+  model.SetHovered(1);
+  model.Reset(5);  // a rebuild forgets hover and focus
+  EXPECT_EQ(model.Hovered(), -1);
+}
+
+TEST(RowListModel, FocusMovesByKeyAndScrollsIntoView) {
+  RowListModel model;
+  model.Reset(20);
+  model.MoveFocus(1);
+  EXPECT_EQ(model.Focus(), 0);  // the first arrow lands on the first row
+  model.MoveFocus(1);
+  EXPECT_EQ(model.Focus(), 1);
+  model.MoveFocus(-5);
+  EXPECT_EQ(model.Focus(), 0);
+  model.MoveFocus(100);
+  EXPECT_EQ(model.Focus(), 19);
+  EXPECT_EQ(model.OffsetShowing(19, 403, 0), 620 - 403);
+  EXPECT_EQ(model.OffsetShowing(0, 403, 217), 0);
+  EXPECT_EQ(model.OffsetShowing(5, 403, 0), 0);
+  RowListModel empty;
+  empty.MoveFocus(1);
+  EXPECT_EQ(empty.Focus(), -1);
+}
+
+}  // namespace
+}  // namespace kestrova

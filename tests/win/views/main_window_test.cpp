@@ -1,0 +1,300 @@
+// The main window with a catalogue put in place by hand, under Wine: the groups and rows it shows,
+// hover from the mouse, the keyboard, and what a screen reader reads through oleacc.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue_state.h"
+#include "catalogue/ignore_list.h"
+#include "foundation/message_loop_win.h"
+#include "foundation/registry_settings_store_win.h"
+#include "ui/timer_ex_win.h"
+#include "views/ignore_dialog_win.h"
+#include "views/main_window_win.h"
+
+namespace kestrova {
+namespace {
+
+AppPtr App(const std::string& id, const std::string& name, const std::string& group,
+           const std::string& installed, bool update) {
+  auto app = std::make_shared<TOneApp>();
+  app->id = id;
+  app->name = name;
+  app->groupId = group;
+  app->catalogueVersion = "4.2.1";
+  app->installedVersion = installed;
+  app->updateAvailable = update;
+  if (update) app->newVersion = "4.2.1";
+  return app;
+}
+
+GroupPtr Group(const std::string& id, const std::string& name) {
+  auto group = std::make_shared<TOneGroup>();
+  group->id = id;
+  group->name = name;
+  return group;
+}
+
+void FillCatalogue(int extraApps = 0) {
+  CatalogueState& state = Catalogue();
+  state.groups = {Group("-1", "Show all"), Group("-2", "Show selected only"), Group("-4", "Latest news"),
+                  Group("5", "Browsers"), Group("7", "Tools")};
+  state.apps = {App("11", "Browser 2", "5", "3.0", true), App("12", "Archiver", "7", "1.0", false),
+                App("13", "Editor", "7", "", false)};
+  for (int i = 0; i < extraApps; ++i) {
+    state.apps.push_back(App(std::to_string(1000 + i), "Tool " + std::to_string(i), "7", "", false));
+  }
+  state.currentGroupId.clear();
+}
+
+std::string FromBstr(BSTR text) {
+  if (!text) return "";
+  const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string result(size > 0 ? size - 1 : 0, '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, -1, result.data(), size, nullptr, nullptr);
+  SysFreeString(text);
+  return result;
+}
+
+VARIANT Child(long id) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = id;
+  return v;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    FillCatalogue();
+    MainWindowHooks hooks;
+    hooks.installApp = [this](const std::string& id) { installed.push_back(id); };
+    ASSERT_TRUE(window.Create(hooks));
+    window.LoadGroupsAndApps();
+    window.ShowMain();
+    UpdateWindow(window.hwnd());
+  }
+  void TearDown() override {
+    Catalogue().apps.clear();
+    Catalogue().groups.clear();
+    CoUninitialize();
+  }
+
+  IAccessible* Accessible(HWND list) {
+    IAccessible* object = nullptr;
+    EXPECT_EQ(AccessibleObjectFromWindow(list, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                         reinterpret_cast<void**>(&object)),
+              S_OK);
+    return object;
+  }
+
+  TfLarkspurMain window;
+  std::vector<std::string> installed;
+};
+
+TEST_F(MainWindowTest, ShowsTheGroupsAndTheFirstGroupsRowsInCatalogueOrder) {
+  ASSERT_EQ(window.GroupsList().Model().Count(), 5);
+  EXPECT_EQ(Catalogue().currentGroupId, "-1");
+  ASSERT_EQ(window.Rows().Apps().size(), 3u);
+  EXPECT_EQ(window.Rows().Apps()[0]->name, "Browser 2");
+  EXPECT_EQ(window.InstallButton().Caption(), "Install apps");
+  // Every row references the list while it shows; a rebuild lets go.
+  const AppPtr editor = Catalogue().apps[2];
+  EXPECT_NE(editor->row.rowPanel, nullptr);
+  window.SelectGroup(Catalogue().groups[3]);  // Browsers
+  EXPECT_EQ(editor->row.rowPanel, nullptr);
+  ASSERT_EQ(window.Rows().Apps().size(), 1u);
+  window.SelectGroup(Catalogue().groups[1]);  // nothing ticked
+  EXPECT_TRUE(window.Rows().Apps().empty());
+  EXPECT_EQ(window.Rows().Message(), "You didn't select any application");
+}
+
+TEST_F(MainWindowTest, HoverFollowsTheMouseAndChangesOnlyTheHoveredRow) {
+  if (GetForegroundWindow() != window.hwnd()) GTEST_SKIP() << "the window could not take the foreground";
+  const HWND rows = window.Rows().hwnd();
+  SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 31 + 10));
+  const auto& apps = window.Rows().Apps();
+  EXPECT_FALSE(apps[0]->hovered);
+  EXPECT_TRUE(apps[1]->hovered);
+  EXPECT_FALSE(apps[2]->hovered);
+  SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 62 + 30));
+  EXPECT_FALSE(apps[1]->hovered);
+  EXPECT_TRUE(apps[2]->hovered);
+  // The first row has an update: its ignore picture's hint offers the ignore.
+  SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
+  const HWND tooltip = FindWindowExA(nullptr, nullptr, TOOLTIPS_CLASSA, nullptr);
+  ASSERT_NE(tooltip, nullptr);
+  char hint[128] = {};
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = rows;
+  tool.lpszText = hint;
+  SendMessageA(tooltip, TTM_GETTEXTA, sizeof hint, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_STREQ(hint, "Click to ignore updates for this application.");
+  SendMessageA(rows, WM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(apps[0]->hovered);
+  // A hidden window does not follow the mouse.
+  window.HideMain();
+  SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
+  EXPECT_FALSE(apps[0]->hovered);
+}
+
+TEST_F(MainWindowTest, KeyboardMovesTheFocusTicksAndRunsTheAction) {
+  const HWND rows = window.Rows().hwnd();
+  SetFocus(rows);
+  SendMessageA(rows, WM_KEYDOWN, VK_DOWN, 0);  // first row
+  SendMessageA(rows, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageA(rows, WM_KEYDOWN, VK_DOWN, 0);  // Editor, not installed
+  EXPECT_EQ(window.Rows().Model().Focus(), 2);
+  SendMessageA(rows, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(Catalogue().apps[2]->selected);
+  EXPECT_EQ(window.InstallButton().Caption(), "Install 1 app(s)");
+  SendMessageA(rows, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(installed, std::vector<std::string>{"13"});
+  EXPECT_FALSE(Catalogue().apps[2]->selected);  // the action installs this one alone
+  // Tab goes from the rows to the search field.
+  MSG tab{rows, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_TRUE(window.HandleDialogKey(tab));
+  EXPECT_EQ(GetFocus(), window.SearchHandle());
+}
+
+// Answers the modal windows that open meanwhile: the ignore dialog with "Yes", a message with its close.
+class DialogAnswerer {
+ public:
+  DialogAnswerer() {
+    timer_.SetInterval(50);
+    timer_.SetOnTimer([this] {
+      if (auto* ignore = dynamic_cast<TfIgnore*>(Window::FromHandle(FindWindowA("TfIgnore", nullptr)))) {
+        ++ignoreDialogs;
+        ignore->bIgnoreClick();
+      }
+      if (const HWND message = FindWindowA("TFDialog", nullptr); message && IsWindowVisible(message)) {
+        ++messages;
+        PostMessageA(message, WM_CLOSE, 0, 0);
+      }
+    });
+  }
+  int ignoreDialogs = 0;
+  int messages = 0;
+
+ private:
+  TTimerEx timer_;
+};
+
+TEST_F(MainWindowTest, IgnoringTheLastUpdateMovesTheRowAndHidesTheBell) {
+  RemoveIgnore(Registry(), "11", "");
+  window.ShowBell(true);
+  const AppPtr browser = Catalogue().apps[0];
+  DialogAnswerer answerer;
+  window.ToggleIgnore(browser);
+  EXPECT_EQ(answerer.ignoreDialogs, 1);
+  EXPECT_FALSE(browser->updateAvailable);
+  EXPECT_TRUE(IsIgnored(Registry(), "11", "4.2.1"));
+  EXPECT_EQ(Catalogue().updateCount, 0);
+  // Now an installed application like Archiver, after it by name.
+  ASSERT_EQ(window.Rows().Apps().size(), 3u);
+  EXPECT_EQ(window.Rows().Apps()[0]->name, "Archiver");
+  EXPECT_EQ(window.Rows().Apps()[1]->name, "Browser 2");
+  EXPECT_EQ(Catalogue().apps[1]->name, "Browser 2");
+  // The ignore picture again: the entry goes and the user is told; the row stays where it is.
+  window.ToggleIgnore(browser);
+  EXPECT_EQ(answerer.messages, 1);
+  EXPECT_FALSE(IsIgnored(Registry(), "11", "4.2.1"));
+  EXPECT_EQ(window.Rows().Apps()[1]->name, "Browser 2");
+}
+
+TEST_F(MainWindowTest, ScreenReaderReadsTheRowsAndRunsTheirAction) {
+  IAccessible* rows = Accessible(window.Rows().hwnd());
+  ASSERT_NE(rows, nullptr);
+  long count = 0;
+  ASSERT_EQ(rows->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  BSTR text = nullptr;
+  ASSERT_EQ(rows->get_accName(Child(1), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Browser 2");
+  ASSERT_EQ(rows->get_accValue(Child(1), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "3.0");
+  ASSERT_EQ(rows->get_accDescription(Child(1), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Update to 4.2.1");
+  ASSERT_EQ(rows->get_accDescription(Child(2), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Reinstall");
+  ASSERT_EQ(rows->get_accDefaultAction(Child(3), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Install");
+  VARIANT role;
+  ASSERT_EQ(rows->get_accRole(Child(1), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_LISTITEM);
+  VARIANT state;
+  ASSERT_EQ(rows->get_accState(Child(3), &state), S_OK);
+  EXPECT_FALSE(state.lVal & STATE_SYSTEM_CHECKED);
+  Catalogue().apps[2]->selected = true;
+  ASSERT_EQ(rows->get_accState(Child(3), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_CHECKED);
+  ASSERT_EQ(rows->accSelect(SELFLAG_TAKEFOCUS, Child(2)), S_OK);
+  ASSERT_EQ(rows->get_accState(Child(2), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_FOCUSED);
+  ASSERT_EQ(rows->accDoDefaultAction(Child(3)), S_OK);
+  EXPECT_EQ(installed, std::vector<std::string>{"13"});
+  EXPECT_EQ(rows->get_accName(Child(4), &text), E_INVALIDARG);
+  rows->Release();
+
+  IAccessible* groups = Accessible(window.GroupsList().hwnd());
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->get_accChildCount(&count), S_OK);
+  EXPECT_EQ(count, 5);
+  ASSERT_EQ(groups->get_accName(Child(4), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Browsers");
+  ASSERT_EQ(groups->get_accState(Child(1), &state), S_OK);
+  EXPECT_TRUE(state.lVal & STATE_SYSTEM_SELECTED);
+  ASSERT_EQ(groups->accDoDefaultAction(Child(4)), S_OK);  // selects the group
+  EXPECT_EQ(Catalogue().currentGroupId, "5");
+  groups->Release();
+}
+
+TEST(MainWindowLists, ScrolledAwayRowsAreReadAndOnlyVisibleRowsArePainted) {
+  CoInitialize(nullptr);
+  FillCatalogue(10'000);
+  {
+    auto window = std::make_unique<TfLarkspurMain>();
+    ASSERT_TRUE(window->Create({}));
+    window->LoadGroupsAndApps();
+    window->ShowMain();
+    UpdateWindow(window->hwnd());
+    ProcessMessages();
+    EXPECT_GT(window->Rows().PaintedRows(), 0);
+    EXPECT_LE(window->Rows().PaintedRows(), 14);  // 403 pixels of 31-pixel rows
+    IAccessible* rows = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(window->Rows().hwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                         IID_IAccessible, reinterpret_cast<void**>(&rows)),
+              S_OK);
+    long count = 0;
+    ASSERT_EQ(rows->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 10'003);
+    BSTR text = nullptr;
+    ASSERT_EQ(rows->get_accName(Child(10'003), &text), S_OK);
+    EXPECT_EQ(FromBstr(text), "Tool 9999");
+    VARIANT state;
+    ASSERT_EQ(rows->get_accState(Child(10'003), &state), S_OK);
+    EXPECT_TRUE(state.lVal & STATE_SYSTEM_OFFSCREEN);
+    ASSERT_EQ(rows->get_accState(Child(1), &state), S_OK);
+    EXPECT_FALSE(state.lVal & STATE_SYSTEM_OFFSCREEN);
+    // The window is gone: the object a client still holds answers an error.
+    window.reset();
+    EXPECT_EQ(rows->get_accChildCount(&count), RPC_E_DISCONNECTED);
+    rows->Release();
+  }
+  Catalogue().apps.clear();
+  Catalogue().groups.clear();
+  CoUninitialize();
+}
+
+}  // namespace
+}  // namespace kestrova
