@@ -105,6 +105,16 @@ kestrova::MainWindowHooks WindowHooks() {
     if (TfLarkspurMain* window = MainForm()) window->GroupsList().Invalidate();  // the unread counter
   };
   hooks.unseenNewsCount = [] { return UnseenNewsCount(News().entries); };
+  // The news are loaded again before their rows are built: the load frees the entries rows refer to.
+  hooks.showNewsRows = [] {
+    LoadNews(true, false);
+    TfLarkspurMain* window = MainForm();
+    const int count = window ? window->ShowNewsRows(News().entries) : 0;
+    NewsViewShown();
+    return count;
+  };
+  hooks.leaveNews = [] { NewsViewLeft(); };
+  hooks.openNewsReview = [](const NewsPtr& entry) { OpenNewsReview(*entry); };
   hooks.popupOpen = [] { return !OpenPopups().empty(); };
   hooks.closePopups = [] { CloseAllPopups(); };
   hooks.showUpdatesPopup = [](const std::string& text) {

@@ -4,8 +4,11 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "catalogue/app_icons_win.h"
+#include "localisation/localizer.h"
+#include "ui/picture_win.h"
 
 namespace kestrova {
 
@@ -28,6 +31,11 @@ void DrawFrom(const ImageList* list, HDC dc, int index, int x, int y) {
   if (list && index >= 0 && index < list->Count()) list->Draw(dc, index, x, y);
 }
 
+void DrawRowFocus(HDC dc, const RECT& rect) {
+  RECT box{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 2};
+  DrawFocusRect(dc, &box);
+}
+
 }  // namespace
 
 void TAppRowList::EnsureFonts() {
@@ -35,6 +43,16 @@ void TAppRowList::EnsureFonts() {
   nameFont_ = MakeFont("Tahoma", 13, true);
   versionFont_ = MakeFont("Tahoma", 11);
   buttonFont_ = MakeFont("Tahoma", 13);
+}
+
+void TAppRowList::SetNews(std::vector<NewsRow> rows, const std::string& message) {
+  ClearApps();
+  news_ = std::move(rows);
+  for (const NewsRow& row : news_) {
+    row.entry->highlighted = false;
+    row.entry->row = static_cast<TRowList*>(this);
+  }
+  ResetRows(static_cast<int>(news_.size()), news_.empty() ? message : "");
 }
 
 void TAppRowList::SetApps(std::vector<AppPtr> apps, const std::string& message) {
@@ -55,7 +73,10 @@ void TAppRowList::ClearApps() {
     app->hovered = false;
   }
   apps_.clear();
+  for (const NewsRow& row : news_) row.entry->row = nullptr;
+  news_.clear();
   highlightRow_ = -1;
+  highlightNews_ = NewsPart::None;
   ResetRows(0);
 }
 
@@ -81,8 +102,54 @@ bool TAppRowList::IgnoreShown(const TOneApp& app) const {
   return app.updateAvailable || (isIgnored && isIgnored(app));
 }
 
+void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
+  const NewsRow& news = news_[row];
+  const TOneNews& entry = *news.entry;
+  const int width = rect.right - rect.left, top = rect.top;
+  const bool hovered = entry.highlighted;
+  if (const ImageList* status = pictures_.status; status && status->Count() > 1) {
+    status->DrawStretched(dc, hovered ? 1 : 0, rect);
+  } else {
+    FillSolid(dc, rect, RGB(251, 251, 251));
+  }
+  if (news.newBadge) {
+    const PartRect badge = NewsPartPlace(NewsPart::Badge, width);
+    DrawFrom(pictures_.icons, dc, kNewsBadgePicture, badge.left, top + badge.top);
+  }
+  const PartRect icon = NewsPartPlace(NewsPart::Icon, width);
+  const AppIcon* picture = entry.app ? AppIconOf(*entry.app) : nullptr;
+  if (picture && picture->handle) {
+    DrawIconEx(dc, icon.left, top + icon.top, picture->handle.get(), 20, 20, 0, nullptr, DI_NORMAL);
+  } else {
+    DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
+  }
+  DrawCaption(dc, nameFont_.get(), kNameColour, entry.app ? entry.app->name : std::string(),
+              ToRect(NewsPartPlace(NewsPart::Title, width), top), DT_LEFT | DT_END_ELLIPSIS);
+  if (news.newAppPicture && pictures_.newApp && !pictures_.newApp->Empty()) {
+    // Centred in its place, as the design's picture.
+    const PartRect place = NewsPartPlace(NewsPart::NewApp, width);
+    DrawPicture(dc, *pictures_.newApp, place.left + (place.width - pictures_.newApp->width) / 2,
+                top + place.top + (place.height - pictures_.newApp->height) / 2);
+  }
+  for (const auto& [part, shown, caption] : {std::tuple{NewsPart::Review, news.reviewButton, Tr("review")},
+                                             std::tuple{NewsPart::Video, news.videoButton, Tr("video")}}) {
+    if (!shown) continue;
+    const PartRect place = NewsPartPlace(part, width);
+    const bool lit = highlightRow_ == row && highlightNews_ == part;
+    DrawFrom(pictures_.newsButtons, dc, NewsButtonFace(part, hovered, lit), place.left, top + place.top);
+    RECT text = ToRect(place, top);
+    text.left += 40;
+    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), caption, text, DT_LEFT | DT_VCENTER);
+  }
+}
+
 void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   EnsureFonts();
+  if (!news_.empty()) {
+    DrawNewsRow(dc, row, rect);
+    if (focused) DrawRowFocus(dc, rect);
+    return;
+  }
   const TOneApp& app = *apps_[row];
   const int width = rect.right - rect.left, top = rect.top;
   const bool hovered = app.hovered;
@@ -121,13 +188,15 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   DrawFrom(pictures_.installButtons, dc, ActionFace(app, hovered, actionLit), action.left, top + action.top);
   DrawCaption(dc, buttonFont_.get(), RGB(255, 255, 255), ActionCaption(ActionOf(app)), ToRect(action, top),
               DT_CENTER | DT_VCENTER);
-  if (focused) {
-    RECT box{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 2};
-    DrawFocusRect(dc, &box);
-  }
+  if (focused) DrawRowFocus(dc, rect);
 }
 
 void TAppRowList::RowHover(int row, bool hovered) {
+  if (!news_.empty()) {
+    news_[row].entry->highlighted = hovered;
+    if (!hovered && highlightRow_ == row) highlightRow_ = -1;
+    return;
+  }
   apps_[row]->hovered = hovered;
   if (!hovered && highlightRow_ == row) highlightRow_ = -1;
   UpdateIgnoreHint(hovered ? row : -1);
@@ -164,6 +233,15 @@ void TAppRowList::UpdateIgnoreHint(int row) {
 }
 
 void TAppRowList::RowMouseMove(int row, int x, int y) {
+  if (!news_.empty()) {
+    const NewsPart button = NewsButtonAt(x, y, ClientWidth(), news_[row]);
+    if (row == highlightRow_ && button == highlightNews_) return;
+    if (highlightRow_ >= 0 && highlightRow_ != row) InvalidateRow(highlightRow_);
+    highlightRow_ = button == NewsPart::None ? -1 : row;
+    highlightNews_ = button;
+    InvalidateRow(row);
+    return;
+  }
   const TOneApp& app = *apps_[row];
   RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
   if (part != RowPart::Action && part != RowPart::Info) part = RowPart::None;
@@ -183,24 +261,47 @@ void TAppRowList::Run(int row, RowCommand command, RowPart part) {
   onCommand(app, command, at);
 }
 
+void TAppRowList::RunNews(int row) {
+  if (!onNewsClick || row < 0 || row >= static_cast<int>(news_.size())) return;
+  const NewsPtr entry = news_[row].entry;  // the click may rebuild the list
+  onNewsClick(entry);
+}
+
 void TAppRowList::RowClicked(int row, int x, int y) {
+  if (!news_.empty()) return RunNews(row);
   const TOneApp& app = *apps_[row];
   const RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
   Run(row, CommandOf(part), part);
 }
 
-void TAppRowList::RowSpace(int row) { Run(row, RowCommand::ToggleSelection, RowPart::Check); }
-void TAppRowList::RowEnter(int row) { Run(row, RowCommand::RunAction, RowPart::Action); }
+void TAppRowList::RowSpace(int row) {
+  if (!news_.empty()) return RunNews(row);
+  Run(row, RowCommand::ToggleSelection, RowPart::Check);
+}
+void TAppRowList::RowEnter(int row) {
+  if (!news_.empty()) return RunNews(row);
+  Run(row, RowCommand::RunAction, RowPart::Action);
+}
 
-std::string TAppRowList::RowName(int row) { return apps_[row]->name; }
-std::string TAppRowList::RowValue(int row) { return apps_[row]->installedVersion; }
-std::string TAppRowList::RowDescription(int row) { return ActionDescription(*apps_[row]); }
+std::string TAppRowList::RowName(int row) {
+  if (!news_.empty()) return news_[row].entry->app ? news_[row].entry->app->name : std::string();
+  return apps_[row]->name;
+}
+std::string TAppRowList::RowValue(int row) { return news_.empty() ? apps_[row]->installedVersion : ""; }
+std::string TAppRowList::RowDescription(int row) {
+  if (!news_.empty()) return NewsDescription(news_[row]);
+  return ActionDescription(*apps_[row]);
+}
 long TAppRowList::RowState(int row) {
+  if (!news_.empty())
+    return STATE_SYSTEM_SELECTABLE | (news_[row].entry->highlighted ? STATE_SYSTEM_HOTTRACKED : 0);
   return STATE_SYSTEM_SELECTABLE | (apps_[row]->selected ? STATE_SYSTEM_CHECKED : 0) |
          (apps_[row]->hovered ? STATE_SYSTEM_HOTTRACKED : 0);
 }
 long TAppRowList::RowRole() { return ROLE_SYSTEM_LISTITEM; }
-std::string TAppRowList::RowDefaultAction(int row) { return ActionCaption(ActionOf(*apps_[row])); }
+std::string TAppRowList::RowDefaultAction(int row) {
+  return news_.empty() ? ActionCaption(ActionOf(*apps_[row])) : Tr("review");
+}
 void TAppRowList::DoRowDefaultAction(int row) { RowEnter(row); }
 
 }  // namespace kestrova

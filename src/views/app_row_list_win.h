@@ -1,6 +1,7 @@
 #pragma once
 // The rows list of the main window ("sbApps"): one drawn row per application of the current group with
-// its check box, icon, name, version, ignore picture, Info button and action button.
+// its check box, icon, name, version, ignore picture, Info button and action button; in the news view,
+// one drawn row per linked news entry with its badge, icon, name, new-application picture and buttons.
 
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 
 #include "catalogue/catalogue_model.h"
 #include "ui/image_list_win.h"
+#include "ui/pixels.h"
 #include "views/row_list_win.h"
 
 namespace kestrova {
@@ -19,6 +21,8 @@ struct RowPictures {
   const ImageList* installButtons = nullptr;  // ilInstallButtons
   const ImageList* info = nullptr;            // ilInfo
   const ImageList* icons = nullptr;           // ilIcons
+  const ImageList* newsButtons = nullptr;     // ilNewsButtons
+  const Image32* newApp = nullptr;            // iNewApp
 };
 
 class TAppRowList final : public TRowList {
@@ -28,12 +32,17 @@ class TAppRowList final : public TRowList {
   std::function<bool(const TOneApp&)> isIgnored;
   // A click or key on a row: the command and the screen point of the part it hit.
   std::function<void(const AppPtr&, RowCommand, POINT)> onCommand;
+  // A click, Space or Enter on a news row (any part of it).
+  std::function<void(const NewsPtr&)> onNewsClick;
 
   // Shows `apps` (the records take this list as their row), or `message` when there are none.
   void SetApps(std::vector<AppPtr> apps, const std::string& message);
   // Lets go of the records: their row references are cleared.
   void ClearApps();
   const std::vector<AppPtr>& Apps() const { return apps_; }
+  // Shows the news rows (the entries take this list as their row), or `message` when there are none.
+  void SetNews(std::vector<NewsRow> rows, const std::string& message);
+  const std::vector<NewsRow>& NewsRowsShown() const { return news_; }
   int RowOf(const TOneApp& app) const;
   // The rows take the catalogue's order again (a record's state changed), keeping the scroll position.
   void SortRows();
@@ -64,12 +73,16 @@ class TAppRowList final : public TRowList {
   void UpdateIgnoreHint(int row);
   void Run(int row, RowCommand command, RowPart part);
   void EnsureFonts();
+  void DrawNewsRow(HDC dc, int row, const RECT& rect);
+  void RunNews(int row);
 
   RowPictures pictures_;
   std::vector<AppPtr> apps_;
+  std::vector<NewsRow> news_;
   // The row whose button is under the mouse (highlighted face), and which button.
   int highlightRow_ = -1;
   RowPart highlightPart_ = RowPart::None;
+  NewsPart highlightNews_ = NewsPart::None;
   UniqueFont nameFont_, versionFont_, buttonFont_;
   HWND tooltip_ = nullptr;  // destroyed with the list, its owner
   std::string hint_;

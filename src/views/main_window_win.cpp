@@ -48,6 +48,7 @@ TfLarkspurMain::TfLarkspurMain() { g_mainForm = this; }
 
 TfLarkspurMain::~TfLarkspurMain() {
   SetMainWindowPort(nullptr);
+  SetNewsWindowPort(nullptr);
   rows_.ClearApps();
   if (g_mainForm == this) g_mainForm = nullptr;
 }
@@ -67,6 +68,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   ilChenare_ = LoadImageList("IL_CHENARE", 177, 31);
   ilNewsButtons_ = LoadImageList("IL_NEWS_BUTTONS", 90, 24);
   if (auto badge = LoadPicture("NEWS_BADGE")) newsBadge_ = *badge;
+  if (auto picture = LoadPicture("NEW_APP")) newApp_ = *picture;
 
   WindowSpec desc;
   desc.className = kMainWindowClass;
@@ -82,6 +84,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   bInstall_.SetCaption(kInstallAppsText);
   SetMainWindowPort(this);
+  SetNewsWindowPort(this);
   return true;
 }
 
@@ -150,7 +153,11 @@ void TfLarkspurMain::CreateControls() {
     return hooks_.unseenNewsCount ? hooks_.unseenNewsCount() : std::string();
   };
   groups_.onSelect = [this](const GroupPtr& group) { SelectGroup(group); };
-  rows_.SetPictures(RowPictures{&ilStatus_, &ilInstallButtons_, &ilInfo_, &ilIcons_});
+  rows_.SetPictures(
+      RowPictures{&ilStatus_, &ilInstallButtons_, &ilInfo_, &ilIcons_, &ilNewsButtons_, &newApp_});
+  rows_.onNewsClick = [this](const NewsPtr& entry) {
+    if (hooks_.openNewsReview) hooks_.openNewsReview(entry);
+  };
   rows_.isIgnored = [](const TOneApp& app) { return IsIgnored(Registry(), app.id, app.catalogueVersion); };
   rows_.onCommand = [this](const AppPtr& app, RowCommand command, POINT at) {
     OnRowCommand(app, command, at);
@@ -369,6 +376,20 @@ void TfLarkspurMain::LoadGroupApps(const GroupPtr& requested) {
   UpdateInstallCaption();
   EndRowsUpdate(rows_);
 }
+
+int TfLarkspurMain::ShowNewsRows(const NewsList& entries) {
+  std::vector<NewsRow> rows = NewsRows(entries);
+  const int count = static_cast<int>(rows.size());
+  rows_.SetNews(std::move(rows), EmptyGroupMessage(kGroupLatestNews));
+  return count;
+}
+
+void TfLarkspurMain::ReselectNewsGroup() {
+  Catalogue().currentGroupId = kGroupLatestNews;
+  groups_.SetCurrent(kGroupLatestNews);
+}
+
+void TfLarkspurMain::RebuildGroupsPanel() { LoadGroups(); }
 
 void TfLarkspurMain::UpdateInstallCaption() { bInstall_.SetCaption(InstallCaption(Catalogue().apps)); }
 

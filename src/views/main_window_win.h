@@ -11,6 +11,7 @@
 #include <string>
 
 #include "catalogue/main_window_port.h"
+#include "catalogue/news_flows_win.h"
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
@@ -53,8 +54,9 @@ struct MainWindowHooks {
   // News and popup.
   std::function<void()> refreshNews;
   std::function<std::string()> unseenNewsCount;
-  std::function<int()> showNewsRows;  // fills the rows list with news rows; answers how many
-  std::function<void()> leaveNews;    // the news group is left
+  std::function<int()> showNewsRows;                   // fills the rows list with news rows; answers how many
+  std::function<void()> leaveNews;                     // the news group is left
+  std::function<void(const NewsPtr&)> openNewsReview;  // a click on a news row
   std::function<bool()> popupOpen;
   std::function<void()> closePopups;
   std::function<void(const std::string&)> showUpdatesPopup;
@@ -63,7 +65,7 @@ struct MainWindowHooks {
   std::function<void(const char* which)> openPage;  // "facebook", "google", "help"
 };
 
-class TfLarkspurMain final : public Window, public MainWindowPort {
+class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWindowPort {
  public:
   TfLarkspurMain();
   ~TfLarkspurMain() override;
@@ -89,6 +91,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort {
   // eSearch: the rows of the current group whose names contain the text.
   void FilterApps(const std::string& text);
   void ResetSearch();
+  // The news view: one row per linked entry of `entries`; answers how many.
+  int ShowNewsRows(const NewsList& entries);
 
   // Tab between the lists, the search field and the buttons; Enter and Space on a focused button.
   // For the program's message filter: answers true when it handled the key.
@@ -129,6 +133,10 @@ class TfLarkspurMain final : public Window, public MainWindowPort {
   void BellClick() override;
   void ShowUpdateFinishedPopup(const std::string& text) override;
 
+  // NewsWindowPort
+  void ReselectNewsGroup() override;
+  void RebuildGroupsPanel() override;
+
  protected:
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
@@ -150,6 +158,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort {
   ImageList ilChenare_{177, 31};
   ImageList ilNewsButtons_{90, 24};
   Image32 newsBadge_;  // iNews
+  Image32 newApp_;     // iNewApp
   TImageButton bFacebook_, bGoogle_, bSettings_, bHelp_, bClose_;
   TTransparentImage iBell_;
   TLabel lUpdatesCount_;

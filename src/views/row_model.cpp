@@ -119,6 +119,49 @@ RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown) {
   return RowPart::Panel;
 }
 
+PartRect NewsPartPlace(NewsPart part, int rowWidth) {
+  const int shift = rowWidth - kNewsRowDesignWidth;
+  switch (part) {
+    case NewsPart::Panel:
+      return {0, 0, rowWidth, kRowHeight};
+    case NewsPart::Badge:
+      return {7, 6, 20, 20};
+    case NewsPart::Icon:
+      return {41, 4, 20, 20};
+    case NewsPart::Title:
+      return {65, 7, 167, 16};
+    case NewsPart::NewApp:
+      return {326 + shift, 8, 32, 13};
+    case NewsPart::Review:
+      return {361 + shift, 3, 90, 24};
+    case NewsPart::Video:
+      return {455 + shift, 3, 90, 24};
+    case NewsPart::None:
+      break;
+  }
+  return {};
+}
+
+NewsPart NewsButtonAt(int x, int y, int rowWidth, const NewsRow& row) {
+  if (row.reviewButton && NewsPartPlace(NewsPart::Review, rowWidth).Contains(x, y)) return NewsPart::Review;
+  if (row.videoButton && NewsPartPlace(NewsPart::Video, rowWidth).Contains(x, y)) return NewsPart::Video;
+  return NewsPart::None;
+}
+
+std::string NewsDescription(const NewsRow& row) {
+  std::string text;
+  for (const auto& [shown, part] :
+       {std::pair{row.newBadge, "New"}, std::pair{row.newAppPicture, "new application"},
+        std::pair{row.reviewButton, "review"}, std::pair{row.videoButton, "video"}}) {
+    if (shown) text += (text.empty() ? "" : ", ") + std::string(part);
+  }
+  return text;
+}
+
+int NewsButtonFace(NewsPart button, bool rowHovered, bool buttonHighlighted) {
+  return (button == NewsPart::Review ? 1 : 0) + (rowHovered ? 2 : 0) + (buttonHighlighted ? 4 : 0);
+}
+
 RowCommand CommandOf(RowPart part) {
   switch (part) {
     case RowPart::None:

@@ -59,6 +59,19 @@ PartRect PartPlace(RowPart part, int rowWidth);
 RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown);
 
 enum class RowCommand { None, ToggleSelection, ToggleIgnore, ShowInfo, RunAction };
+
+// The parts of a news row, drawn from a 549 x 31 design; the picture, review and video follow the right
+// edge. Every part of a news row opens the entry's review.
+inline constexpr int kNewsRowDesignWidth = 549;
+enum class NewsPart { None, Panel, Badge, Icon, Title, NewApp, Review, Video };
+PartRect NewsPartPlace(NewsPart part, int rowWidth);
+// The button of a news row under (x, y) while it shows (the row's `review`/`video`), else None.
+NewsPart NewsButtonAt(int x, int y, int rowWidth, const NewsRow& row);
+inline constexpr int kNewsBadgePicture = 7;  // "ilIcons": the "New" badge of a news row
+// For screen readers: what the row shows besides the name ("New, new application, review, video").
+std::string NewsDescription(const NewsRow& row);
+// Picture of "ilNewsButtons": video 0, review 1; +2 on a hovered row, +4 under the mouse.
+int NewsButtonFace(NewsPart button, bool rowHovered, bool buttonHighlighted);
 RowCommand CommandOf(RowPart part);
 
 // The rows of one list: their count, the hovered and the focused one, and the geometry of a list

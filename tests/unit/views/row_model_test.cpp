@@ -152,6 +152,36 @@ TEST(RowModel, PartUnderAPointAndItsCommand) {
   }
 }
 
+TEST(RowModel, NewsButtonsFollowTheRightEdgeAndShowOnlyWhenTheEntryHasThem) {
+  // 588 wide: 39 pixels right of the 549 design; the name and icon stay.
+  EXPECT_EQ(NewsPartPlace(NewsPart::Video, 588).left, 494);
+  EXPECT_EQ(NewsPartPlace(NewsPart::Review, 588).left, 400);
+  EXPECT_EQ(NewsPartPlace(NewsPart::NewApp, 588).left, 365);
+  EXPECT_EQ(NewsPartPlace(NewsPart::Title, 588).left, 65);
+  const NewsRow both{nullptr, false, true, true, false}, videoOnly{nullptr, false, true, false, false};
+  struct Case {
+    int x, y;
+    const NewsRow* row;
+    NewsPart button;
+  };
+  const Case cases[] = {
+      {494, 3, &both, NewsPart::Video},      {583, 26, &both, NewsPart::Video},
+      {584, 10, &both, NewsPart::None},      {400, 10, &both, NewsPart::Review},
+      {400, 10, &videoOnly, NewsPart::None}, {489, 10, &both, NewsPart::Review},
+      {494, 2, &both, NewsPart::None},       {100, 10, &both, NewsPart::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(NewsButtonAt(c.x, c.y, 588, *c.row), c.button);
+  }
+  EXPECT_EQ(NewsButtonFace(NewsPart::Video, false, false), 0);
+  EXPECT_EQ(NewsButtonFace(NewsPart::Review, true, false), 3);
+  EXPECT_EQ(NewsButtonFace(NewsPart::Video, false, true), 4);
+  EXPECT_EQ(NewsButtonFace(NewsPart::Review, true, true), 7);
+  EXPECT_EQ(NewsDescription(NewsRow{nullptr, true, false, false, true}), "New, new application");
+  EXPECT_EQ(NewsDescription(videoOnly), "video");
+}
+
 TEST(RowListModel, RowUnderAPointWithScrolling) {
   RowListModel model;
   model.Reset(20);

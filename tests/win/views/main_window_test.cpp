@@ -13,6 +13,7 @@
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/ignore_list.h"
+#include "catalogue/news_flows_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "ui/timer_ex_win.h"
@@ -257,6 +258,81 @@ TEST_F(MainWindowTest, ScreenReaderReadsTheRowsAndRunsTheirAction) {
   ASSERT_EQ(groups->accDoDefaultAction(Child(4)), S_OK);  // selects the group
   EXPECT_EQ(Catalogue().currentGroupId, "5");
   groups->Release();
+}
+
+NewsPtr Item(int64_t id, const std::string& appId, int32_t tip) {
+  auto item = std::make_shared<TOneNews>();
+  item->id = id;
+  item->appId = appId;
+  item->tip = tip;
+  item->idReview = tip & (kNewsReview | kNewsReviewPage) ? id + 70 : 0;
+  item->isNew = true;
+  return item;
+}
+
+TEST_F(MainWindowTest, NewsGroupShowsOneRowPerLinkedEntryAndItsCounterGoesWhenSeen) {
+  // A review and a video of Browser 2 (merged), a new application Editor, news of an unknown application.
+  NewsState& news = News();
+  news.items = {Item(1, "11", kNewsReview), Item(2, "11", kNewsVideo), Item(3, "13", kNewsNewApp),
+                Item(4, "99", kNewsReviewPage)};
+  news.entries = BuildNewsEntries(news.items, Catalogue().apps, false);
+  std::vector<NewsPtr> opened;
+  MainWindowHooks& hooks = window.Hooks();
+  hooks.unseenNewsCount = [] { return UnseenNewsCount(News().entries); };
+  hooks.showNewsRows = [this] {
+    const int count = window.ShowNewsRows(News().entries);
+    NewsViewShown();
+    return count;
+  };
+  hooks.leaveNews = [] { NewsViewLeft(); };
+  hooks.openNewsReview = [&opened](const NewsPtr& entry) { opened.push_back(entry); };
+  EXPECT_EQ(UnseenNewsCount(news.entries), "2");
+
+  window.SelectGroup(Catalogue().groups[2]);  // Latest news
+  const std::vector<NewsRow>& rows = window.Rows().NewsRowsShown();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(window.Rows().Apps().empty());
+  EXPECT_EQ(rows[0].entry->app->name, "Editor");
+  EXPECT_TRUE(rows[0].newAppPicture);
+  EXPECT_FALSE(rows[0].reviewButton || rows[0].videoButton);
+  EXPECT_EQ(rows[1].entry->app->name, "Browser 2");
+  EXPECT_TRUE(rows[1].reviewButton && rows[1].videoButton);
+  EXPECT_FALSE(rows[1].newAppPicture);
+  EXPECT_TRUE(rows[0].newBadge && rows[1].newBadge);
+  EXPECT_FALSE(window.InstallButton().Visible());
+  // Seen: the counter is gone while the "New" badges stay until the view is left.
+  EXPECT_EQ(UnseenNewsCount(news.entries), "");
+  EXPECT_TRUE(news.entries[0]->isNew);
+
+  IAccessible* list = Accessible(window.Rows().hwnd());
+  ASSERT_NE(list, nullptr);
+  BSTR text = nullptr;
+  ASSERT_EQ(list->get_accName(Child(2), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Browser 2");
+  ASSERT_EQ(list->get_accDescription(Child(2), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "New, review, video");
+  list->Release();
+
+  // A click anywhere on a row, the video button too, opens the entry's review.
+  const HWND rowsWindow = window.Rows().hwnd();
+  const PartRect video = NewsPartPlace(NewsPart::Video, window.Rows().ClientWidth());
+  SendMessageA(rowsWindow, WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(video.left + 5, kRowHeight + video.top + 5));
+  SendMessageA(rowsWindow, WM_LBUTTONUP, 0, MAKELPARAM(video.left + 5, kRowHeight + video.top + 5));
+  SendMessageA(rowsWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+  SendMessageA(rowsWindow, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0]->app->name, "Browser 2");
+  EXPECT_EQ(opened[1]->app->name, "Editor");
+
+  // Leaving the view drops the "New" marks of what was seen and lets go of the rows.
+  window.SelectGroup(Catalogue().groups[0]);
+  EXPECT_TRUE(window.Rows().NewsRowsShown().empty());
+  EXPECT_EQ(window.Rows().Apps().size(), 3u);
+  for (const NewsPtr& item : news.items) EXPECT_FALSE(item->isNew) << item->id;
+  for (const NewsPtr& entry : news.entries) EXPECT_EQ(entry->row, nullptr);
+  news.items.clear();
+  news.entries.clear();
 }
 
 TEST(MainWindowLists, ScrolledAwayRowsAreReadAndOnlyVisibleRowsArePainted) {
