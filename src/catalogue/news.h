@@ -90,7 +90,6 @@ struct NewsRow {
   bool newBadge = false;
 };
 std::vector<NewsRow> NewsRows(const NewsList& entries);
-inline constexpr const char* kNoNewsText = "No news available";
 
 // The news view was shown: its entries and then every item are marked as noticed (the caller saves
 // the cache and refreshes the counter).

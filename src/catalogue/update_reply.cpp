@@ -6,6 +6,7 @@
 #include "foundation/serializer.h"
 #include "foundation/tagged_text.h"
 #include "foundation/text_codec.h"
+#include "localisation/localizer.h"
 
 namespace kestrova {
 
@@ -58,6 +59,6 @@ int ApplyUpdateReply(std::string reply, AppList& apps, const UpdateReplyHooks& h
   return count;
 }
 
-std::string UpdatesLabel(int count) { return std::to_string(count) + " new update(s)"; }
+std::string UpdatesLabel(int count) { return WithValue(Tr("%s new update(s)"), std::to_string(count)); }
 
 }  // namespace kestrova

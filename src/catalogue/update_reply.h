@@ -27,7 +27,7 @@ struct UpdateReplyHooks {
 // that id is marked with the offered version. The list is not sorted here.
 int ApplyUpdateReply(std::string reply, AppList& apps, const UpdateReplyHooks& hooks);
 
-// The bell's label: "%d new update(s)" with the count.
+// The bell's label: "%s new update(s)" with the count, in the active language.
 std::string UpdatesLabel(int count);
 
 }  // namespace kestrova

@@ -59,6 +59,11 @@ std::string Utf8ToProgramText(std::string_view utf8) { return Utf16ToAnsi(WithCe
 
 std::string Tr(std::string_view english) { return Utf8ToProgramText(TheLocalizer().Translate(english)); }
 
+std::string WithValue(std::string text, std::string_view value) {
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
 namespace {
 
 // The live subscriptions (the component's list of open windows); a slot is emptied, not erased,

@@ -59,6 +59,9 @@ Localizer& TheLocalizer();
 // (a UTF-8 literal), or `english` itself. Call it with a string literal, so the completeness test
 // can find the text.
 std::string Tr(std::string_view english);
+// A translated text with its first "%s" replaced by `value`; a translation that lost the "%s" is kept
+// as it is rather than failing.
+std::string WithValue(std::string text, std::string_view value);
 
 // UTF-8 to the program's 8-bit texts, through WithCedillas.
 std::string Utf8ToProgramText(std::string_view utf8);

@@ -82,7 +82,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   if (!CreateWindowFor(desc)) return false;
   CreateControls();
   SkinFormButtons(hwnd(), DefaultButtonFaces());
-  bInstall_.SetCaption(kInstallAppsText);
+  UpdateInstallCaption();
   SetMainWindowPort(this);
   SetNewsWindowPort(this);
   return true;
@@ -178,11 +178,11 @@ void TfLarkspurMain::CreateControls() {
   stHint_.OnClick = [this] { SetFocus(eSearch_); };
   SetWindowPos(stHint_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
-  bCheckUpdates_.Create(self, 515, 557, 123, 34, "Check for updates");
+  bCheckUpdates_.Create(self, 515, 557, 123, 34, Tr("Check for updates"));
   bCheckUpdates_.SetTextColour(RGB(90, 90, 90));
   SetFacesFrom(bCheckUpdates_, "BTN_CHECK_UPDATES", 123, 34);
   bCheckUpdates_.OnClick = [] { BCheckUpdatesClick(); };
-  bInstall_.Create(self, 667, 559, 120, 30, kInstallAppsText);
+  bInstall_.Create(self, 667, 559, 120, 30, InstallCaption(Catalogue().apps));
   SetFacesFrom(bInstall_, "BTN_INSTALL", 120, 30);
   bInstall_.OnClick = [this] {
     if (hooks_.installSelected) hooks_.installSelected();
@@ -391,6 +391,15 @@ void TfLarkspurMain::ReselectNewsGroup() {
 
 void TfLarkspurMain::RebuildGroupsPanel() { LoadGroups(); }
 
+void TfLarkspurMain::ApplyTexts() {
+  bCheckUpdates_.SetCaption(Tr("Check for updates"));
+  stHint_.SetText(Tr("Type an application name"));
+  UpdateInstallCaption();
+  if (Catalogue().updateCount > 0) SetUpdatesLabel(UpdatesLabel(Catalogue().updateCount));
+  // The rows draw their texts when painted.
+  rows_.Invalidate();
+}
+
 void TfLarkspurMain::UpdateInstallCaption() { bInstall_.SetCaption(InstallCaption(Catalogue().apps)); }
 
 void TfLarkspurMain::ToggleAppSelection(const AppPtr& app) {
@@ -401,10 +410,10 @@ void TfLarkspurMain::ToggleAppSelection(const AppPtr& app) {
 
 void TfLarkspurMain::RunAppAction(const AppPtr& app) {
   if (ActionOf(*app) == RowAction::Reinstall) {
-    std::string question =
+    const std::string question = WithValue(
         Tr("It looks like %s is up-to-date. We recommend you to reinstall it only in case it doesn't work "
-           "properly.\r\n\r\nDo you want to proceed?");
-    question.replace(question.find("%s"), 2, app->name);
+           "properly.\r\n\r\nDo you want to proceed?"),
+        app->name);
     if (MessageDialog(question, 4, 1 | 2) != IDYES) return;
   }
   app->selected = false;

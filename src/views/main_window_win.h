@@ -12,6 +12,7 @@
 
 #include "catalogue/main_window_port.h"
 #include "catalogue/news_flows_win.h"
+#include "localisation/localizer.h"
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
@@ -144,6 +145,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
 
  private:
   void CreateControls();
+  // The texts of the window in the active language; run again when the language changes.
+  void ApplyTexts();
   void ShowBottomButtons(bool show);
   void OnRowCommand(const AppPtr& app, RowCommand command, POINT at);
   void SearchChanged();
@@ -173,6 +176,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   UniqueFont searchFont_;
   UniqueBrush searchBrush_;
   bool searchChanging_ = false;
+  LanguageSubscription languageSubscription_{[this] { ApplyTexts(); }};
 };
 
 // The one main window; null before it is created.

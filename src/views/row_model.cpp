@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "localisation/localizer.h"
+
 namespace kestrova {
 
 namespace {
@@ -29,14 +31,14 @@ RowAction ActionOf(const TOneApp& app) {
   return Installed(app) ? RowAction::Reinstall : RowAction::Install;
 }
 
-const char* ActionCaption(RowAction action) {
+std::string ActionCaption(RowAction action) {
   switch (action) {
     case RowAction::Update:
-      return "Update";
+      return Tr("Update");
     case RowAction::Reinstall:
-      return "Reinstall";
+      return Tr("Reinstall");
     default:
-      return "Install";
+      return Tr("Install");
   }
 }
 
@@ -61,12 +63,12 @@ int IgnorePicture(const TOneApp& app, bool ignored) {
   return ignored ? 9 : -1;
 }
 
-const char* IgnoreHint(const TOneApp& app, bool ignored) {
+std::string IgnoreHint(const TOneApp& app, bool ignored) {
   switch (IgnorePicture(app, ignored)) {
     case 8:
-      return "Click to ignore updates for this application.";
+      return Tr("Click to ignore updates for this application.");
     case 9:
-      return "Updates for this application are being ignored; click to show updates.";
+      return Tr("Updates for this application are being ignored; click to show updates.");
     default:
       return "";
   }
@@ -83,18 +85,16 @@ std::vector<AppPtr> AppsOfGroup(const AppList& apps, const std::string& groupId)
   return rows;
 }
 
-const char* EmptyGroupMessage(const std::string& groupId) {
-  if (groupId == kGroupLatestNews) return kNoNewsText;
-  if (groupId == kGroupSelectedOnly) return kNothingSelectedText;
-  return kNoAppsInGroupText;
+std::string EmptyGroupMessage(const std::string& groupId) {
+  if (groupId == kGroupLatestNews) return Tr("No news available");
+  if (groupId == kGroupSelectedOnly) return Tr("You didn't select any application");
+  return Tr("No applications found in the selected category.");
 }
 
 std::string InstallCaption(const AppList& apps) {
   const auto count = std::count_if(apps.begin(), apps.end(), [](const AppPtr& app) { return app->selected; });
-  if (count == 0) return kInstallAppsText;
-  std::string caption = kInstallCountFormat;
-  caption.replace(caption.find("%s"), 2, std::to_string(count));
-  return caption;
+  if (count == 0) return Tr("Install apps");
+  return WithValue(Tr("Install %s app(s)"), std::to_string(count));
 }
 
 PartRect PartPlace(RowPart part, int rowWidth) {

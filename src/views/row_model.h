@@ -1,7 +1,7 @@
 #pragma once
-// What the main window's lists show, without drawing: which applications a group lists and in which
-// order, each row's caption, faces and background, which part of a row is under a point, the hovered
-// and focused rows, and the texts of the message rows.
+// What the main window's lists show, without drawing (texts in the active language): which applications a
+// group lists and in which order, each row's caption, faces and background, which part of a row is under a
+// point, the hovered and focused rows, and the texts of the message rows.
 
 #include <string>
 #include <vector>
@@ -14,16 +14,11 @@ namespace kestrova {
 inline constexpr int kRowHeight = 31;        // one row of either list, and one scroll step
 inline constexpr int kRowDesignWidth = 555;  // the row's design width; right-anchored parts follow the edge
 
-inline constexpr const char* kNoAppsInGroupText = "No applications found in the selected category.";
-inline constexpr const char* kNothingSelectedText = "You didn't select any application";
-inline constexpr const char* kInstallAppsText = "Install apps";
-inline constexpr const char* kInstallCountFormat = "Install %s app(s)";
-
 enum class RowAction { Install = 0, Reinstall = 1, Update = 2 };
 
 // An update wins over the installed state.
 RowAction ActionOf(const TOneApp& app);
-const char* ActionCaption(RowAction action);
+std::string ActionCaption(RowAction action);
 // For screen readers: "Update to 4.2.1", "Reinstall" or "Install".
 std::string ActionDescription(const TOneApp& app);
 // Picture of "ilInstallButtons": the colour of the action, +3 on a hovered row, +6 under the mouse.
@@ -36,13 +31,13 @@ int CheckPicture(const TOneApp& app);
 int IgnorePicture(const TOneApp& app, bool ignored);
 
 // The hint of the ignore picture, or empty when the row shows none.
-const char* IgnoreHint(const TOneApp& app, bool ignored);
+std::string IgnoreHint(const TOneApp& app, bool ignored);
 
 // The applications a group lists, in catalogue order: all for "-1", the ticked ones for "-2", none for
 // the program's other groups, else those of the group.
 std::vector<AppPtr> AppsOfGroup(const AppList& apps, const std::string& groupId);
 // The message row of a group that lists nothing.
-const char* EmptyGroupMessage(const std::string& groupId);
+std::string EmptyGroupMessage(const std::string& groupId);
 // The caption of "Install apps" for the ticked applications.
 std::string InstallCaption(const AppList& apps);
 

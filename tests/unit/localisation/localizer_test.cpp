@@ -64,6 +64,14 @@ TEST(Localizer, ProgramTextKeepsRomanianMarksInTheCodePage) {
             "en");  // Windows-1252 natively
 }
 
+TEST(Localizer, ValueFillsTheFirstPlaceholderWhereverTheTranslationPutsIt) {
+  EXPECT_EQ(WithValue("Install %s app(s)", "3"), "Install 3 app(s)");
+  EXPECT_EQ(WithValue("Neue Updates: %s", "12"), "Neue Updates: 12");
+  EXPECT_EQ(WithValue("%s and %s", "a"), "a and %s");
+  // A translation that lost its placeholder is shown as it is instead of failing.
+  EXPECT_EQ(WithValue("Installieren", "3"), "Installieren");
+}
+
 TEST(LanguageSubscription, EveryLiveSubscriberRunsOnceAndAClosedOneNever) {
   int first = 0, second = 0, third = 0;
   auto a = std::make_unique<LanguageSubscription>([&] { ++first; });

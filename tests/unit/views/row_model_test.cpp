@@ -46,7 +46,7 @@ TEST(RowModel, GroupsListTheirAppsInCatalogueOrder) {
 TEST(RowModel, SelectedOnlyShowsExactlyTheTickedAppsInCatalogueOrder) {
   const AppList apps = Catalogue4();
   EXPECT_TRUE(AppsOfGroup(apps, kGroupSelectedOnly).empty());
-  EXPECT_STREQ(EmptyGroupMessage(kGroupSelectedOnly), "You didn't select any application");
+  EXPECT_EQ(EmptyGroupMessage(kGroupSelectedOnly), "You didn't select any application");
   // Ticked while another group was shown, in reverse order.
   apps[3]->selected = true;
   apps[0]->selected = true;
@@ -54,10 +54,10 @@ TEST(RowModel, SelectedOnlyShowsExactlyTheTickedAppsInCatalogueOrder) {
 }
 
 TEST(RowModel, MessageRowTexts) {
-  EXPECT_STREQ(EmptyGroupMessage(kGroupLatestNews), "No news available");
-  EXPECT_STREQ(EmptyGroupMessage(kGroupNoApps), "No applications found in the selected category.");
-  EXPECT_STREQ(EmptyGroupMessage("12"), "No applications found in the selected category.");
-  EXPECT_STREQ(EmptyGroupMessage(kGroupShowAll), "No applications found in the selected category.");
+  EXPECT_EQ(EmptyGroupMessage(kGroupLatestNews), "No news available");
+  EXPECT_EQ(EmptyGroupMessage(kGroupNoApps), "No applications found in the selected category.");
+  EXPECT_EQ(EmptyGroupMessage("12"), "No applications found in the selected category.");
+  EXPECT_EQ(EmptyGroupMessage(kGroupShowAll), "No applications found in the selected category.");
 }
 
 TEST(RowModel, InstallCaptionCountsTickedAppsInEveryGroup) {
@@ -84,7 +84,7 @@ TEST(RowModel, CaptionFacesAndBackgroundsFollowTheAppState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_STREQ(ActionCaption(ActionOf(*c.app)), c.caption);
+    EXPECT_EQ(ActionCaption(ActionOf(*c.app)), c.caption);
     EXPECT_EQ(ActionFace(*c.app, false, false), c.face);
     EXPECT_EQ(ActionFace(*c.app, true, false), c.faceHovered);
     EXPECT_EQ(ActionFace(*c.app, false, true), c.faceHighlighted);
@@ -101,14 +101,13 @@ TEST(RowModel, CheckAndIgnorePictures) {
   app->selected = true;
   EXPECT_EQ(CheckPicture(*app), 2);
   EXPECT_EQ(IgnorePicture(*app, false), -1);
-  EXPECT_STREQ(IgnoreHint(*app, false), "");
+  EXPECT_EQ(IgnoreHint(*app, false), "");
   EXPECT_EQ(IgnorePicture(*app, true), 9);
-  EXPECT_STREQ(IgnoreHint(*app, true),
-               "Updates for this application are being ignored; click to show updates.");
+  EXPECT_EQ(IgnoreHint(*app, true), "Updates for this application are being ignored; click to show updates.");
   app->updateAvailable = true;
   EXPECT_EQ(IgnorePicture(*app, false), 8);
   EXPECT_EQ(IgnorePicture(*app, true), 8);
-  EXPECT_STREQ(IgnoreHint(*app, true), "Click to ignore updates for this application.");
+  EXPECT_EQ(IgnoreHint(*app, true), "Click to ignore updates for this application.");
 }
 
 TEST(RowModel, PartsKeepTheirDistanceToTheRightEdge) {
