@@ -3,6 +3,7 @@
 #include "catalogue/ignore_list.h"
 #include "catalogue/main_window_port.h"
 #include "foundation/registry_settings_store_win.h"
+#include "localisation/localizer.h"
 #include "ui/dialog_layout.h"
 
 namespace kestrova {
@@ -19,18 +20,18 @@ bool TfIgnore::Create() {
   const struct {
     TLabel& label;
     RECT box;  // left, top, width, height
-    const char* text;
+    std::string text;
     bool wrap;
   } labels[] = {
       {label4_,
        {34, 40, 423, 49},
-       "Are you sure you want to ignore future update notifications for the selected application?",
+       Tr("Are you sure you want to ignore future update notifications for the selected application?"),
        true},
-      {label1_, {61, 111, 404, 16}, "Ignore updates for the current version only (recommended)", false},
-      {label2_, {61, 152, 404, 16}, "Ignore all future updates for this application", false},
+      {label1_, {61, 111, 404, 16}, Tr("Ignore updates for the current version only (recommended)"), false},
+      {label2_, {61, 152, 404, 16}, Tr("Ignore all future updates for this application"), false},
       {label3_,
        {34, 192, 423, 49},
-       "Note: You can manage the list of ignored updates at any time from the upper Settings button.",
+       Tr("Note: You can manage the list of ignored updates at any time from the upper Settings button."),
        true},
   };
   for (const auto& l : labels) {
@@ -41,7 +42,7 @@ bool TfIgnore::Create() {
   iVersion_.Create(hwnd(), 34, 110, 20, 20);
   iAll_.Create(hwnd(), 34, 150, 20, 20);
   for (TImageButton* b : {&bIgnore_, &bNo_}) {
-    b->Create(hwnd(), b == &bIgnore_ ? 265 : 393, 281, 116, 25, b == &bIgnore_ ? "Yes" : "No");
+    b->Create(hwnd(), b == &bIgnore_ ? 265 : 393, 281, 116, 25, b == &bIgnore_ ? Tr("Yes") : Tr("No"));
     b->SetFont("Tahoma", 13, true);
     b->SetTextColour(RGB(255, 255, 255));
     b->anchorRight = b->anchorBottom = true;
