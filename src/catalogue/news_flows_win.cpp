@@ -13,6 +13,7 @@
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
+#include "localisation/localizer.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 
@@ -74,7 +75,7 @@ void LoadNews(bool showProgress, bool forceDownload) {
   if (!UseNewsCacheOnly(now, last, FileExists(NewsCachePath()), forceDownload, CtrlDown())) {
     if (showProgress) {
       MainWindowPort& window = CatalogueWindow();
-      window.ShowSplash(kLoadingNewsText);
+      window.ShowSplash(Tr(kLoadingNewsText));
       LoadAppsIntern(false);
       WaitForIcons();
       NewsWindow().ReselectNewsGroup();

@@ -14,6 +14,7 @@
 #include "foundation/settings_layout.h"
 #include "foundation/tagged_text.h"
 #include "foundation/text.h"
+#include "localisation/localizer.h"
 #include "net/conect_php_win.h"
 #include "trust/publisher_check_win.h"
 
@@ -59,7 +60,7 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
     }
     if (!TakeElement("DLLURL", text, url)) {
       CatalogueWindow().HideSplash();
-      CatalogueWindow().Message(kDownloadErrorText, 1, 4);
+      CatalogueWindow().Message(Tr(kDownloadErrorText), 1, 4);
       return false;
     }
     std::string body;

@@ -16,6 +16,7 @@
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
+#include "localisation/localizer.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 
@@ -88,7 +89,7 @@ void RetDllNou(int code, const std::string& reply) {
   }
   if (path.empty()) {
     CatalogueWindow().HideSplash();
-    CatalogueWindow().Message(kNoUpdatesText, 2, 4);
+    CatalogueWindow().Message(Tr(kNoUpdatesText), 2, 4);
     EndCheckEarly();
     return;
   }
@@ -210,7 +211,7 @@ void BCheckUpdatesClick() {
   MainWindowPort& window = CatalogueWindow();
   window.ClearSearchText();
   window.EnableMain(false);
-  window.ShowSplash(kCheckingText);
+  window.ShowSplash(Tr(kCheckingText));
   DebugLog("LoadAppsIntern 1");
   LoadAppsIntern(false);
   DebugLog("LoadNews 1");

@@ -1,5 +1,5 @@
-#include <memory>
 #include <exception>
+#include <memory>
 
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
@@ -19,6 +19,7 @@
 #include "install/install_selection.h"
 #include "install/install_state.h"
 #include "install/kit_reply.h"
+#include "localisation/localizer.h"
 #include "net/endpoints_win.h"
 #include "trust/publisher_check_win.h"
 
@@ -111,7 +112,7 @@ UniqueFile ReadyKit(const KitAnnouncement& kit) {
 void BInstallClick() {
   MainWindowPort& window = CatalogueWindow();
   const SelectionPass pass = TakeSelectedIds(
-      Catalogue().apps, [&] { return window.Message(kReinstallQuestion, 4, 1 | 2) == 6; },
+      Catalogue().apps, [&] { return window.Message(Tr(kReinstallQuestion), 4, 1 | 2) == 6; },
       [&](TOneApp& app) { window.ShowAppChecked(app); });
   window.UpdateInstallCaption();
   if (pass.declined) return;
@@ -132,7 +133,7 @@ void RequestInstall(const std::string& idList) {
   MainWindowPort& window = CatalogueWindow();
   Installs().inAutoInstall = true;
   window.EnableMain(false);
-  window.ShowSplash(kRetrievingInstallerText);
+  window.ShowSplash(Tr(kRetrievingInstallerText));
   const std::vector<std::string> ids = SplitIdList(idList);
   RecordInstallRequest(Registry(), ids, NowDateTime());
   auto request = std::make_unique<TConectPHP>();
@@ -162,7 +163,7 @@ void RunInstall(const std::string& reply) {
   const std::optional<KitAnnouncement> kit = TakeKitAnnouncement(reply);
   if (!kit || !Plugin().InstallNewDllIfNeeded(kit->input)) {
     window.HideSplash();
-    window.Message(kDownloadErrorText, 1, 4);
+    window.Message(Tr(kDownloadErrorText), 1, 4);
     EndRunWithoutKit();
     return;
   }
@@ -170,7 +171,7 @@ void RunInstall(const std::string& reply) {
   WriteTextFile(inputPath, kit->input);
   UniqueFile ready = ReadyKit(*kit);
   if (!ready) {
-    window.Message(kDownloadErrorText, 1, 4);
+    window.Message(Tr(kDownloadErrorText), 1, 4);
     EndRunWithoutKit();
     return;
   }

@@ -6,6 +6,7 @@
 #include "install/install_flows_win.h"
 #include "install/install_state.h"
 #include "install/kit_reply.h"
+#include "localisation/localizer.h"
 
 namespace kestrova {
 
@@ -46,7 +47,7 @@ void RunInstallerKit(const std::string& kitPath, const std::string& inputPath, U
                                  nullptr, nullptr, &startup, &started);
   heldKit.reset();  // the kit's process has its image now; the file need not be held any longer
   if (!ok) {
-    window.Message(kLaunchErrorText, 1, 4);
+    window.Message(Tr(kLaunchErrorText), 1, 4);
     Plugin().ResumeBlock();
     return;
   }

@@ -45,17 +45,44 @@ struct ProgramTexts {
   std::vector<std::string> problems;         // uses the test cannot read, texts shown untranslated
 };
 
+// The joined value of one or more adjacent string literals.
+std::string JoinedLiterals(const std::string& literals) {
+  static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  std::string text;
+  for (auto part = std::sregex_iterator(literals.begin(), literals.end(), literal);
+       part != std::sregex_iterator(); ++part)
+    text += LiteralValue((*part)[1].str());
+  return text;
+}
+
+// Named texts: `inline constexpr const char* kName = "...";`, which Tr(kName) may translate.
+std::map<std::string, std::string> NamedTexts(const std::vector<fs::path>& sources) {
+  const std::regex named(R"re(\bconstexpr const char\*\s+(k\w+)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re");
+  std::map<std::string, std::string> names;
+  for (const fs::path& path : sources) {
+    const std::string source = ReadFile(path);
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator();
+         ++it)
+      names.emplace((*it)[1].str(), JoinedLiterals((*it)[2].str()));
+  }
+  return names;
+}
+
 ProgramTexts CollectProgramTexts() {
   ProgramTexts found;
-  // Tr( followed by one string literal or several that the compiler joins.
-  const std::regex call(R"re(\bTr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)?)re");
-  const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  // Tr( followed by one string literal or several that the compiler joins, or by a named text.
+  const std::regex call(R"re(\bTr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|k\w+\s*\))?)re");
   // A literal handed straight to a caption or a message, which no language would reach.
   const std::regex bare(R"re(\b(SetCaption|SetText|ShowSplash|MessageDialog)\(\s*"[^"])re");
+  std::vector<fs::path> sources;
   for (const auto& item : fs::recursive_directory_iterator(KESTROVA_SOURCE_DIR)) {
     const fs::path& path = item.path();
     if (path.extension() != ".cpp" && path.extension() != ".h") continue;
     if (path.parent_path().filename() == "localisation") continue;  // Tr itself
+    sources.push_back(path);
+  }
+  const std::map<std::string, std::string> names = NamedTexts(sources);
+  for (const fs::path& path : sources) {
     const std::string source = ReadFile(path);
     const std::string place = path.lexically_relative(KESTROVA_SOURCE_DIR).generic_string();
     for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator();
@@ -64,12 +91,17 @@ ProgramTexts CollectProgramTexts() {
         found.problems.push_back(place + ": Tr( without a string literal");
         continue;
       }
-      const std::string literals = (*it)[1].str();
-      std::string text;
-      for (auto part = std::sregex_iterator(literals.begin(), literals.end(), literal);
-           part != std::sregex_iterator(); ++part)
-        text += LiteralValue((*part)[1].str());
-      found.texts.emplace(text, place);
+      const std::string argument = (*it)[1].str();
+      if (argument.front() == '"') {
+        found.texts.emplace(JoinedLiterals(argument), place);
+        continue;
+      }
+      const std::string name = argument.substr(0, argument.find_first_of(" )"));
+      if (const auto named = names.find(name); named != names.end()) {
+        found.texts.emplace(named->second, place);
+      } else {
+        found.problems.push_back(place + ": Tr(" + name + ") names no text of the program");
+      }
     }
     for (auto it = std::sregex_iterator(source.begin(), source.end(), bare); it != std::sregex_iterator();
          ++it)
