@@ -223,12 +223,14 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
     # Dragging the artwork strip moves the window.
     x, y = window.point(300, 40)
     display.xdotool("mousemove", "--sync", str(x), str(y), "mousedown", "1")
-    display.xdotool("mousemove", "--sync", str(x + 60), str(y + 45))
+    # Left and down: even when Wine's move loop takes the motion twice over, the close button stays on the
+    # 1024-pixel desktop (a drag to the right pushed it past the edge, where no click can reach it).
+    display.xdotool("mousemove", "--sync", str(x - 40), str(y + 30))
     display.xdotool("mouseup", "1")
     moved = wait_until(lambda: (lambda w: w if w and (w.left, w.top) != (window.left, window.top) else None)(
         wine.wait_window("TfLarkspurMain", 2000)), timeout=20)
     # Wine's move loop may take the motion once or twice over; the direction is what it must keep.
-    assert moved is not None and moved.left > window.left and moved.top > window.top, moved
+    assert moved is not None and moved.left < window.left and moved.top > window.top, moved
     last = [moved]
 
     def settled():
@@ -240,13 +242,9 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
     moved = wait_until(settled, timeout=20)
     assert moved is not None
 
-    # The close button hides the window; the program stays in the tray. On a loaded machine Wine may still
-    # be ending the move loop when the first click arrives and swallow it, so an unanswered click is repeated.
-    def close_clicked():
-        display.click(*moved.point(*CLOSE_BUTTON))
-        return wait_until(lambda: wine.wait_window("TfLarkspurMain", 500) is None, timeout=5)
-
-    assert wait_until(close_clicked, timeout=40)
+    # The close button hides the window; the program stays in the tray.
+    display.click(*moved.point(*CLOSE_BUTTON))
+    assert wait_until(lambda: wine.wait_window("TfLarkspurMain", 500) is None, timeout=20)
     assert updater.poll() is None
 
     # "Exit" in the tray menu ends the program (the menu's last item).
