@@ -44,8 +44,8 @@ Image32 Greyed(const Image32& face) {
 bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledApp& record, HFONT nameFont) {
   record_ = &record;
   nameFont_ = nameFont;
-  WindowSpec spec = WindowSpec::Child("TReplicatorSuggest", parent, 0, top, width, kHeight, WS_CLIPCHILDREN);
-  if (!CreateWindowFor(spec)) return false;
+  WindowSpec desc = WindowSpec::Child("TReplicatorSuggest", parent, 0, top, width, kHeight, WS_CLIPCHILDREN);
+  if (!CreateWindowFor(desc)) return false;
   anchorRight = true;
   // At 355 in a row of 475, kept at that distance from the right edge in a wider row.
   suggestButton_.Create(hwnd(), width - (kWidth - 355), 7, 116, 25, "Suggest");
