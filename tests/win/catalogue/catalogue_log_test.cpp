@@ -52,7 +52,6 @@ TEST(CatalogueLog, LoadWithCheckWritesItsSteps) {
                            "Connect",
                            "Connect return",
                            "Application.ProcessMessages Start",
-                           "Application.ProcessMessages End",
                            "RetDllNou",
                            "InstallNewDllIfNeeded",
                            "LoadVerDll",
@@ -63,8 +62,13 @@ TEST(CatalogueLog, LoadWithCheckWritesItsSteps) {
     ASSERT_NE(found, std::string::npos) << step << "\n" << log;
     at = found + 1;
   }
-  EXPECT_EQ(log.find("Application.ProcessMessages Start", log.find("Application.ProcessMessages End")),
-            std::string::npos);  // the first turn only
+  // The answer may arrive while the first turn of messages is still being handled, so its steps can come
+  // before or after that turn's end; the turn itself ends once, after it started.
+  const size_t turn_start = log.find("Application.ProcessMessages Start");
+  const size_t turn_end = log.find("Application.ProcessMessages End");
+  ASSERT_NE(turn_end, std::string::npos);
+  EXPECT_LT(turn_start, turn_end);
+  EXPECT_EQ(log.find("Application.ProcessMessages Start", turn_end), std::string::npos);  // the first turn only
   EXPECT_FALSE(Catalogue().checking);
 }
 
