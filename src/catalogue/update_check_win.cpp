@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 #include "catalogue/update_schedule.h"
 #include "foundation/date_time.h"
 #include "foundation/debug_log.h"
+#include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
@@ -184,7 +187,9 @@ int64_t ProcessUptimeMs() {
   auto ticks = [](const FILETIME& t) {
     return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
   };
-  return (ticks(now) - ticks(created)) / 10'000;
+  // Tests of the five-minute rule count the run as started earlier instead of waiting five minutes.
+  const int64_t earlier = std::strtoll(EnvironmentVariable("KESTROVA_UPTIME_OFFSET_MS").c_str(), nullptr, 10);
+  return (ticks(now) - ticks(created)) / 10'000 + std::max<int64_t>(earlier, 0);
 }
 
 void TimerUpdateTimer() {
