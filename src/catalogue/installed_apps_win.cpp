@@ -11,9 +11,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr UINT kHandOverMessage = WM_APP + 1;
-constexpr char kSyncClass[] = "TIconThreadSync";
-
 std::shared_ptr<void> OwnIcon(HICON icon) {
   return std::shared_ptr<void>(icon, [](void* h) { DestroyIcon(static_cast<HICON>(h)); });
 }
@@ -30,14 +27,6 @@ bool DisplayNameLess(const std::string& a, const std::string& b) {
 
 TIconThread::TIconThread(const InstalledAppList& list, IconReady onIconReady, HICON fallback)
     : list_(list), onIconReady_(std::move(onIconReady)), fallback_(fallback) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = SyncProcedure;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = kSyncClass;
-  RegisterClassA(&wc);  // fails harmlessly once registered
-  sync_.reset(
-      CreateWindowExA(0, kSyncClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr));
-  SetWindowLongPtrA(sync_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   thread_.reset(CreateThread(nullptr, 0, Run, this, CREATE_SUSPENDED, nullptr));
 }
 
@@ -79,36 +68,28 @@ void TIconThread::Execute() {
     HICON icon = ExtractIconA(nullptr, record->iconFile.c_str(), 0);
     // 1 means the file holds no icons at all.
     if (reinterpret_cast<UINT_PTR>(icon) <= 1) icon = fallback_ ? CopyIcon(fallback_) : nullptr;
-    HandOver handOver{record.get(), icon};
-    SendMessageA(sync_.get(), kHandOverMessage, 0, reinterpret_cast<LPARAM>(&handOver));
+    handOver_.Run([this, &record, icon] {
+      try {
+        Deliver(record.get(), icon);
+      } catch (...) {
+        // The dialog ignores failures while showing an icon.
+      }
+    });
   }
 }
 
-void TIconThread::Deliver(const HandOver& handOver) {
+void TIconThread::Deliver(TOneInstalledApp* record, HICON icon) {
   if (terminated_) {
-    if (handOver.icon) DestroyIcon(handOver.icon);
+    if (icon) DestroyIcon(icon);
     return;
   }
-  current_ = handOver.record;
-  if (!handOver.icon) {
+  current_ = record;
+  if (!icon) {
     current_->listed = 0;
     return;
   }
-  current_->icon = OwnIcon(handOver.icon);
+  current_->icon = OwnIcon(icon);
   if (onIconReady_) onIconReady_(*current_);
-}
-
-LRESULT CALLBACK TIconThread::SyncProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
-  if (msg == kHandOverMessage) {
-    auto* self = reinterpret_cast<TIconThread*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    try {
-      if (self) self->Deliver(*reinterpret_cast<const HandOver*>(lParam));
-    } catch (...) {
-      // The dialog ignores failures while showing an icon.
-    }
-    return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace kestrova

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "catalogue/installed_apps.h"
+#include "foundation/thread_hand_over_win.h"
 #include "foundation/win_handle.h"
 
 namespace kestrova {
@@ -35,20 +36,15 @@ class TIconThread {
   void WaitFor();
 
  private:
-  struct HandOver {
-    TOneInstalledApp* record;
-    HICON icon;
-  };
   static DWORD WINAPI Run(void* self);
-  static LRESULT CALLBACK SyncProcedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
   void Execute();
-  void Deliver(const HandOver& handOver);
+  void Deliver(TOneInstalledApp* record, HICON icon);
 
   const InstalledAppList& list_;
   IconReady onIconReady_;
   HICON fallback_;
   std::atomic<bool> terminated_{false};
-  UniqueHandle<WindowTraits> sync_;
+  ThreadHandOver handOver_;  // made on the thread that made this object
   UniqueHandle<KernelHandleTraits> thread_;
   TOneInstalledApp* current_ = nullptr;  // the record handed over last
   bool resumed_ = false;

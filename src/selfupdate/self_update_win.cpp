@@ -11,6 +11,7 @@
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/text_codec.h"
+#include "foundation/thread_hand_over_win.h"
 #include "foundation/win_handle.h"
 #include "net/endpoints_win.h"
 #include "selfupdate/update_data.h"
@@ -19,8 +20,6 @@
 namespace kestrova {
 
 namespace {
-
-constexpr UINT kCheckedMessage = WM_APP + 1;
 
 struct InternetTraits {
   using Handle = HINTERNET;
@@ -74,29 +73,10 @@ std::optional<std::string> HttpGet(const std::string& url) {
   return body;
 }
 
-LRESULT CALLBACK SyncWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
-  if (msg != kCheckedMessage) return DefWindowProcA(hwnd, msg, wParam, lParam);
-  try {
-    auto* thread = reinterpret_cast<TCheckThread*>(lParam);
-    if (thread->onChecked) thread->onChecked(*thread);
-  } catch (...) {
-    ReportCurrentException();
-  }
-  return 0;
-}
-
-// The hidden window through which a check thread hands its result to the thread that started it.
-HWND SyncWindow() {
-  static const UniqueWindow window = [] {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = SyncWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KestrovaCheckThreadSync";
-    RegisterClassA(&wc);
-    return UniqueWindow(CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                        wc.hInstance, nullptr));
-  }();
-  return window.get();
+// Made on the thread that starts the first check, which receives the results.
+const ThreadHandOver& CheckHandOver() {
+  static const ThreadHandOver handOver;
+  return handOver;
 }
 
 char DecimalSeparator() {
@@ -164,11 +144,13 @@ void TCheckThread::Execute() {
       updateReady = true;
     }
   }
-  SendMessageA(SyncWindow(), kCheckedMessage, 0, reinterpret_cast<LPARAM>(this));
+  CheckHandOver().Run([this] {
+    if (onChecked) onChecked(*this);
+  });
 }
 
 void TCheckThread::Start(std::unique_ptr<TCheckThread> thread) {
-  SyncWindow();  // made on the starting thread, which owns the hand-over
+  CheckHandOver();
   std::thread([owned = std::move(thread)] { owned->Execute(); }).detach();
 }
 
