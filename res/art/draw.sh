@@ -327,7 +327,8 @@ read -r rx2 ry2 <<<"$(at $s 24 64 786 187)"
 tour_page w2.jpg 'Your applications' \
   "$(frame "$gx1" "$gy1" "$gx2" "$gy2") $(arrow 130 480 $(((gx1 + gx2) / 2)) $((gy2 + 4))) \
    $(frame "$rx1" "$ry1" "$rx2" "$ry2") $(arrow 552 150 $((rx2 + 4)) $(((ry1 + ry2) / 2)))" \
-  "$(note 552 96 'Every application of' 'the catalogue, with' 'the version you have' 'and its button:' 'Install, Update or' 'Reinstall.') \
+  "$(note 552 96 'Every application of' 'the catalogue, with' 'the version you have' 'and its button:' \
+     'Install, Update or' 'Reinstall.') \
    $(note 24 472 'The groups: pick one to see only its applications, or the latest news.')" \
   "${pic[@]}"
 

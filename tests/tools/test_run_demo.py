@@ -12,7 +12,6 @@ import os
 import re
 import signal
 import subprocess
-import time
 import uuid
 from pathlib import Path
 
@@ -123,8 +122,8 @@ def test_the_tour_prints_each_step_and_asks_the_server_in_order(tour):
 
 # (screenshot, probes: (x, y relative to the window the tour printed, what the pixel must be))
 PICTURES = [
-    ("01-start.png", [((400, 100), is_orange), ((ACTION, ROWS_TOP + 15), is_red), ((ACTION, ROWS_TOP + ROW + 15), is_red),
-                      ((ACTION, ROWS_TOP + 2 * ROW + 15), is_blue)]),
+    ("01-start.png", [((400, 100), is_orange), ((ACTION, ROWS_TOP + 15), is_red),
+                      ((ACTION, ROWS_TOP + ROW + 15), is_red), ((ACTION, ROWS_TOP + 2 * ROW + 15), is_blue)]),
     ("02-kit.png", [((30, 100), lambda c: min(c) > 200)]),  # the kit's light window face
     ("03-updated.png", [((ACTION, ROWS_TOP + 15), is_red), ((ACTION, ROWS_TOP + ROW + 15), is_orange)]),
     ("04-popup.png", [((60, 20), is_orange), ((200, 20), is_orange)]),
