@@ -34,7 +34,6 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 import harness  # noqa: E402
 from harness import DEMO_DATA, DESKTOP_SIZE, Display, RunningServer, WinePrefix, build_dir, pixel, tool  # noqa: E402
 
-UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 PROGRAM_KEY = r"HKCU\Software\Tarnwell labs\Kestrova Updater"
 # Applications installed in an older version before the start, so that two updates are offered.
 OLD_VERSIONS = (("101", "Larchfield Browser", "47.0.1"), ("201", "Tempo Player", "2.4"))
@@ -168,7 +167,7 @@ class Tour:
 
     def start(self):
         # The run counts as five minutes old, so the popup of a scheduled check needs no waiting.
-        self.updater = self.prefix.start([harness.updater_exe()], env={
+        self.prefix.start([harness.updater_exe()], env={
             "KESTROVA_BASE_URL": self.server.base, "KESTROVA_ANALYTICS_URL": self.server.base + "/collect",
             "KESTROVA_UPTIME_OFFSET_MS": "300000"})
         self.main = self.window("TfLarkspurMain")
