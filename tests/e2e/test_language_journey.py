@@ -1,8 +1,8 @@
 """The interface language on the real updater under Wine, against the reference server: a first start in
 a fresh prefix asks for the language; English kept shows the wizard, whose Skip leads to the main window;
-German chosen translates the main window at once, shows no wizard and reaches the server as "lng"; German
-chosen in Settings restarts the program in a new copy started with "-forcestart", after the splash and the
-restart message.
+German chosen translates the main window at once, shows no wizard and reaches the server as "lng";
+Romanian chosen in Settings restarts the program in a new copy started with "-forcestart", after the
+splash and the restart message, and the new copy asks the server in Romanian.
 
 Windows shown for a moment only (the splash of a language change) are caught by window_watch, which
 looks at the desktop every millisecond; what a window says is read by window_texts; the new copy's
