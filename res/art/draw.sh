@@ -267,21 +267,92 @@ jpeg w1.jpg -size 763x598 xc:white \
   -draw "text 60,333 'tells you when new versions come out and installs them for you.'" \
   -draw "text 60,385 'This short tour shows where everything is.'" \
   -fill "$GREY" -draw "text 60,437 'Use Next, or the arrow keys, to go on.'"
-# The tour pages: the main window drawn from its own background with a note on what it shows. They
-# stand in for annotated screenshots of the running main window.
-# wizard_stand_in <file> <title> <note> <note, second line> <arrow: x1,y1 x2,y2 on the window>
-wizard_stand_in() {
-  convert -size 763x598 xc:white \
-    \( "$out/main_background.png" -resize 560x410 \) -geometry +20+70 -composite \
-    -fill none -stroke 'rgb(214,214,214)' -draw "rectangle 19,69 580,480" -stroke none \
-    -fill "$DARK" -font "$BOLD" -pointsize 24 -draw "text 20,45 '$2'" \
-    -fill 'rgb(255,246,214)' -stroke "$ORANGE" -strokewidth 2 -draw "roundrectangle 600,150 745,330 10,10" \
-    -stroke none -fill "$DARK" -font "$FONT" -pointsize 15 -draw "text 612,180 '$3'" -draw "text 612,202 '$4'" \
-    -stroke "$RED" -strokewidth 4 -fill none -draw "line $5" \
-    -strip -quality 90 "$out/$1"
+# The tour pages: screenshots of the real main window with the demo catalogue (res/art/shots, taken by
+# capture.py from the program under Wine), each with a title, notes, and a red frame with an arrow around
+# what a note names.
+shots=$here/shots
+# at <scale per mille> <x> <y> <window x> <window y>: where a point of a screenshot lands when the
+# screenshot is scaled and placed at x, y.
+at() { echo $(($2 + $4 * $1 / 1000)) $(($3 + $5 * $1 / 1000)); }
+# arrow <x1> <y1> <x2> <y2>: a line that ends in its head at x2, y2.
+arrow() {
+  awk -v x1="$1" -v y1="$2" -v x2="$3" -v y2="$4" 'BEGIN {
+    d = sqrt((x2 - x1) ^ 2 + (y2 - y1) ^ 2); ux = (x2 - x1) / d; uy = (y2 - y1) / d
+    bx = x2 - 14 * ux; by = y2 - 14 * uy
+    printf "stroke-width 3 line %d,%d %.1f,%.1f stroke-width 1 polygon %d,%d %.1f,%.1f %.1f,%.1f ",
+      x1, y1, bx, by, x2, y2, bx - 6 * uy, by + 6 * ux, bx + 6 * uy, by - 6 * ux }'
 }
-wizard_stand_in w2.jpg 'Your applications' 'Groups on the' 'left, rows right' '600,240 330,300'
-wizard_stand_in w3.jpg 'Updates in one click' 'Tick and press' 'Install apps' '600,240 520,460'
-wizard_stand_in w4.jpg 'The bell and the tray' 'The bell counts' 'new updates' '600,240 460,105'
+# frame <x1> <y1> <x2> <y2>: a red frame around a part of a screenshot.
+frame() { printf "fill none stroke-width 3 roundrectangle %d,%d %d,%d 6,6 fill '%s' " "$@" "$RED"; }
+# note <x> <y> <lines...>: a note box as wide as its longest line (15 points, 22 pixels apart).
+note() {
+  local x=$1 y=$2 line width=0 w
+  shift 2
+  for line in "$@"; do
+    w=$(convert -font "$FONT" -pointsize 15 label:"$line" -format %w info:)
+    [ "$w" -gt "$width" ] && width=$w
+  done
+  printf "fill 'rgb(255,246,214)' stroke '%s' stroke-width 2 roundrectangle %d,%d %d,%d 10,10 " \
+    "$ORANGE" "$x" "$y" $((x + width + 24)) $((y + 22 * $# + 14))
+  printf "fill '%s' stroke none " "$DARK"
+  local i=0
+  for line in "$@"; do
+    printf "text %d,%d '%s' " $((x + 12)) $((y + 27 + 22 * i)) "$line"
+    i=$((i + 1))
+  done
+}
+# shot <picture> <width> <x> <y>: convert arguments that place a screenshot, scaled and framed.
+shot() {
+  printf '%s\n' \( "$shots/$1" -resize "$2x" -bordercolor 'rgb(190,190,190)' -border 1 \) -geometry "+$3+$4" -composite
+}
+# tour_page <file> <title> <marks> <notes> <convert arguments of the pictures...>: a white page with the
+# title, the pictures, the red marks (frames and arrows) and the notes over them.
+tour_page() {
+  local file=$1 title=$2 marks=$3 notes=$4
+  shift 4
+  convert -size 763x598 xc:white "$@" \
+    -fill "$DARK" -font "$BOLD" -pointsize 24 -draw "text 24,44 '$title'" \
+    -stroke "$RED" -fill "$RED" -draw "$marks" \
+    -font "$FONT" -pointsize 15 -draw "$notes" \
+    -strip -quality 90 "$out/$file"
+}
+
+# W2 and W3: the whole window 510 wide (scale 0.622) at 24, 64.
+s=622
+mapfile -t pic < <(shot main.png 510 24 64)
+read -r gx1 gy1 <<<"$(at $s 24 64 8 120)"
+read -r gx2 gy2 <<<"$(at $s 24 64 190 408)"
+read -r rx1 ry1 <<<"$(at $s 24 64 194 124)"
+read -r rx2 ry2 <<<"$(at $s 24 64 786 187)"
+tour_page w2.jpg 'Your applications' \
+  "$(frame "$gx1" "$gy1" "$gx2" "$gy2") $(arrow 130 480 $(((gx1 + gx2) / 2)) $((gy2 + 4))) \
+   $(frame "$rx1" "$ry1" "$rx2" "$ry2") $(arrow 552 150 $((rx2 + 4)) $(((ry1 + ry2) / 2)))" \
+  "$(note 552 96 'Every application of' 'the catalogue, with' 'the version you have' 'and its button:' \
+     'Install, Update or' 'Reinstall.') \
+   $(note 24 472 'The groups: pick one to see only its applications, or the latest news.')" \
+  "${pic[@]}"
+
+mapfile -t pic < <(shot main_ticked.png 510 24 64)
+read -r bx1 by1 <<<"$(at $s 24 64 664 556)"
+read -r bx2 by2 <<<"$(at $s 24 64 790 592)"
+tour_page w3.jpg 'Updates in one click' \
+  "$(frame "$rx1" "$ry1" "$rx2" "$ry2") $(arrow 552 150 $((rx2 + 4)) $(((ry1 + ry2) / 2))) \
+   $(frame "$bx1" "$by1" "$bx2" "$by2") $(arrow 600 380 $(((bx1 + bx2) / 2)) $((by1 - 4)))" \
+  "$(note 552 96 'Tick the applications' 'you want to update' '(the box at the start' 'of each row)...') \
+   $(note 552 290 '...then press Install.' 'The button counts' 'the ticked ones.') \
+   $(note 24 472 'Update on a row installs that one application at once.')" \
+  "${pic[@]}"
+
+# W4: the bell of the window and the popup beside the tray; the window 450 wide (scale 0.549).
+s=549
+mapfile -t pic < <(shot main.png 450 24 64; shot popup.png 293 450 370)
+read -r ex1 ey1 <<<"$(at $s 24 64 652 96)"
+read -r ex2 ey2 <<<"$(at $s 24 64 792 124)"
+tour_page w4.jpg 'The bell and the tray' \
+  "$(frame "$ex1" "$ey1" "$ex2" "$ey2") $(arrow 496 150 $((ex2 + 4)) $(((ey1 + ey2) / 2))) \
+   $(frame 448 368 745 516) $(arrow 600 290 600 364)" \
+  "$(note 496 96 'The bell counts the updates;' 'click it to tick them all.') \
+   $(note 496 190 'Closed, the window waits in' 'the tray, checks on its own' 'and tells you here.')" \
+  "${pic[@]}"
 
 echo "pictures written to $out"
