@@ -56,8 +56,8 @@ convert -size 821x601 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
   -draw "roundrectangle 193,120 816,533 6,6" \
   -draw "roundrectangle 193,542 816,594 6,6" \
   -fill 'rgb(243,243,243)' -stroke 'rgb(214,214,214)' -draw "roundrectangle 229,560 487,590 4,4" \
-  -stroke none -fill 'rgb(236,236,236)' -draw "roundrectangle 512,554 641,594 5,5" \
-  -draw "roundrectangle 664,556 790,592 5,5" \
+  -stroke none -fill 'rgb(236,236,236)' -draw "roundrectangle 511,557 642,590 5,5" \
+  -draw "roundrectangle 663,557 785,590 5,5" \
   -fill "$GREY" -draw "circle 214,575 214,581" -fill 'rgb(243,243,243)' -draw "circle 214,575 214,578" \
   -stroke "$GREY" -strokewidth 2 -draw "line 218,579 223,584" \
   "$tmp/main.png"
