@@ -206,7 +206,7 @@ def test_catalogue_reply_is_complete_and_well_formed(server):
 
 
 def test_catalogue_carries_utf8_group_translations_for_the_language(server):
-    _, body = post(server, "/get-apps.php", [("ver", "3.4"), ("lng", "ro")])
+    _, body = post(server, "/get-apps.php", [("ver", "3.4"), ("lng", "ROM")])
     translations = {tagged.field(c, "id"): tagged.field(c, "translation").decode("utf-8")
                     for c in tagged.all_of(tagged.field(reply_text(body), "groups_lng"), "cat")}
     assert translations[b"4"] == "Utilități"
@@ -501,7 +501,7 @@ def offers(reply: bytes) -> list:
 
 def test_the_edge_data_set_holds_the_shapes_the_updater_must_take_apart(server):
     server.control(data=str(EDGES))
-    reply = catalogue(server, "ro")
+    reply = catalogue(server, "ROM")
     assert tagged.field(reply, "UPDBLOCK", raw=True) == b"edges-block-text"
     apps = tagged.all_of(tagged.field(reply, "apps"), "app")
     assert [tagged.field(a, "id") for a in apps] == [b"11", b"12", b"13", b"14", b"15", b"16", b"17", b"18"]
