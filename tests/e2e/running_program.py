@@ -102,13 +102,27 @@ def save_screenshot(display, path: Path, box=None):
     return image
 
 
+def published_build(folder: Path) -> Path:
+    """A folder with exactly the build's own plug-in, kit, sample setup and updater, for the server to
+    publish: the build folder also holds altered and unsigned copies of the plug-in for the
+    publisher-check tests, which a search by name could find first."""
+    folder.mkdir()
+    for relative in ("tools/plugin/kestrova_plugin.dll", "tools/kit/kestrova_kit.exe",
+                     "tools/sample-setup/sample_setup.exe", "src/app/kestrova_updater.exe"):
+        source = build_dir() / relative
+        if source.exists():
+            (folder / source.name).symlink_to(source.resolve())
+    return folder
+
+
 class SharedProgram:
     """A prefix with the desktop shown and the reference server, for the tests of one module."""
 
     def __init__(self, display, folder: Path):
         self.display = display
         self.folder = folder
-        self.server = RunningServer(DEMO_DATA, folder / "requests.jsonl", bin_dir=build_dir()).__enter__()
+        self.server = RunningServer(DEMO_DATA, folder / "requests.jsonl",
+                                    bin_dir=published_build(folder / "published")).__enter__()
         try:
             self.wine = WinePrefix(display)
             self.wine.start_desktop()
