@@ -14,8 +14,9 @@
 //     Prints "<left> <top> <right> <bottom> <screen width> <screen height>".
 // Texts are printed in the ANSI code page, one control per line ("\r" and "\n" written as "\\r", "\\n").
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
