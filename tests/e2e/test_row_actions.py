@@ -159,6 +159,17 @@ def test_a_search_that_finds_nothing_offers_a_suggestion_until_the_field_is_left
     assert wait_until(lambda: names(wine) == everything, "the whole group", 20)
     assert not main_controls(wine).with_text("Suggest an app").visible
 
+    # The button opens the suggestion dialog.
+    display.click(*window.point(*SEARCH_HINT))
+    display.type_text("zqxj")
+    suggest = wait_until(lambda: (lambda c: c if c and c.visible else None)(main_controls(wine).with_text(
+        "Suggest an app")), "the Suggest an app button", 20)
+    display.click((suggest.rect[0] + suggest.rect[2]) // 2, (suggest.rect[1] + suggest.rect[3]) // 2)
+    dialog = program.wait_window("TfSuggestApps")
+    display.click(dialog.right - 3 - 8, dialog.top + 6 + 8)  # its close button
+    program.wait_gone("TfSuggestApps")
+    assert wait_until(lambda: names(wine) == everything, "the whole group", 20)
+
 
 @pytest.mark.parametrize("close_by", ["mouse leaves", "Esc"])
 def test_the_info_hint_closes(program, tmp_path, close_by):
