@@ -78,9 +78,14 @@ def tray_holds_icon(wine) -> bool:
     return wine.run([desktop_probe(), "tray", TRAY_WINDOW, TRAY_ICON_ID]).returncode == 0
 
 
+def write_update_time(wine, days: float):
+    """"uTime", the start of the last scheduled check, in days since 30 December 1899."""
+    wine.reg_add(PROGRAM_KEY, "uTime", struct.pack("<d", days).hex(), "REG_BINARY")
+
+
 def make_scheduled_check_due(wine):
     """"uTime" far in the past (1 January 2000): the next tick of the 10-second update timer checks."""
-    wine.reg_add(PROGRAM_KEY, "uTime", struct.pack("<d", 36526.0).hex(), "REG_BINARY")
+    write_update_time(wine, 36526.0)
 
 
 def install_old_versions(wine, apps: dict):

@@ -9,15 +9,14 @@ past) and waits for the popup that check shows.
 With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshot also goes to docs/screenshots/popup.png.
 """
 
-import struct
 import time
 
 import pytest
 
 from harness import DESKTOP_SIZE, updater_exe, wait_until
-from running_program import (PAST_QUIET_START, PROGRAM_KEY, SharedProgram, controls, desktop_probe,
-                             install_old_versions, make_scheduled_check_due, save_screenshot, tray_holds_icon,
-                             views_tool, work_area)
+from running_program import (PAST_QUIET_START, SharedProgram, controls, desktop_probe, install_old_versions,
+                             make_scheduled_check_due, save_screenshot, tray_holds_icon, views_tool, work_area,
+                             write_update_time)
 
 UPDATES = {"Larchfield Browser": "47.0.1", "Tempo Player": "2.0", "Notelet": "1.0"}
 POPUP_SIZE = (293, 144)
@@ -28,19 +27,15 @@ pytestmark = pytest.mark.skipif(not updater_exe().exists() or not desktop_probe(
                                 reason="the updater or the desktop probe is not built")
 
 
-def date_time(seconds: float) -> float:
-    """A moment as the registry's date-time values count it: days since 30 December 1899."""
-    return seconds / 86400 + 25569
-
-
 @pytest.fixture(scope="module")
 def program(display, tmp_path_factory):
     shared = SharedProgram(display, tmp_path_factory.mktemp("popup"))
     try:
         wine = shared.wine
         install_old_versions(wine, UPDATES)
-        # The last scheduled check a day ahead: none is due until a test says so.
-        wine.reg_add(PROGRAM_KEY, "uTime", struct.pack("<d", date_time(time.time()) + 1).hex(), "REG_BINARY")
+        # The last scheduled check a day ahead (25569: the days from 30 December 1899 to 1 January 1970):
+        # none is due until a test says so.
+        write_update_time(wine, time.time() / 86400 + 25569 + 1)
         wine.start([views_tool("key_sink.exe")])
         shared.wait_window("KestrovaKeySink")
         shared.updater = wine.start_updater(shared.server, "-startup", env=PAST_QUIET_START)
@@ -57,7 +52,7 @@ def taskbar_strip(display, path):
     return image.crop((0, height - 24, width - 300, height))
 
 
-def resting_popup(wine, program):
+def resting_popup(wine):
     """The popup once it has slid up to the work area's bottom edge."""
     (_, _, _, bottom), _ = work_area(wine)
 
@@ -120,7 +115,7 @@ def test_scheduled_check_slides_the_popup_in_while_the_user_keeps_typing(program
 def test_clicking_the_popup_opens_the_main_window(program):
     wine, display = program.wine, program.display
     make_scheduled_check_due(wine)
-    left, top, _, _ = resting_popup(wine, program).rect
+    left, top, _, _ = resting_popup(wine).rect
     display.click(left + 200, top + 60)
     program.wait_window("TfLarkspurMain")
     program.wait_gone("TFBabula")

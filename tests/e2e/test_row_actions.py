@@ -173,7 +173,7 @@ def test_a_search_that_finds_nothing_offers_a_suggestion_until_the_field_is_left
 
 @pytest.mark.parametrize("close_by", ["mouse leaves", "Esc"])
 def test_the_info_hint_closes(program, tmp_path, close_by):
-    wine, window, display = program.wine, program.window, program.display
+    wine, display = program.wine, program.display
     click_row(program, 0, INFO[0])
     hint = wait_until(lambda: wine.wait_window("TfHint", 1000), "the hint")
     # The mouse rests on the Info button, inside the hint.
