@@ -70,12 +70,14 @@ def select_group(program, index: int):
     program.display.click(*program.window.point(10 + 73, ROWS_TOP + index * ROW_HEIGHT + 15))
 
 
-def news_rows(wine, new: bool):
-    """The news rows once the view shows them with (or without) their "New" badges."""
+def news_rows(wine, new: bool | None = None):
+    """The news rows once the view shows them, with or without their "New" badges (either when `new` is
+    None)."""
     def shown():
         lists = read_lists(wine)
         rows = lists.get("Applications", [])
-        if not rows or rows[0][2] == "Install" or any(r[2].startswith("New") != new for r in rows):
+        if not rows or rows[0][2] == "Install" or (new is not None and
+                                                   any(r[2].startswith("New") != new for r in rows)):
             return None
         return rows
     return wait_until(shown, "the news rows", 60)
@@ -104,7 +106,7 @@ def test_review_button_opens_the_review_page(program):
     wine = program.wine
     index, _ = news_group(wine)
     select_group(program, index)
-    rows = [r[0] for r in news_rows(wine, new=False)]
+    rows = [r[0] for r in news_rows(wine)]
     row = rows.index("Skylark Navigator")  # a type-1 item: its id follows the address
     program.display.click(*program.window.point(REVIEW_BUTTON, ROWS_TOP + row * ROW_HEIGHT + 15))
     opened = wait_until(lambda: program.opened.exists() and program.opened.read_text(), "the shell's browser", 60)
