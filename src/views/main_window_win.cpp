@@ -163,6 +163,13 @@ void TfLarkspurMain::CreateControls() {
     OnRowCommand(app, command, at);
   };
   rows_.hoverAllowed = [this] { return HoverAllowed(); };
+  // Its faces come from the skinning of the window's buttons below.
+  bSuggest_.Create(rows_.hwnd(), 93, 100, 116, 25, Tr("Suggest an app"));
+  bSuggest_.SetFont("Tahoma", 13, true);
+  bSuggest_.OnClick = [this] {
+    if (hooks_.suggestApp) hooks_.suggestApp();
+  };
+  bSuggest_.SetVisible(false);
 
   eSearch_ =
       CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
@@ -373,6 +380,7 @@ void TfLarkspurMain::LoadGroupApps(const GroupPtr& requested) {
   }
   if (count == 0 && group->id == kGroupLatestNews) rows_.ResetRows(0, EmptyGroupMessage(group->id));
   rows_.SetMessageClick(nullptr);
+  bSuggest_.SetVisible(false);
   UpdateInstallCaption();
   EndRowsUpdate(rows_);
 }
@@ -393,6 +401,7 @@ void TfLarkspurMain::RebuildGroupsPanel() { LoadGroups(); }
 
 void TfLarkspurMain::ApplyTexts() {
   bCheckUpdates_.SetCaption(Tr("Check for updates"));
+  bSuggest_.SetCaption(Tr("Suggest an app"));
   stHint_.SetText(Tr("Type an application name"));
   UpdateInstallCaption();
   if (Catalogue().updateCount > 0) SetUpdatesLabel(UpdatesLabel(Catalogue().updateCount));
@@ -508,7 +517,9 @@ void TfLarkspurMain::FilterApps(const std::string& text) {
   rows_.SetApps(std::move(shown),
                 Tr("Didn’t find the application you were looking for?\r\n\r\nTell us what’s "
                    "missing!"));
+  // The message takes the click too, so that Enter on the empty list reaches the suggestions.
   rows_.SetMessageClick(none && hooks_.suggestApp ? hooks_.suggestApp : nullptr);
+  bSuggest_.SetVisible(none);
   EndRowsUpdate(rows_);
 }
 

@@ -168,6 +168,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   TGroupList groups_;
   TAdvScrollBar scGroups_;
   TAppRowList rows_;
+  TImageButton bSuggest_;  // under the message of a search that matched nothing
   TAdvScrollBar scApps_;
   HWND eSearch_ = nullptr;
   TLabel stHint_;

@@ -45,6 +45,8 @@ bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledAp
   record_ = &record;
   nameFont_ = nameFont;
   WindowSpec desc = WindowSpec::Child("TReplicatorSuggest", parent, 0, top, width, kHeight, WS_CLIPCHILDREN);
+  // The name is drawn; the window's text carries it for screen readers (and the tests).
+  desc.caption = record.displayName.c_str();
   if (!CreateWindowFor(desc)) return false;
   anchorRight = true;
   // At 355 in a row of 475, kept at that distance from the right edge in a wider row.

@@ -13,6 +13,7 @@ from pathlib import Path
 import pytest
 
 from harness import DEMO_DATA, DESKTOP_SIZE, REPO, RunningServer, build_dir, close_to, pixel, updater_exe
+from running_program import published_build
 
 SCREENSHOTS = REPO / "docs" / "screenshots"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -33,17 +34,9 @@ pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().
 
 @pytest.fixture()
 def server(tmp_path):
-    """The reference server publishing exactly the build's own programs: the build folder also holds
-    altered and unsigned copies of the plug-in for the publisher-check tests, which a search by name
-    could find first."""
-    published = tmp_path / "published"
-    published.mkdir()
-    for relative in ("tools/plugin/kestrova_plugin.dll", "tools/kit/kestrova_kit.exe",
-                     "tools/sample-setup/sample_setup.exe", "src/app/kestrova_updater.exe"):
-        source = build_dir() / relative
-        if source.exists():
-            (published / source.name).symlink_to(source.resolve())
-    with RunningServer(DEMO_DATA, tmp_path / "requests.jsonl", bin_dir=published) as running:
+    """The reference server publishing exactly the build's own programs."""
+    with RunningServer(DEMO_DATA, tmp_path / "requests.jsonl", bin_dir=published_build(tmp_path / "published")) \
+            as running:
         yield running
 
 
