@@ -408,14 +408,15 @@ class WinePrefix:
         return Installation(folder, f"C:\\{program_files}\\Kestrova Updater")
 
     def start_updater(self, server, *args, program: Installation | None = None,
-                      first_run: bool = False) -> subprocess.Popen:
-        """The updater (the build's, or the one of an installation) pointed at the server. Unless
-        `first_run`, the user has started it before: no language dialog, no tour."""
+                      first_run: bool = False, env=None) -> subprocess.Popen:
+        """The updater (the build's, or the one of an installation) pointed at the server, with `env`
+        added to its environment. Unless `first_run`, the user has started it before: no language
+        dialog, no tour."""
         if not first_run:
             self.reg_add(r"HKCU\Software\Tarnwell labs\Kestrova Updater", "frun", "1", "REG_DWORD")
         exe = program.updater if program else updater_exe()
         return self.start([exe, *args], env={"KESTROVA_BASE_URL": server.base,
-                                             "KESTROVA_ANALYTICS_URL": server.base + "/collect"})
+                                             "KESTROVA_ANALYTICS_URL": server.base + "/collect", **(env or {})})
 
     def close(self, timeout: float = 60):
         """Ends everything of the prefix and removes it. A wineserver that does not end within `timeout`

@@ -1,0 +1,73 @@
+"""What the whole-program journeys (test_journey_*.py) share: the program's registry values, its clock,
+installed applications laid down by the sample setup, and waits on what the user and the peers see."""
+
+import struct
+import time
+from datetime import datetime
+
+from harness import tool, wait_until
+
+PROGRAM_KEY = r"HKCU\Software\Tarnwell labs\Kestrova Updater"
+SETTINGS_KEY = PROGRAM_KEY + r"\Settings"
+HOUR = 1 / 24
+# The run counts as five minutes old, so a popup is not held back by the quiet start of a run.
+SETTLED_RUN = {"KESTROVA_UPTIME_OFFSET_MS": "300000"}
+
+
+def now_datetime() -> float:
+    """The program's clock: days since 30 December 1899, local time (the prefix keeps the machine's)."""
+    return (datetime.now() - datetime(1899, 12, 30)).total_seconds() / 86400
+
+
+def update_time(wine) -> float | None:
+    """"uTime", the start of the last scheduled check (an 8-byte double as binary data)."""
+    text = (wine.reg_query(PROGRAM_KEY) or {}).get("uTime")
+    if not text:
+        return None
+    return struct.unpack("<d", bytes.fromhex(text))[0]
+
+
+def set_update_time(wine, value: float):
+    wine.reg_add(PROGRAM_KEY, "uTime", struct.pack("<d", value).hex().upper(), "REG_BINARY")
+
+
+def install_sample(wine, app_id: str, name: str, version: str):
+    """An application installed as the demo's own setup installs it, so that a later install through the
+    kit replaces the same Uninstall entry."""
+    wine.run([tool("sample-setup/sample_setup.exe"), f"/id={app_id}", f"/name={name}", f"/version={version}"],
+             check=True)
+
+
+def requests_to(server, path: str) -> list:
+    return [r for r in server.requests() if r["path"] == path]
+
+
+def wait_requests(server, path: str, count: int, timeout: float = 120) -> list:
+    """The requests to a path once there are at least `count` of them."""
+    return wait_until(lambda: (lambda found: found if len(found) >= count else None)(requests_to(server, path)),
+                      f"{count} request(s) to {path}", timeout)
+
+
+def none_within(condition, seconds: float) -> bool:
+    """True when the condition stays false for `seconds`: the one way to see that something the
+    program runs from a timer did not happen (used with a window of several timer periods)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return False
+        time.sleep(0.5)
+    return True
+
+
+def settled_window(wine, class_name: str, timeout: float = 60):
+    """The window of the class once two looks in a row find it at the same place and size (a popup
+    that slides in has arrived)."""
+    last = [None]
+
+    def still():
+        now = wine.wait_window(class_name, 2000)
+        same = now is not None and last[0] == now
+        last[0] = now
+        return now if same else None
+
+    return wait_until(still, f"{class_name} at rest", timeout)
