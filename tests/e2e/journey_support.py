@@ -71,3 +71,20 @@ def settled_window(wine, class_name: str, timeout: float = 60):
         return now if same else None
 
     return wait_until(still, f"{class_name} at rest", timeout)
+
+
+def dialog_button(rect, first: bool = True) -> tuple:
+    """Screen point of a message dialog's button ("TFDialog"): with two buttons the first (Yes) and
+    the second (No) keep their distances from the right and bottom edges; a single button (OK) sits
+    where the second would."""
+    width, height = rect.right - rect.left, rect.bottom - rect.top
+    return rect.point(width - (202 if first else 74), height - 26)
+
+
+def answer_dialog(wine, display, first: bool = True, timeout_ms: int = 60000):
+    """Waits for the message dialog and clicks one of its buttons; returns the dialog's rectangle."""
+    rect = wine.wait_window("TFDialog", timeout_ms)
+    assert rect is not None, "no message dialog"
+    display.click(*dialog_button(rect, first))
+    wait_until(lambda: wine.wait_window("TFDialog", 500) is None, "the dialog to close", 30)
+    return rect
