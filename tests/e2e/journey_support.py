@@ -38,6 +38,13 @@ def install_sample(wine, app_id: str, name: str, version: str):
              check=True)
 
 
+def job_file(wine):
+    """The autorun job "Kestrova Updater" as the task store keeps it, in the Windows folder's "Tasks"
+    (Wine writes "tasks"); None while that folder does not exist."""
+    tasks = [folder for folder in (wine.drive_c / "windows").iterdir() if folder.name.lower() == "tasks"]
+    return tasks[0] / "Kestrova Updater.job" if tasks else None
+
+
 def requests_to(server, path: str) -> list:
     return [r for r in server.requests() if r["path"] == path]
 

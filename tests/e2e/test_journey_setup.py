@@ -6,21 +6,12 @@ the background and, with an update found, the popup slides in beside the tray.""
 import pytest
 
 from harness import DESKTOP_SIZE, pixel, updater_exe, wait_until
-from journey_support import (HOUR, PROGRAM_KEY, SETTINGS_KEY, SETTLED_RUN, install_sample, none_within,
+from journey_support import (HOUR, SETTINGS_KEY, SETTLED_RUN, install_sample, job_file, none_within,
                              now_datetime, requests_to, set_update_time, settled_window, update_time,
                              wait_requests)
 from test_main_window import server, tray_icon  # noqa: F401  (the fixture publishing the build's programs)
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists(), reason="the updater is not built")
-
-JOB_NAME = "Kestrova Updater"
-
-
-def job_file(wine):
-    """The job as the task store keeps it, in the Windows folder's "Tasks" (Wine writes "tasks")."""
-    tasks = [folder for folder in (wine.drive_c / "windows").iterdir() if folder.name.lower() == "tasks"]
-    return tasks[0] / f"{JOB_NAME}.job" if tasks else None
-
 
 def test_install_then_log_on_start_checks_after_three_hours_and_shows_the_popup(wine, server, display, tmp_path):
     program = wine.install_program()
