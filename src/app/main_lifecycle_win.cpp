@@ -47,7 +47,7 @@ TMainLifecycle::TMainLifecycle(ShellHooks shell)
   });
   timerUpdate_.SetInterval(10'000);
   timerUpdate_.SetOnTimer([] { TimerUpdateTimer(); });
-  timerUpdateUpdater_.SetInterval(kSelfUpdateFirstIntervalMs);
+  timerUpdateUpdater_.SetInterval(SelfUpdateFirstIntervalMs(StartedEarlierMs()));
   timerUpdateUpdater_.SetOnTimer([this] { TimerUpdateUpdaterTimer(); });
   timerCheckDelayed_.SetEnabled(false);
   timerCheckDelayed_.SetInterval(300'000);

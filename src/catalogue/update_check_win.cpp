@@ -187,9 +187,12 @@ int64_t ProcessUptimeMs() {
   auto ticks = [](const FILETIME& t) {
     return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
   };
-  // Tests of the five-minute rule count the run as started earlier instead of waiting five minutes.
+  return (ticks(now) - ticks(created)) / 10'000 + StartedEarlierMs();
+}
+
+int64_t StartedEarlierMs() {
   const int64_t earlier = std::strtoll(EnvironmentVariable("KESTROVA_UPTIME_OFFSET_MS").c_str(), nullptr, 10);
-  return (ticks(now) - ticks(created)) / 10'000 + std::max<int64_t>(earlier, 0);
+  return std::max<int64_t>(earlier, 0);
 }
 
 void TimerUpdateTimer() {

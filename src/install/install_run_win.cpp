@@ -49,10 +49,16 @@ void EndRunWithoutKit() {
 }
 
 // The held kit when its contents match the digest and it carries our publisher's signature; else an
-// empty handle, and a refused signature is logged and the file deleted.
+// empty handle and the file deleted (a refused signature is logged), so the data folder keeps no
+// program that is not what its name says.
 UniqueFile HeldIfVerified(const std::string& path, const std::string& digest) {
   UniqueFile kit = OpenHeld(path);
-  if (!kit || UpperAscii(FileMd5(kit.get())) != digest) return {};
+  if (!kit) return {};
+  if (UpperAscii(FileMd5(kit.get())) != digest) {
+    kit.reset();
+    DeleteFileA(path.c_str());
+    return {};
+  }
   const PublisherCheck check = CheckPublisher(path, BuildPinnedKeys(), kit.get());
   if (check.trusted()) return kit;
   DebugLog("Installer kit refused: " + path + ": " + DescribePublisherCheck(check));

@@ -418,6 +418,7 @@ def raw_exchange(server, path, read_timeout=5.0):
     ("ok", lambda r: r == (200, b"OK")),
     ("no-error-no", lambda r: r[0] == 200 and b"Error_No" not in r[1] and b"<dllmd5>" in r[1]),
     ("drop", lambda r: r is None),
+    ("garbage", lambda r: r[0] == 200 and b"Error_No>0</Error_No>" not in r[1] and b"</dllmd5>" not in r[1]),
     ("trickle:0.001", lambda r: r[0] == 200 and r[1].startswith(b"<Error_No>0</Error_No>")
      and b"</dllmd5>" in r[1]),
 ])

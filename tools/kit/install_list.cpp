@@ -29,6 +29,8 @@ InstallList ParseInstallList(std::string text) {
         list.hidden = true;
       else if (word == "hold")
         list.hold = true;
+      else if (word == "crash")
+        list.crash = true;
       else
         list.refused.push_back("unknown kit mode \"" + word + "\"");
     }

@@ -3,7 +3,8 @@
 //   <INSTALL><ITEM><ID>..</ID><NAME>..</NAME><VER>..</VER><VIEW>32|64</VIEW><URL>..</URL><MD5>..</MD5>
 //   <ICONURL>..</ICONURL></ITEM>...</INSTALL>
 // and, when a test asks the server for it, <KIT_MODE> with the words "hidden" (the window is never
-// shown) and "hold" (the kit stays open after its work until told to end).
+// shown), "hold" (the kit stays open after its work until told to end) and "crash" (the kit dies with
+// an access-violation exit code as soon as its window is up).
 // and the kit's command line: "<kit>" "-x=<input file>" -force.
 
 #include <optional>
@@ -31,6 +32,7 @@ struct InstallList {
   std::vector<std::string> refused;
   bool hidden = false;
   bool hold = false;
+  bool crash = false;  // ends abnormally once its window shows, before installing anything
 };
 
 InstallList ParseInstallList(std::string text);

@@ -3,7 +3,8 @@
 // installs; exits 0 when every application was installed, else shows the failure for a moment and
 // exits non-zero. A command line of any other form is refused at once, without a window. Each start and
 // end is recorded in "kit.log" of the reference folder. Test modes from the input's KIT_MODE: "hidden"
-// never shows the window; "hold" keeps the kit open after its work until a file "kit.end" appears in the
+// never shows the window; "crash" dies as soon as its window is up (recorded as a "crash" event, no
+// end); "hold" keeps the kit open after its work until a file "kit.end" appears in the
 // reference folder (the kit deletes it and ends).
 
 #include <windows.h>
@@ -33,6 +34,7 @@ constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT kSuccessLingerMs = 800;
 constexpr UINT kFailureLingerMs = 3000;
 constexpr UINT kHoldPollMs = 100;
+constexpr UINT kCrashExitCode = 0xC0000005;  // STATUS_ACCESS_VIOLATION
 constexpr char kSomeFailedText[] = "Some applications could not be installed.";
 
 enum ExitCode { kInstalled = 0, kBadInput = 1, kItemFailed = 2, kNothingToInstall = 3, kRefused = 4 };
@@ -187,6 +189,12 @@ int Run(HINSTANCE instance, const std::string& input) {
   std::string text = kestrova::ReadTextFile(input);
   kit.items = kestrova::tools::ParseInstallList(text);
   if (!CreateKitWindow(instance, kit)) return kBadInput;
+  if (kit.items.crash) {
+    // Ends as a crash ends a program: no end record, the exit code of an access violation, and
+    // no crash dialog that a real fault would raise under a debugger.
+    kestrova::tools::AppendRecord("kit", kestrova::tools::RecordLine().Text("event", "crash"));
+    TerminateProcess(GetCurrentProcess(), kCrashExitCode);
+  }
 
   std::thread worker;
   if (text.empty()) {

@@ -10,7 +10,8 @@ GET); anything else gets 405 (method) or 400 (body form), logged with the reason
 knobs, from the command line or at run time through POST /_control with a JSON object (GET /_control
 shows them):
   failures          {path: mode}: "404", "500", "ok" (body exactly OK), "no-error-no", "silence"
-                    (headers, then nothing), "drop" (connection closed unanswered), "trickle[:seconds]"
+                    (headers, then nothing), "drop" (connection closed unanswered), "trickle[:seconds]",
+                    "garbage" (status 200, binary noise around cut-off elements)
   bad_digest        ["plugin", "kit", "setup", "updater"]: announce a digest that does not match the file
   digest_case       {"plugin": "upper"|"lower", "kit": "upper"|"lower"}: the letter case of "dllmd5" and
                     "INSTALLERMD5" (lower and upper by default)
@@ -22,7 +23,8 @@ shows them):
                     publisher) and "altered" (changed after signing): that variant of the signed build,
                     read from --variants as <variant>/<published name>
   kit_mode          words put into the install list as <KIT_MODE>: "hidden" (the kit never shows its
-                    window), "hold" (the kit stays open until the test ends it)
+                    window), "hold" (the kit stays open until the test ends it), "crash" (it dies
+                    with an access-violation exit code once its window is up)
   data              another data folder (catalogue.json, news.json, icons/), e.g. tests/tools/data/...
   catalogue_versions  {id: version}: the catalogue's "ver" of these applications (and so the offer)
   offered_versions  {id: version}: the "ver" the update check offers, the catalogue's left alone
@@ -72,7 +74,10 @@ PUBLISHED = {
     "updater": "kestrova_updater.exe",
 }
 PLUGIN_WITHOUT_APPVER = "kestrova_plugin_noappver.dll"
-FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle")
+FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle", "garbage")
+# The "garbage" answer: status 200 with bytes that are no reply at all, binary noise around elements that
+# are cut off or never closed, as a broken proxy or a full disk on the server side would give.
+GARBAGE = bytes(range(256)) + b"<Error_No>0<UPD><u>y</u><ID>101</I" + b"\x00<groups><id>1" + bytes(range(255, -1, -1))
 GIF_PIXEL = base64.b64decode("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7")
 # A published build that is not the built file carries this mark and a label appended (the updater's
 # version, or "second" for the plug-in's second build): its digest differs, and a test can tell it.
@@ -146,8 +151,8 @@ class Knobs:
                 raise ValueError(f"digest_case names plugin or kit and upper or lower: {doc['digest_case']!r}")
             self.digest_case.update(doc["digest_case"])
         if "kit_mode" in doc:
-            if not set(doc["kit_mode"]) <= {"hidden", "hold"}:
-                raise ValueError(f"kit_mode words are hidden and hold: {doc['kit_mode']!r}")
+            if not set(doc["kit_mode"]) <= {"hidden", "hold", "crash"}:
+                raise ValueError(f"kit_mode words are hidden, hold and crash: {doc['kit_mode']!r}")
             self.kit_mode = list(doc["kit_mode"])
         if "data" in doc:
             self.data = None if doc["data"] is None else str(doc["data"])
@@ -512,6 +517,8 @@ class Handler(BaseHTTPRequestHandler):
             status, content_type, body = 200, "text/html", b"OK"
         elif kind == "no-error-no":
             body = strip_error_no(body)
+        elif kind == "garbage":
+            status, content_type, body = 200, "text/html", GARBAGE
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         if kind not in ("silence", "trickle"):

@@ -151,6 +151,8 @@ TEST(InstallList, KitModeWordsComeFromTheInput) {
   EXPECT_TRUE(both.hidden);
   EXPECT_TRUE(both.hold);
   EXPECT_TRUE(both.refused.empty());
+  EXPECT_FALSE(both.crash);
+  EXPECT_TRUE(ParseInstallList("<KIT_MODE>crash</KIT_MODE><INSTALL>" + Item("101") + "</INSTALL>").crash);
   InstallList unknown =
       ParseInstallList("<KIT_MODE>hold invisible</KIT_MODE><INSTALL>" + Item("101") + "</INSTALL>");
   EXPECT_TRUE(unknown.hold);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 namespace kestrova {
 namespace {
@@ -16,6 +17,14 @@ TEST(SelfUpdateTimer, ChecksEverySevenHoursAndWaitsTenSecondsWhileBusy) {
     const auto busy = TimerUpdateUpdaterTick(enabled, installing, popup);
     EXPECT_FALSE(busy.startCheck);
     EXPECT_EQ(busy.nextIntervalMs, 10'000u);
+  }
+}
+
+TEST(SelfUpdateTimer, FirstIntervalIsWhatAnEarlierStartLeavesOfTenMinutes) {
+  for (const auto& [earlier, interval] :
+       {std::pair{0LL, 600'000u}, std::pair{-5LL, 600'000u}, std::pair{300'000LL, 300'000u},
+        std::pair{599'500LL, 1'000u}, std::pair{3'600'000LL, 1'000u}}) {
+    EXPECT_EQ(SelfUpdateFirstIntervalMs(earlier), interval) << earlier;
   }
 }
 

@@ -9,7 +9,8 @@
 //   locale <id>                      the language dialog closed; the language now active
 //   switching splash <0|1>           the language is being switched (and whether the splash is up)
 //   restarted <0|1>                  the language change from Settings started a new instance
-// Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long] | alone <kind> <buttons>
+// Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long | <message>]
+//        | alone <kind> <buttons> [long | <message>]   (a message of the program's, as it shows it)
 //        | splash [hide]   (hide: the splash goes after a second and a half; then "enabled <0|1>" tells
 //                           whether the gallery window was enabled again)
 //        | language <language>        the first-run language dialog, in that language
@@ -324,11 +325,10 @@ int Run(int argc, char** argv) {
     if (argc < 5) return 2;
     const int kind = std::atoi(argv[3]);
     const int buttons = std::atoi(argv[4]);
-    const bool longText = argc > 5 && std::string(argv[5]) == "long";
+    const std::string text = argc > 5 ? argv[5] : "Do you want to install all available updates?";
     if (mode == "dialog") gallery.ShowGallery();
     WatchDialog(log, watch);
-    const int answer = MessageDialog(
-        longText ? kLongMessage : "Do you want to install all available updates?", kind, buttons);
+    const int answer = MessageDialog(text == "long" ? kLongMessage : text, kind, buttons);
     log.Line("answer " + std::to_string(answer));
     return 0;
   } else if (mode == "splash") {
