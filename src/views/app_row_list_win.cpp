@@ -181,7 +181,7 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
     const PartRect info = PartPlace(RowPart::Info, width);
     const bool infoLit = highlightRow_ == row && highlightPart_ == RowPart::Info;
     DrawFrom(pictures_.info, dc, infoLit ? 1 : 0, info.left, top + info.top);
-    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), "Info", ToRect(info, top), DT_CENTER | DT_VCENTER);
+    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), Tr("Info"), ToRect(info, top), DT_CENTER | DT_VCENTER);
   }
   const PartRect action = PartPlace(RowPart::Action, width);
   const bool actionLit = highlightRow_ == row && highlightPart_ == RowPart::Action;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_model.h"
+#include "localisation/localizer.h"
 #include "ui/image_list_win.h"
 #include "ui/pixels.h"
 #include "views/row_list_win.h"
@@ -50,7 +51,7 @@ class TAppRowList final : public TRowList {
   void RefreshApp(const TOneApp& app);
 
   // AccessibleList
-  std::string AccessibleListName() override { return "Applications"; }
+  std::string AccessibleListName() override { return Tr("Applications"); }
   std::string RowName(int row) override;
   std::string RowValue(int row) override;
   std::string RowDescription(int row) override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_model.h"
+#include "localisation/localizer.h"
 #include "ui/image_list_win.h"
 #include "ui/pixels.h"
 #include "views/row_list_win.h"
@@ -27,13 +28,13 @@ class TGroupList final : public TRowList {
   const GroupList& Groups() const { return groups_; }
 
   // AccessibleList
-  std::string AccessibleListName() override { return "Groups"; }
+  std::string AccessibleListName() override { return Tr("Groups"); }
   std::string RowName(int row) override { return groups_[row]->name; }
   std::string RowValue(int row) override;
   std::string RowDescription(int) override { return ""; }
   long RowState(int row) override;
   long RowRole() override;
-  std::string RowDefaultAction(int) override { return "Select"; }
+  std::string RowDefaultAction(int) override { return Tr("Select"); }
   void DoRowDefaultAction(int row) override { Select(row); }
 
  protected:

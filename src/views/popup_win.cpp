@@ -1,6 +1,7 @@
 #include "views/popup_win.h"
 
 #include "catalogue/catalogue_state.h"
+#include "localisation/localizer.h"
 #include "ui/gdi_win.h"
 #include "ui/picture_win.h"
 #include "views/popup_owned_win.h"
@@ -112,13 +113,13 @@ void TFBabula::SetPopupMode(bool counting) {
   const std::string count = counting ? std::to_string(Catalogue().updateCount) : "...";
   lu4_.SetText(count);
   lu3_.SetText(count);
-  const std::string word = counting ? "updates" : "Done";
+  const std::string word = counting ? Tr("updates") : Tr("Done");
   const int height = WordFontHeight(word, lu2_.ClientWidth());
   for (TLabel* label : {&lu2_, &lu1_}) {
     label->SetFont("Tahoma", height, true);
     label->SetText(word);
   }
-  lClick_.SetText(counting ? "Click here for details" : "Click to close this notification");
+  lClick_.SetText(counting ? Tr("Click here for details") : Tr("Click to close this notification"));
 }
 
 void TFBabula::MoveTo(int top) {

@@ -30,7 +30,7 @@ TfSettings::TfSettings(AutorunTask& autorun, SettingsConnections connections)
     : autorun_(autorun), connections_(std::move(connections)) {}
 
 bool TfSettings::Create() {
-  if (!CreateForm("TfSettings", "Settings", 611, 490)) return false;
+  if (!CreateForm("TfSettings", Tr("Settings"), 611, 490)) return false;
   font_ = MakeFont("Tahoma", 13);
   ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
   const HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -40,22 +40,18 @@ bool TfSettings::Create() {
     TLabel* label;
     int top;
     int labelTop;
-    const char* text;
     void (TfSettings::*click)();
   } options[] = {
-      {&icbAutoUpdate_, &label5_, 44, 46, "Automatically run at Windows startup",
-       &TfSettings::cbAutoUpdateClick},
-      {&icbDelShortcuts_, &label6_, 69, 70, "Do not create Desktop icons when updating applications",
-       &TfSettings::cbDelShortcutsClick},
-      {&icbNewsAll_, &label7_, 93, 94, "Display news for all applications (not just the ones installed)",
-       &TfSettings::cbNewsAllClick},
+      {&icbAutoUpdate_, &label5_, 44, 46, &TfSettings::cbAutoUpdateClick},
+      {&icbDelShortcuts_, &label6_, 69, 70, &TfSettings::cbDelShortcutsClick},
+      {&icbNewsAll_, &label7_, 93, 94, &TfSettings::cbNewsAllClick},
   };
   for (const auto& o : options) {
     o.check->Create(hwnd(), 9, o.top, 20, 20);
     o.check->SetBackdrop(hwnd());
     o.check->SetHandCursor(true);
     o.check->OnClick = [this, click = o.click] { (this->*click)(); };
-    o.label->Create(hwnd(), 34, o.labelTop, 559, 18, o.text);
+    o.label->Create(hwnd(), 34, o.labelTop, 559, 18);
     o.label->SetFont("Tahoma", 13);
     o.label->SetOpaque(RGB(255, 255, 255));
     o.label->OnClick = [this, click = o.click] { (this->*click)(); };
@@ -63,19 +59,15 @@ bool TfSettings::Create() {
   const struct {
     TLabel* label;
     int left, top, width, height;
-    const char* text;
-  } plain[] = {{&label1_, 12, 132, 200, 16, "Check for updates"},
-               {&label3_, 12, 163, 200, 16, "Language"},
-               {&label2_, 12, 260, 584, 18, "Ignored updates (select and press Delete to remove from list)"}};
+  } plain[] = {{&label1_, 12, 132, 200, 16}, {&label3_, 12, 163, 200, 16}, {&label2_, 12, 260, 584, 18}};
   for (const auto& p : plain) {
-    p.label->Create(hwnd(), p.left, p.top, p.width, p.height, p.text);
+    p.label->Create(hwnd(), p.left, p.top, p.width, p.height);
     p.label->SetFont("Tahoma", 13);
     p.label->SetOpaque(RGB(255, 255, 255));
   }
-  for (auto [link, left, top, width, text] :
-       {std::tuple{&label4_, 449, 164, 146, "Other languages"},
-        std::tuple{&lSuggesy_, 12, 226, 582, "Suggest a new application"}}) {
-    link->Create(hwnd(), left, top, width, 16, text);
+  for (auto [link, left, top, width] :
+       {std::tuple{&label4_, 449, 164, 146}, std::tuple{&lSuggesy_, 12, 226, 582}}) {
+    link->Create(hwnd(), left, top, width, 16);
     link->SetFont("Tahoma", 13, false, true);
     link->SetTextColour(kLinkColour);
     link->SetOpaque(RGB(255, 255, 255));
@@ -97,14 +89,12 @@ bool TfSettings::Create() {
   for (HWND control : {cbUpdates_, cbLanguage_, lbIgnoredUpdates_}) SetControlFont(control, font_.get());
   SendMessageA(lbIgnoredUpdates_, LB_SETITEMHEIGHT, 0, 16);
   SetWindowSubclass(lbIgnoredUpdates_, ListBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-  for (const char* item : {"hourly", "daily", "weekly"})
-    SendMessageA(cbUpdates_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
 
-  lVersion_.Create(hwnd(), 13, 455, 200, 16, std::string("Version ") + kProgramVersion);
+  lVersion_.Create(hwnd(), 13, 455, 200, 16);
   lVersion_.SetFont("Tahoma", 13);
   lVersion_.SetOpaque(RGB(255, 255, 255));
   lVersion_.anchorBottom = true;
-  bCloseSettings_.Create(hwnd(), 482, 451, 116, 25, "Close");
+  bCloseSettings_.Create(hwnd(), 482, 451, 116, 25);
   bCloseSettings_.SetFont("Tahoma", 13, true);
   bCloseSettings_.SetTextColour(RGB(255, 255, 255));
   bCloseSettings_.anchorRight = bCloseSettings_.anchorBottom = true;
@@ -128,8 +118,31 @@ bool TfSettings::Create() {
   }
   SendMessageA(cbLanguage_, CB_SETCURSEL, selected >= 0 ? selected : english, 0);
 
+  ApplyTexts();
   LoadSettings();
   return true;
+}
+
+void TfSettings::ApplyTexts() {
+  if (!hwnd()) return;  // a language chosen before the window exists
+  SetWindowTextA(hwnd(), Tr("Settings").c_str());
+  label5_.SetText(Tr("Automatically run at Windows startup"));
+  label6_.SetText(Tr("Do not create Desktop icons when updating applications"));
+  label7_.SetText(Tr("Display news for all applications (not just the ones installed)"));
+  label1_.SetText(Tr("Check for updates"));
+  label3_.SetText(Tr("Language"));
+  label4_.SetText(Tr("Other languages"));
+  lSuggesy_.SetText(Tr("Suggest a new application"));
+  label2_.SetText(Tr("Ignored updates (select and press Delete to remove from list)"));
+  lVersion_.SetText(WithValue(Tr("Version %s"), kProgramVersion));
+  bCloseSettings_.SetCaption(Tr("Close"));
+  // The interval list is filled again in the new language, keeping the chosen item.
+  const LRESULT interval = SendMessageA(cbUpdates_, CB_GETCURSEL, 0, 0);
+  SendMessageA(cbUpdates_, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : {Tr("hourly"), Tr("daily"), Tr("weekly")})
+    SendMessageA(cbUpdates_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  if (interval != CB_ERR) SendMessageA(cbUpdates_, CB_SETCURSEL, interval, 0);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void TfSettings::LoadSettings() {
@@ -156,7 +169,7 @@ void TfSettings::FormShow() {
 void TfSettings::cbAutoUpdateClick() {
   const bool warn = model_.ToggleAutoUpdate();
   ShowChecks();
-  if (warn) MessageDialog(kAutorunOffMessage, kDialogInformation, kButtonOk);
+  if (warn) MessageDialog(Tr(kAutorunOffMessage), kDialogInformation, kButtonOk);
 }
 
 void TfSettings::cbDelShortcutsClick() {
