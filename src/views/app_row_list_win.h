@@ -60,6 +60,9 @@ class TAppRowList final : public TRowList {
   std::string RowDefaultAction(int row) override;
   void DoRowDefaultAction(int row) override;
 
+  // Each row's action caption and Info (shown on hover), or each news row's review and video.
+  std::vector<DrawnText> DrawnTexts() override;
+
  protected:
   void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
   void RowClicked(int row, int x, int y) override;
@@ -84,7 +87,10 @@ class TAppRowList final : public TRowList {
   int highlightRow_ = -1;
   RowPart highlightPart_ = RowPart::None;
   NewsPart highlightNews_ = NewsPart::None;
-  UniqueFont nameFont_, versionFont_, buttonFont_;
+  // The font of a caption in a row's button: 13 pixels, or 12 or 11 when it is too long.
+  HFONT ButtonFont(const std::string& caption, int width) const;
+
+  UniqueFont nameFont_, versionFont_, buttonFont_, smallerButtonFonts_[2];
   HWND tooltip_ = nullptr;  // destroyed with the list, its owner
   std::string hint_;
 };

@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 
 namespace kestrova {
 
@@ -63,14 +64,8 @@ void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   SetBkMode(dc, TRANSPARENT);
   {
     // Where Tahoma is missing its stand-in is wider: a long name takes a smaller size before it is cut.
-    int size = 0;
-    for (; size < 2; ++size) {
-      SelectScope font(dc, captionFonts_[size].get());
-      SIZE extent{};
-      GetTextExtentPoint32A(dc, group.name.c_str(), static_cast<int>(group.name.size()), &extent);
-      if (extent.cx <= kCaption.right - kCaption.left) break;
-    }
-    SelectScope font(dc, captionFonts_[size].get());
+    SelectScope font(dc, FittingFont({captionFonts_[0].get(), captionFonts_[1].get(), captionFonts_[2].get()},
+                                     group.name, kCaption.right - kCaption.left));
     SetTextColor(dc, RGB(124, 124, 124));
     RECT caption = kCaption;
     OffsetRect(&caption, rect.left, rect.top);

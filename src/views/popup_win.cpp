@@ -4,6 +4,7 @@
 #include "localisation/localizer.h"
 #include "ui/gdi_win.h"
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 #include "views/popup_owned_win.h"
 
 namespace kestrova {
@@ -36,6 +37,16 @@ int WordFontHeight(const std::string& word, int width) {
     if (size.cx <= width) return height;
   }
   return 8;
+}
+
+// The largest size from 11 px down to 9 px in which `text`, wrapped, fits a `width` x `height` label.
+int MessageFontHeight(const std::string& text, int width, int height) {
+  int size = 11;
+  for (; size > 9; --size) {
+    const UniqueFont font = MakeFont("Tahoma", size);
+    if (MeasureText(font.get(), text, DT_CENTER | DT_WORDBREAK, width).cy <= height) break;
+  }
+  return size;
 }
 
 void StyleLabel(TLabel& label, int pixelHeight, bool bold, COLORREF colour, bool hand) {
@@ -107,6 +118,11 @@ bool TFBabula::Create() {
   bClose_.anchorRight = true;
   bClose_.OnClick = [this] { bCloseClick(); };
   return true;
+}
+
+void TFBabula::SetMessage(const std::string& text) {
+  lUpdates_.SetFont("Tahoma", MessageFontHeight(text, lUpdates_.ClientWidth(), lUpdates_.ClientHeight()));
+  lUpdates_.SetText(text);
 }
 
 void TFBabula::SetPopupMode(bool counting) {

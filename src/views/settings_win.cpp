@@ -18,7 +18,6 @@ namespace {
 constexpr COLORREF kLinkColour = RGB(0, 0, 128);
 constexpr int kTickedPicture = 2;
 constexpr int kEmptyPicture = 3;
-constexpr int kEnglishLocale = 9;
 
 void SetControlFont(HWND control, HFONT font) {
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

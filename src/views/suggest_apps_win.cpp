@@ -151,14 +151,19 @@ bool TfSuggestApps::Create() {
   return true;
 }
 
+std::vector<DrawnText> TfSuggestApps::DrawnTexts() {
+  // Two lines at most: a wide substitute for Tahoma, or a long translation, wraps instead of cutting it.
+  return {DrawnText{Tr("What new applications would you like Kestrova to monitor in the future?"),
+                    headingFont_.get(), DT_LEFT | DT_WORDBREAK, RECT{kListLeft, 40, 556 - 20, 74}}};
+}
+
 void TfSuggestApps::FormPaint(HDC dc) {
   SelectScope select(dc, headingFont_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(40, 40, 40));
-  // Two lines at most: a wide substitute for Tahoma wraps instead of cutting the question.
-  RECT r{kListLeft, 40, 556 - 20, 74};
-  const std::string heading = Tr("What new applications would you like Kestrova to monitor in the future?");
-  DrawTextA(dc, heading.c_str(), -1, &r, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+  const DrawnText heading = DrawnTexts().front();
+  RECT r = heading.box;
+  DrawTextA(dc, heading.text.c_str(), -1, &r, heading.format | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void TfSuggestApps::ShowHideMicrosoft() {
