@@ -37,6 +37,9 @@ class TGroupList final : public TRowList {
   std::string RowDefaultAction(int) override { return Tr("Select"); }
   void DoRowDefaultAction(int row) override { Select(row); }
 
+  // Each group's name, in the size it is drawn.
+  std::vector<DrawnText> DrawnTexts() override;
+
  protected:
   void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
   void RowClicked(int row, int x, int y) override;
@@ -51,6 +54,9 @@ class TGroupList final : public TRowList {
   const Image32* badge_ = nullptr;
   GroupList groups_;
   std::string current_;
+  void EnsureFonts();
+  HFONT CaptionFont(const std::string& name);
+
   UniqueFont captionFonts_[3];  // 13, 12 and 11 pixels
   UniqueFont countFont_;
 };

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
@@ -106,16 +108,12 @@ bool TfSettings::Create() {
   std::vector<SettingsConnections::Language> languages;
   if (connections_.languages) languages = connections_.languages();
   if (languages.empty()) languages.push_back({"English", kEnglishLocale});
-  const int current = connections_.currentLocaleId ? connections_.currentLocaleId() : kEnglishLocale;
-  int selected = -1, english = 0;
   for (const auto& language : languages) {
     const int index = static_cast<int>(
         SendMessageA(cbLanguage_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.englishName.c_str())));
     languageIds_.push_back(language.localeId);
-    if (language.localeId == current) selected = index;
-    if (language.englishName == "English") english = index;
+    if (language.englishName == "English") englishItem_ = index;
   }
-  SendMessageA(cbLanguage_, CB_SETCURSEL, selected >= 0 ? selected : english, 0);
 
   ApplyTexts();
   LoadSettings();
@@ -141,6 +139,12 @@ void TfSettings::ApplyTexts() {
   for (const std::string& item : {Tr("hourly"), Tr("daily"), Tr("weekly")})
     SendMessageA(cbUpdates_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   if (interval != CB_ERR) SendMessageA(cbUpdates_, CB_SETCURSEL, interval, 0);
+  // A language chosen elsewhere (the first-run dialog) is the one the list shows, so that closing the
+  // window does not switch back.
+  const int current = connections_.currentLocaleId ? connections_.currentLocaleId() : kEnglishLocale;
+  const auto selected = std::find(languageIds_.begin(), languageIds_.end(), current);
+  SendMessageA(cbLanguage_, CB_SETCURSEL,
+               selected != languageIds_.end() ? selected - languageIds_.begin() : englishItem_, 0);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 

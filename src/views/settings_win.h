@@ -83,6 +83,7 @@ class TfSettings : public TsForm {
   SettingsConnections connections_;
   SettingsModel model_;
   std::vector<int> languageIds_;  // locale id of each item of cbLanguage
+  int englishItem_ = 0;
   ImageList ilIcons_{20, 20};
   UniqueFont font_;
   TTransparentImage icbAutoUpdate_, icbDelShortcuts_, icbNewsAll_;

@@ -132,6 +132,7 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     for (const LanguageEntry& e : languages) offered.push_back({e.name, e.localeId});
     return offered;
   };
+  connections.currentLocaleId = [] { return TheLocalizer().CurrentLocale(); };
   TfSettings settings(autorun, connections);
   ASSERT_TRUE(settings.Create());
 
@@ -139,6 +140,16 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     SCOPED_TRACE(language.name);
     ASSERT_TRUE(SwitchLanguage(language));
     const std::string code = TheLocalizer().LanguageAbbreviation();
+
+    // The groups as the catalogue names them in this language ("groups_lng").
+    const std::vector<std::vector<const char*>> groupNames = {
+        {"Show all", "Show selected only", "Latest news", "Browsers", "Tools"},
+        {"Alle anzeigen", "Nur ausgewählte", "Neuigkeiten", "Browser", "Werkzeuge"},
+        {"Toate aplicațiile", "Doar cele selectate", "Ultimele noutăți", "Browsere", "Instrumente"}};
+    const size_t names = code == "DEU" ? 1 : code == "ROM" ? 2 : 0;
+    for (size_t i = 0; i < Catalogue().groups.size(); ++i)
+      Catalogue().groups[i]->name = Utf8ToProgramText(groupNames[names][i]);
+    main.GroupsList().Invalidate();
 
     // Main window: rows of every kind, two ticked, the bell with its count.
     main.SelectGroup(Catalogue().groups[0]);
@@ -160,6 +171,10 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     // Settings.
     EXPECT_EQ(settings.AutoUpdateLabel().Text(), Tr("Automatically run at Windows startup"));
     EXPECT_EQ(settings.CloseSettingsButton().Caption(), Tr("Close"));
+    char shown[64] = {};  // the list follows the language chosen elsewhere, so closing keeps it
+    SendMessageA(settings.LanguageList(), CB_GETLBTEXT,
+                 SendMessageA(settings.LanguageList(), CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(shown));
+    EXPECT_STREQ(shown, language.name.c_str());
     settings.Show();
     ExpectFits(settings.hwnd(), "settings");
     if (!code.empty()) Capture(settings.hwnd(), "settings_window_" + code + ".bmp");
