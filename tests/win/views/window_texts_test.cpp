@@ -36,15 +36,10 @@
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
 #include "win/views/screen_capture_win.h"
+#include "win/views/view_fixtures.h"
 
 namespace kestrova {
 namespace {
-
-class NoAutorun : public AutorunTask {
- public:
-  void EnsureAutorunTask() override {}
-  void RemoveAutorunTask() override {}
-};
 
 AppPtr App(const std::string& id, const std::string& name, const std::string& group,
            const std::string& installed, const std::string& offered) {
@@ -59,18 +54,12 @@ AppPtr App(const std::string& id, const std::string& name, const std::string& gr
   return app;
 }
 
-GroupPtr Group(const std::string& id, const std::string& name) {
-  auto group = std::make_shared<TOneGroup>();
-  group->id = id;
-  group->name = name;
-  return group;
-}
-
 // Rows of every kind, as the demo catalogue shows them: updates, installed (reinstall) and new (install).
 void FillCatalogue() {
   CatalogueState& state = Catalogue();
-  state.groups = {Group(kGroupShowAll, "Show all"), Group(kGroupSelectedOnly, "Show selected only"),
-                  Group(kGroupLatestNews, "Latest news"), Group("5", "Browsers"), Group("7", "Tools")};
+  state.groups = {
+      test::Group(kGroupShowAll, "Show all"), test::Group(kGroupSelectedOnly, "Show selected only"),
+      test::Group(kGroupLatestNews, "Latest news"), test::Group("5", "Browsers"), test::Group("7", "Tools")};
   state.apps = {App("101", "Larchfield Browser", "5", "47.0", "48.0.2"),
                 App("102", "Quillpad Editor", "7", "12.1", "12.1"),
                 App("103", "Tarn Archiver", "7", "", "7.4.1"), App("104", "Harbour Mail", "5", "3.2", "3.4"),
@@ -122,7 +111,7 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
   ASSERT_TRUE(main.Create(MainWindowHooks{}));
   main.LoadGroupsAndApps();
   main.ShowMain();
-  NoAutorun autorun;
+  test::NoAutorun autorun;
   SettingsConnections connections;
   connections.ignoredUpdates = [] {
     return std::vector<std::string>{"Larchfield Browser (" + Tr(kIgnoringVersionText) + " 48.0.2)"};
