@@ -17,8 +17,8 @@
 #include "install/install_flows_win.h"
 #include "install/install_selection.h"
 #include "install/install_state.h"
-#include "localisation/localizer.h"
 #include "net/endpoints_win.h"
+#include "win/active_language.h"
 #include "win/catalogue/recording_window.h"
 #include "win/install/install_fixture.h"
 
@@ -396,15 +396,8 @@ TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
 // With no code given to the install state, the run takes the chosen interface language, as "lng" does.
 TEST_F(InstallRun, TheChosenLanguagesCodeReachesTheInstallRequest) {
   ASSERT_FALSE(Installs().languageCode);
-  TheLocalizer().SetLanguages({BuiltInEnglish(), LanguageEntry{1031, "German", "win_install.DEU.lng"}});
-  ASSERT_TRUE(
-      TheLocalizer().Activate("@locale = 1031\n@name = German\nCancel = Abbrechen\n", "win_install.DEU.lng"));
-  struct English {
-    ~English() {
-      TheLocalizer().ActivateBuiltIn();
-      TheLocalizer().SetLanguages({});
-    }
-  } english;
+  const test::ActiveLanguage german(LanguageEntry{1031, "German", "win_install.DEU.lng"},
+                                    "@locale = 1031\n@name = German\nCancel = Abbrechen\n");
   EXPECT_EQ(CurrentIdentity().lng, "DEU");
   const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_KIT_EXE"))));
   const int national = Requests("/files/lng/" + digest + ".DEU.exe");

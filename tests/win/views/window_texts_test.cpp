@@ -130,14 +130,16 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     ASSERT_TRUE(SwitchLanguage(language));
     const std::string code = TheLocalizer().LanguageAbbreviation();
 
-    // The groups as the catalogue names them in this language ("groups_lng").
-    const std::vector<std::vector<const char*>> groupNames = {
-        {"Show all", "Show selected only", "Latest news", "Browsers", "Tools"},
-        {"Alle anzeigen", "Nur ausgewählte", "Neuigkeiten", "Browser", "Werkzeuge"},
-        {"Toate aplicațiile", "Doar cele selectate", "Ultimele noutăți", "Browsere", "Instrumente"}};
+    // The program's own groups as the load names them, the catalogue's as its "groups_lng" does.
+    const std::vector<std::vector<const char*>> catalogueNames = {
+        {"Browsers", "Tools"}, {"Browser", "Werkzeuge"}, {"Browsere", "Instrumente"}};
     const size_t names = code == "DEU" ? 1 : code == "ROM" ? 2 : 0;
-    for (size_t i = 0; i < Catalogue().groups.size(); ++i)
-      Catalogue().groups[i]->name = Utf8ToProgramText(groupNames[names][i]);
+    GroupList& groups = Catalogue().groups;
+    groups[0]->name = Tr("Show all");
+    groups[1]->name = Tr("Show selected only");
+    groups[2]->name = Tr("Latest news");
+    groups[3]->name = Utf8ToProgramText(catalogueNames[names][0]);
+    groups[4]->name = Utf8ToProgramText(catalogueNames[names][1]);
     main.GroupsList().Invalidate();
 
     // Main window: rows of every kind, two ticked, the bell with its count.
@@ -156,6 +158,12 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     entry->app = Catalogue().apps[0];
     main.Rows().SetNews({NewsRow{entry, true, true, true, true}}, "");
     ExpectFits(main.hwnd(), "main window, news");
+    const GroupList catalogueGroups = groups;
+    groups = {test::Group(kGroupNoApps, Tr("Unable to load apps."))};
+    main.GroupsList().SetGroups(groups);
+    ExpectFits(main.hwnd(), "main window, catalogue not loaded");
+    groups = catalogueGroups;
+    main.GroupsList().SetGroups(groups);
 
     // Settings.
     EXPECT_EQ(settings.AutoUpdateLabel().Text(), Tr("Automatically run at Windows startup"));
