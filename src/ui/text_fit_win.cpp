@@ -49,7 +49,7 @@ BOOL CALLBACK CheckOne(HWND child, LPARAM param) {
   if (auto* label = dynamic_cast<TLabel*>(window)) {
     Check(clipped, *label, label->Font(), label->Text(), label->Format());
   } else if (auto* button = dynamic_cast<TImageButton*>(window)) {
-    Check(clipped, *button, button->Font(), button->Caption(), DT_SINGLELINE);
+    Check(clipped, *button, button->CaptionFont(), button->Caption(), DT_SINGLELINE);
   }
   if (auto* drawing = dynamic_cast<DrawsTexts*>(window)) {
     for (const DrawnText& drawn : drawing->DrawnTexts()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "localisation/localisation_win.h"
 #include "selfupdate/autorun_task.h"
 #include "ui/dialog_layout.h"
+#include "ui/image_button_win.h"
 #include "ui/language_form_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/splash_win.h"
@@ -260,6 +262,21 @@ TEST_F(WindowTexts, ADrawnTextTooWideForItsPlaceIsFound) {
   std::vector<std::string> clipped;
   for (const ClippedText& c : ClippedTexts(main.hwnd())) clipped.push_back(c.text);
   EXPECT_EQ(clipped, (std::vector<std::string>{"Installieren und starten", "Installieren und starten"}));
+
+  // An image button draws a caption a little too wide one or two sizes smaller; a far wider one is cut.
+  TImageButton button;
+  const std::string caption = "Nach Updates suchen";
+  ASSERT_TRUE(button.Create(main.hwnd(), 0, 0, 200, 34, caption));
+  const int width = MeasureText(button.Font(), caption, DT_SINGLELINE, 0).cx;
+  button.SetBounds(0, 0, width - 4, 34);
+  EXPECT_NE(button.CaptionFont(), button.Font());
+  clipped.clear();
+  for (const ClippedText& c : ClippedTexts(main.hwnd())) clipped.push_back(c.text);
+  EXPECT_EQ(std::count(clipped.begin(), clipped.end(), caption), 0);
+  button.SetBounds(0, 0, width / 2, 34);
+  clipped.clear();
+  for (const ClippedText& c : ClippedTexts(main.hwnd())) clipped.push_back(c.text);
+  EXPECT_EQ(std::count(clipped.begin(), clipped.end(), caption), 1);
 
   TfSplash splash;
   ASSERT_TRUE(splash.Create());
