@@ -37,6 +37,7 @@
 #include "views/row_model.h"
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
+#include "win/active_language.h"
 #include "win/views/screen_capture_win.h"
 #include "win/views/view_fixtures.h"
 
@@ -256,9 +257,8 @@ TEST_F(WindowTexts, ADrawnTextTooWideForItsPlaceIsFound) {
   main.LoadGroupsAndApps();
   ExpectFits(main.hwnd(), "main window");
   // The action button of a row is 88 pixels wide; a long caption is drawn cut.
-  TheLocalizer().SetLanguages({BuiltInEnglish(), LanguageEntry{1031, "German", "win_views_texts.XX.lng"}});
-  ASSERT_TRUE(TheLocalizer().Activate("@locale = 1031\n@name = Test\nInstall = Installieren und starten\n",
-                                      "win_views_texts.XX.lng"));
+  const test::ActiveLanguage longer(LanguageEntry{1031, "German", "win_views_texts.XX.lng"},
+                                    "@locale = 1031\n@name = Test\nInstall = Installieren und starten\n");
   std::vector<std::string> clipped;
   for (const ClippedText& c : ClippedTexts(main.hwnd())) clipped.push_back(c.text);
   EXPECT_EQ(clipped, (std::vector<std::string>{"Installieren und starten", "Installieren und starten"}));
