@@ -151,6 +151,12 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     main.ShowBell(true);
     EXPECT_EQ(main.InstallButton().Caption(), InstallCaption(Catalogue().apps));
     ExpectFits(main.hwnd(), "main window");
+    if (code == "DEU") {  // what a screen reader says about the lists
+      EXPECT_EQ(main.Rows().AccessibleListName(), "Anwendungen");
+      EXPECT_EQ(main.Rows().RowDescription(0), "Aktualisieren auf 48.0.2");
+      EXPECT_EQ(main.Rows().RowDefaultAction(0), "Aktualisieren");
+      EXPECT_EQ(main.GroupsList().RowDefaultAction(0), "Ausw\xE4hlen");
+    }
     if (!code.empty()) Capture(main.hwnd(), "main_window_" + code + ".bmp");
     Catalogue().apps[0]->selected = Catalogue().apps[2]->selected = false;
     main.SelectGroup(Catalogue().groups[1]);  // nothing ticked: the list's message
