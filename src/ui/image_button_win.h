@@ -42,13 +42,13 @@ class TImageButton : public Window {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void MakeFonts();
+
   Image32 normal_, highlighted_;
   std::string caption_;
   std::string fontFace_ = "Segoe UI";
   int fontHeight_ = 13;
   bool bold_ = true;
-  void MakeFonts();
-
   UniqueFont font_, smallerFonts_[2];
   COLORREF textColour_ = RGB(255, 255, 255);
   int captionLeft_ = -1;

@@ -152,7 +152,8 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
     DrawFrom(pictures_.newsButtons, dc, NewsButtonFace(part, hovered, lit), place.left, top + place.top);
     RECT text = ToRect(place, top);
     text.left += 40;
-    DrawCaption(dc, ButtonFont(caption, text.right - text.left), RGB(0, 0, 0), caption, text, DT_LEFT | DT_VCENTER);
+    DrawCaption(dc, ButtonFont(caption, text.right - text.left), RGB(0, 0, 0), caption, text,
+                DT_LEFT | DT_VCENTER);
   }
 }
 

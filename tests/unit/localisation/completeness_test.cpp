@@ -76,7 +76,8 @@ void ScanSource(const std::string& source, const std::string& place,
   static const std::regex call(R"re(\bTr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|k\w+\s*\))?)re");
   // A literal handed straight to a caption, a message, a drawn text, a list item or a form's caption,
   // or given as the last argument (the text) of a control's Create, which no language would reach.
-  // The product's name is the same in every language. Up to the literal, an argument list may hold anything but another statement, a literal or Tr(.
+  // The product's name is the same in every language. Up to the literal, an argument list may hold anything
+  // but another statement, a literal or Tr(.
   static const std::regex bare(
       R"re(\b(SetCaption|SetText|ShowSplash|MessageDialog|SetWindowTextA|DrawCaption|DrawTextA)\((?:[^;"T]|T(?!r\())*"[^"])re"
       R"re(|\b(CB_ADDSTRING|LB_ADDSTRING),(?:[^;"T]|T(?!r\())*"[^"])re"
