@@ -11,6 +11,7 @@
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/tagged_text.h"
+#include "localisation/localizer.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 
@@ -73,6 +74,7 @@ void LoadAppsIntern(bool withCheck) {
   hooks.discardGroups = DiscardGroups;
   hooks.discardApps = DiscardApps;
   hooks.is64BitWindows = IsRunningUnder64BitEmulation();
+  hooks.names = {Tr("Show all"), Tr("Show selected only"), Tr("Latest news"), Tr("Unable to load apps.")};
   ApplyCatalogueReply(reply, state.groups, state.apps, hooks);
   for (const AppPtr& app : state.apps) {
     if (!app->icon) app->icon = StockAppIcon(kPictureGlobe);

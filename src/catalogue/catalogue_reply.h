@@ -10,7 +10,8 @@
 
 namespace kestrova {
 
-// Names of the groups the program adds, as the interface language shows them.
+// Names of the groups the program adds, as the interface language shows them (the caller gives the
+// translations).
 struct SpecialGroupNames {
   std::string showAll = "Show all";
   std::string selectedOnly = "Show selected only";

@@ -167,7 +167,7 @@ void ShowUpdatesPopup(bool fromDelayTimer) {
   window.ClosePopups();
   if (IsDebugMode()) {
     state.popupShown = true;
-    if (state.updateCount != 0) window.ShowUpdatesPopupWindow(kPopupText);
+    if (state.updateCount != 0) window.ShowUpdatesPopupWindow(Tr(kPopupText));
     return;
   }
   if (!fromDelayTimer && ProcessUptimeMs() < kPopupQuietMs) {
@@ -176,7 +176,7 @@ void ShowUpdatesPopup(bool fromDelayTimer) {
   }
   if (state.updateCount != 0 && !window.MainIsForeground() && window.MainEnabled()) {
     state.popupShown = true;
-    window.ShowUpdatesPopupWindow(kPopupText);
+    window.ShowUpdatesPopupWindow(Tr(kPopupText));
   }
 }
 

@@ -39,7 +39,7 @@ void NotifyIfAsked() {
   InstallState& state = Installs();
   if (!state.notifyWhenDone) return;
   state.notifyWhenDone = false;
-  CatalogueWindow().ShowUpdateFinishedPopup(kUpdateFinishedText);
+  CatalogueWindow().ShowUpdateFinishedPopup(Tr(kUpdateFinishedText));
 }
 
 // The end of a run that did not start the kit.

@@ -2,14 +2,17 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "ui/backdrop_win.h"
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 
 namespace kestrova {
 
 bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
   caption_ = caption;
-  font_ = MakeFont(fontFace_.c_str(), fontHeight_, bold_);
+  MakeFonts();
   WindowSpec desc = WindowSpec::Child("TImageButton", parent, left, top, width, height);
   desc.caption = caption.c_str();
   return CreateWindowFor(desc);
@@ -33,8 +36,18 @@ void TImageButton::SetFont(const char* face, int pixelHeight, bool bold) {
   fontFace_ = face;
   fontHeight_ = pixelHeight;
   bold_ = bold;
-  font_ = MakeFont(face, pixelHeight, bold);
+  MakeFonts();
   if (hwnd()) Invalidate();
+}
+
+void TImageButton::MakeFonts() {
+  font_ = MakeFont(fontFace_.c_str(), fontHeight_, bold_);
+  for (int i = 0; i < 2; ++i) smallerFonts_[i] = MakeFont(fontFace_.c_str(), fontHeight_ - 1 - i, bold_);
+}
+
+HFONT TImageButton::CaptionFont() const {
+  return FittingFont({font_.get(), smallerFonts_[0].get(), smallerFonts_[1].get()}, caption_,
+                     ClientWidth() - std::max(captionLeft_, 0));
 }
 
 void TImageButton::SetBold(bool bold) { SetFont(fontFace_.c_str(), fontHeight_, bold); }
@@ -51,7 +64,7 @@ void TImageButton::Paint(HDC dc) {
   const Image32& face = (hovered_ && !highlighted_.Empty()) ? highlighted_ : normal_;
   if (!face.Empty()) DrawPicture(dc, face, 0, 0);
   if (caption_.empty()) return;
-  SelectScope select(dc, font_.get());
+  SelectScope select(dc, CaptionFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour_);
   RECT r{captionLeft_ < 0 ? 0 : captionLeft_, 0, w, h};

@@ -25,6 +25,9 @@ class TImageButton : public Window {
   void SetFont(const char* face, int pixelHeight, bool bold);
   void SetBold(bool bold);
   HFONT Font() const { return font_.get(); }
+  // The font the caption is drawn in: the button's, or one or two pixels smaller when the caption (a
+  // translation, say) would not fit the button otherwise.
+  HFONT CaptionFont() const;
   void SetTextColour(COLORREF colour) { textColour_ = colour; }
   // Caption's distance from the left edge; centred when negative.
   void SetCaptionLeft(int left) { captionLeft_ = left; }
@@ -39,12 +42,14 @@ class TImageButton : public Window {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void MakeFonts();
+
   Image32 normal_, highlighted_;
   std::string caption_;
   std::string fontFace_ = "Segoe UI";
   int fontHeight_ = 13;
   bool bold_ = true;
-  UniqueFont font_;
+  UniqueFont font_, smallerFonts_[2];
   COLORREF textColour_ = RGB(255, 255, 255);
   int captionLeft_ = -1;
   bool handCursor_ = false;

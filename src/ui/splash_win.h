@@ -6,16 +6,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/gdi_win.h"
 #include "ui/pixels.h"
 #include "ui/shadow_win.h"
+#include "ui/text_fit_win.h"
 #include "ui/timer_ex_win.h"
 #include "ui/window_win.h"
 
 namespace kestrova {
 
-class TfSplash : public Window {
+class TfSplash : public Window, public DrawsTexts {
  public:
   static constexpr int kWidth = 374;
   static constexpr int kHeight = 205;
@@ -32,6 +34,9 @@ class TfSplash : public Window {
   int MarqueePosition() const { return position_; }
   HWND OverlayHandle() const { return overlay_ ? overlay_->hwnd() : nullptr; }
   const std::string& Action() const { return action_; }
+  std::vector<DrawnText> DrawnTexts() override {
+    return {DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, kActionBox}};
+  }
 
  protected:
   bool HasPaint() const override { return true; }

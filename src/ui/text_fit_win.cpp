@@ -20,15 +20,21 @@ HWND SiblingUnder(HWND control, const RECT& drawn) {
   return nullptr;
 }
 
+// Whether `text` fits a `width` x `height` box; what it needs when it does not.
+bool Fits(std::vector<ClippedText>& clipped, HFONT font, const std::string& text, UINT format, int width,
+          int height, SIZE& needed) {
+  needed = MeasureText(font, text, format, width);
+  if (needed.cx <= width && needed.cy <= height) return true;
+  clipped.push_back({text, RECT{0, 0, width, height}, needed});
+  return false;
+}
+
 void Check(std::vector<ClippedText>& clipped, Window& control, HFONT font, const std::string& text,
            UINT format) {
   if (text.empty()) return;
   const int width = control.ClientWidth(), height = control.ClientHeight();
-  const SIZE needed = MeasureText(font, text, format, width);
-  if (needed.cx > width || needed.cy > height) {
-    clipped.push_back({text, RECT{0, 0, width, height}, needed});
-    return;
-  }
+  SIZE needed{};
+  if (!Fits(clipped, font, text, format, width, height, needed)) return;
   // The lines of a wrapped text start at the top, centred when asked.
   if (!(format & DT_WORDBREAK)) return;
   const RECT box = control.BoundsInParent();
@@ -43,7 +49,15 @@ BOOL CALLBACK CheckOne(HWND child, LPARAM param) {
   if (auto* label = dynamic_cast<TLabel*>(window)) {
     Check(clipped, *label, label->Font(), label->Text(), label->Format());
   } else if (auto* button = dynamic_cast<TImageButton*>(window)) {
-    Check(clipped, *button, button->Font(), button->Caption(), DT_SINGLELINE);
+    Check(clipped, *button, button->CaptionFont(), button->Caption(), DT_SINGLELINE);
+  }
+  if (auto* drawing = dynamic_cast<DrawsTexts*>(window)) {
+    for (const DrawnText& drawn : drawing->DrawnTexts()) {
+      SIZE needed{};
+      if (!drawn.text.empty())
+        Fits(clipped, drawn.font, drawn.text, drawn.format, drawn.box.right - drawn.box.left,
+             drawn.box.bottom - drawn.box.top, needed);
+    }
   }
   return TRUE;
 }
@@ -60,8 +74,18 @@ SIZE MeasureText(HFONT font, const std::string& text, UINT format, int width) {
   return SIZE{r.right, r.bottom};
 }
 
+HFONT FittingFont(std::initializer_list<HFONT> fonts, const std::string& text, int width) {
+  HFONT chosen = nullptr;
+  for (HFONT font : fonts) {
+    chosen = font;
+    if (MeasureText(font, text, DT_SINGLELINE, width).cx <= width) break;
+  }
+  return chosen;
+}
+
 std::vector<ClippedText> ClippedTexts(HWND form) {
   std::vector<ClippedText> clipped;
+  CheckOne(form, reinterpret_cast<LPARAM>(&clipped));  // a form may draw texts itself
   EnumChildWindows(form, CheckOne, reinterpret_cast<LPARAM>(&clipped));
   return clipped;
 }

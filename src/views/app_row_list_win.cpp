@@ -4,6 +4,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "catalogue/app_icons_win.h"
@@ -15,6 +16,12 @@ namespace kestrova {
 namespace {
 
 constexpr COLORREF kNameColour = RGB(124, 124, 124);
+
+// The buttons of a news row: whether each shows, and its caption.
+std::array<std::tuple<NewsPart, bool, std::string>, 2> NewsCaptions(const NewsRow& news) {
+  return {std::tuple{NewsPart::Review, news.reviewButton, Tr("review")},
+          std::tuple{NewsPart::Video, news.videoButton, Tr("video")}};
+}
 
 RECT ToRect(const PartRect& part, int top) {
   return RECT{part.left, top + part.top, part.left + part.width, top + part.top + part.height};
@@ -43,6 +50,13 @@ void TAppRowList::EnsureFonts() {
   nameFont_ = MakeFont("Tahoma", 13, true);
   versionFont_ = MakeFont("Tahoma", 11);
   buttonFont_ = MakeFont("Tahoma", 13);
+  smallerButtonFonts_[0] = MakeFont("Tahoma", 12);
+  smallerButtonFonts_[1] = MakeFont("Tahoma", 11);
+}
+
+HFONT TAppRowList::ButtonFont(const std::string& caption, int width) const {
+  return FittingFont({buttonFont_.get(), smallerButtonFonts_[0].get(), smallerButtonFonts_[1].get()}, caption,
+                     width);
 }
 
 void TAppRowList::SetNews(std::vector<NewsRow> rows, const std::string& message) {
@@ -131,15 +145,15 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
     DrawPicture(dc, *pictures_.newApp, place.left + (place.width - pictures_.newApp->width) / 2,
                 top + place.top + (place.height - pictures_.newApp->height) / 2);
   }
-  for (const auto& [part, shown, caption] : {std::tuple{NewsPart::Review, news.reviewButton, Tr("review")},
-                                             std::tuple{NewsPart::Video, news.videoButton, Tr("video")}}) {
+  for (const auto& [part, shown, caption] : NewsCaptions(news)) {
     if (!shown) continue;
     const PartRect place = NewsPartPlace(part, width);
     const bool lit = highlightRow_ == row && highlightNews_ == part;
     DrawFrom(pictures_.newsButtons, dc, NewsButtonFace(part, hovered, lit), place.left, top + place.top);
     RECT text = ToRect(place, top);
     text.left += 40;
-    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), caption, text, DT_LEFT | DT_VCENTER);
+    DrawCaption(dc, ButtonFont(caption, text.right - text.left), RGB(0, 0, 0), caption, text,
+                DT_LEFT | DT_VCENTER);
   }
 }
 
@@ -181,12 +195,13 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
     const PartRect info = PartPlace(RowPart::Info, width);
     const bool infoLit = highlightRow_ == row && highlightPart_ == RowPart::Info;
     DrawFrom(pictures_.info, dc, infoLit ? 1 : 0, info.left, top + info.top);
-    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), "Info", ToRect(info, top), DT_CENTER | DT_VCENTER);
+    DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), Tr("Info"), ToRect(info, top), DT_CENTER | DT_VCENTER);
   }
   const PartRect action = PartPlace(RowPart::Action, width);
   const bool actionLit = highlightRow_ == row && highlightPart_ == RowPart::Action;
   DrawFrom(pictures_.installButtons, dc, ActionFace(app, hovered, actionLit), action.left, top + action.top);
-  DrawCaption(dc, buttonFont_.get(), RGB(255, 255, 255), ActionCaption(ActionOf(app)), ToRect(action, top),
+  const std::string caption = ActionCaption(ActionOf(app));
+  DrawCaption(dc, ButtonFont(caption, action.width), RGB(255, 255, 255), caption, ToRect(action, top),
               DT_CENTER | DT_VCENTER);
   if (focused) DrawRowFocus(dc, rect);
 }
@@ -303,5 +318,28 @@ std::string TAppRowList::RowDefaultAction(int row) {
   return news_.empty() ? ActionCaption(ActionOf(*apps_[row])) : Tr("review");
 }
 void TAppRowList::DoRowDefaultAction(int row) { RowEnter(row); }
+
+std::vector<DrawnText> TAppRowList::DrawnTexts() {
+  EnsureFonts();
+  std::vector<DrawnText> texts = TRowList::DrawnTexts();
+  const int width = ClientWidth();
+  for (const NewsRow& news : news_) {
+    for (const auto& [part, shown, caption] : NewsCaptions(news)) {
+      if (!shown) continue;
+      RECT box = ToRect(NewsPartPlace(part, width), 0);
+      box.left += 40;
+      texts.push_back({caption, ButtonFont(caption, box.right - box.left), DT_SINGLELINE, box});
+    }
+  }
+  if (!news_.empty()) return texts;
+  for (const AppPtr& app : apps_) {
+    const std::string caption = ActionCaption(ActionOf(*app));
+    const PartRect action = PartPlace(RowPart::Action, width);
+    texts.push_back({caption, ButtonFont(caption, action.width), DT_SINGLELINE, ToRect(action, 0)});
+    texts.push_back(
+        {Tr("Info"), buttonFont_.get(), DT_SINGLELINE, ToRect(PartPlace(RowPart::Info, width), 0)});
+  }
+  return texts;
+}
 
 }  // namespace kestrova

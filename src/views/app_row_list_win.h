@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_model.h"
+#include "localisation/localizer.h"
 #include "ui/image_list_win.h"
 #include "ui/pixels.h"
 #include "views/row_list_win.h"
@@ -50,7 +51,7 @@ class TAppRowList final : public TRowList {
   void RefreshApp(const TOneApp& app);
 
   // AccessibleList
-  std::string AccessibleListName() override { return "Applications"; }
+  std::string AccessibleListName() override { return Tr("Applications"); }
   std::string RowName(int row) override;
   std::string RowValue(int row) override;
   std::string RowDescription(int row) override;
@@ -58,6 +59,9 @@ class TAppRowList final : public TRowList {
   long RowRole() override;
   std::string RowDefaultAction(int row) override;
   void DoRowDefaultAction(int row) override;
+
+  // Each row's action caption and Info (shown on hover), or each news row's review and video.
+  std::vector<DrawnText> DrawnTexts() override;
 
  protected:
   void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
@@ -83,7 +87,10 @@ class TAppRowList final : public TRowList {
   int highlightRow_ = -1;
   RowPart highlightPart_ = RowPart::None;
   NewsPart highlightNews_ = NewsPart::None;
-  UniqueFont nameFont_, versionFont_, buttonFont_;
+  // The font of a caption in a row's button: 13 pixels, or 12 or 11 when it is too long.
+  HFONT ButtonFont(const std::string& caption, int width) const;
+
+  UniqueFont nameFont_, versionFont_, buttonFont_, smallerButtonFonts_[2];
   HWND tooltip_ = nullptr;  // destroyed with the list, its owner
   std::string hint_;
 };

@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 
 namespace kestrova {
 
@@ -51,26 +52,35 @@ long TGroupList::RowState(int row) {
 
 long TGroupList::RowRole() { return ROLE_SYSTEM_LISTITEM; }
 
+void TGroupList::EnsureFonts() {
+  if (countFont_) return;
+  for (int i = 0; i < 3; ++i) captionFonts_[i] = MakeFont("Tahoma", 13 - i, true);
+  countFont_ = MakeFont("Tahoma", 11, true);
+}
+
+HFONT TGroupList::CaptionFont(const std::string& name) {
+  EnsureFonts();
+  // Where Tahoma is missing its stand-in is wider: a long name takes a smaller size before it is cut.
+  return FittingFont({captionFonts_[0].get(), captionFonts_[1].get(), captionFonts_[2].get()}, name,
+                     kCaption.right - kCaption.left);
+}
+
+std::vector<DrawnText> TGroupList::DrawnTexts() {
+  std::vector<DrawnText> texts;
+  for (const GroupPtr& group : groups_)
+    texts.push_back({group->name, CaptionFont(group->name), DT_SINGLELINE, kCaption});
+  return texts;
+}
+
 void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
-  if (!countFont_) {
-    for (int i = 0; i < 3; ++i) captionFonts_[i] = MakeFont("Tahoma", 13 - i, true);
-    countFont_ = MakeFont("Tahoma", 11, true);
-  }
+  EnsureFonts();
   const TOneGroup& group = *groups_[row];
   FillSolid(dc, rect, RGB(251, 251, 251));
   const int frame = group.id == current_ ? 1 : 0;
   if (frames_ && frame < frames_->Count()) frames_->Draw(dc, frame, rect.left, rect.top);
   SetBkMode(dc, TRANSPARENT);
   {
-    // Where Tahoma is missing its stand-in is wider: a long name takes a smaller size before it is cut.
-    int size = 0;
-    for (; size < 2; ++size) {
-      SelectScope font(dc, captionFonts_[size].get());
-      SIZE extent{};
-      GetTextExtentPoint32A(dc, group.name.c_str(), static_cast<int>(group.name.size()), &extent);
-      if (extent.cx <= kCaption.right - kCaption.left) break;
-    }
-    SelectScope font(dc, captionFonts_[size].get());
+    SelectScope font(dc, CaptionFont(group.name));
     SetTextColor(dc, RGB(124, 124, 124));
     RECT caption = kCaption;
     OffsetRect(&caption, rect.left, rect.top);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_model.h"
+#include "localisation/localizer.h"
 #include "ui/image_list_win.h"
 #include "ui/pixels.h"
 #include "views/row_list_win.h"
@@ -27,14 +28,17 @@ class TGroupList final : public TRowList {
   const GroupList& Groups() const { return groups_; }
 
   // AccessibleList
-  std::string AccessibleListName() override { return "Groups"; }
+  std::string AccessibleListName() override { return Tr("Groups"); }
   std::string RowName(int row) override { return groups_[row]->name; }
   std::string RowValue(int row) override;
   std::string RowDescription(int) override { return ""; }
   long RowState(int row) override;
   long RowRole() override;
-  std::string RowDefaultAction(int) override { return "Select"; }
+  std::string RowDefaultAction(int) override { return Tr("Select"); }
   void DoRowDefaultAction(int row) override { Select(row); }
+
+  // Each group's name, in the size it is drawn.
+  std::vector<DrawnText> DrawnTexts() override;
 
  protected:
   void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
@@ -50,6 +54,9 @@ class TGroupList final : public TRowList {
   const Image32* badge_ = nullptr;
   GroupList groups_;
   std::string current_;
+  void EnsureFonts();
+  HFONT CaptionFont(const std::string& name);
+
   UniqueFont captionFonts_[3];  // 13, 12 and 11 pixels
   UniqueFont countFont_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localisation/localizer.h"
 #include "ui/gdi_win.h"
 #include "ui/picture_win.h"
 #include "views/popup_owned_win.h"
@@ -68,7 +69,7 @@ bool TfHint::Create(HWND owner) {
   iComment_.SetBackdrop(hwnd());
   iComment_.SetHandCursor(true);
   iComment_.anchorRight = true;
-  lComment_.Create(hwnd(), 38, 115, 163, 19, "Read more");
+  lComment_.Create(hwnd(), 38, 115, 163, 19, Tr("Read more"));
   lComment_.SetFont("Tahoma", 11, false, true);
   lComment_.SetFormat(DT_LEFT | DT_VCENTER);
   lComment_.SetHandCursor(true);

@@ -79,7 +79,8 @@ void TfIgnore::iAllClick() {
 }
 
 void TfIgnore::bIgnoreClick() {
-  AddIgnore(Registry(), targetId, targetName, versionMark_ == 1 ? targetVersion : std::string());
+  AddIgnore(Registry(), targetId, targetName, versionMark_ == 1 ? targetVersion : std::string(),
+            Tr(kIgnoringVersionText));
   SetModalResult(kAnswerOk);
 }
 

@@ -1,8 +1,10 @@
 #include "views/popup_win.h"
 
 #include "catalogue/catalogue_state.h"
+#include "localisation/localizer.h"
 #include "ui/gdi_win.h"
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 #include "views/popup_owned_win.h"
 
 namespace kestrova {
@@ -35,6 +37,16 @@ int WordFontHeight(const std::string& word, int width) {
     if (size.cx <= width) return height;
   }
   return 8;
+}
+
+// The largest size from 11 px down to 9 px in which `text`, wrapped, fits a `width` x `height` label.
+int MessageFontHeight(const std::string& text, int width, int height) {
+  int size = 11;
+  for (; size > 9; --size) {
+    const UniqueFont font = MakeFont("Tahoma", size);
+    if (MeasureText(font.get(), text, DT_CENTER | DT_WORDBREAK, width).cy <= height) break;
+  }
+  return size;
 }
 
 void StyleLabel(TLabel& label, int pixelHeight, bool bold, COLORREF colour, bool hand) {
@@ -108,17 +120,22 @@ bool TFBabula::Create() {
   return true;
 }
 
+void TFBabula::SetMessage(const std::string& text) {
+  lUpdates_.SetFont("Tahoma", MessageFontHeight(text, lUpdates_.ClientWidth(), lUpdates_.ClientHeight()));
+  lUpdates_.SetText(text);
+}
+
 void TFBabula::SetPopupMode(bool counting) {
   const std::string count = counting ? std::to_string(Catalogue().updateCount) : "...";
   lu4_.SetText(count);
   lu3_.SetText(count);
-  const std::string word = counting ? "updates" : "Done";
+  const std::string word = counting ? Tr("updates") : Tr("Done");
   const int height = WordFontHeight(word, lu2_.ClientWidth());
   for (TLabel* label : {&lu2_, &lu1_}) {
     label->SetFont("Tahoma", height, true);
     label->SetText(word);
   }
-  lClick_.SetText(counting ? "Click here for details" : "Click to close this notification");
+  lClick_.SetText(counting ? Tr("Click here for details") : Tr("Click to close this notification"));
 }
 
 void TFBabula::MoveTo(int top) {

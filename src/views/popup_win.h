@@ -43,7 +43,8 @@ class TFBabula : public TFormNoTask {
   // Counting: the update count, "updates", "Click here for details"; else "...", "Done" and
   // "Click to close this notification".
   void SetPopupMode(bool counting);
-  void SetMessage(const std::string& text) { lUpdates_.SetText(text); }
+  // The message, in Tahoma 11 px, or down to 9 px when its lines would not fit the label otherwise.
+  void SetMessage(const std::string& text);
   // Places the popup just below the work area at the screen's right edge, shows it without
   // activating it and starts the slide.
   void ShowPopup();

@@ -58,14 +58,26 @@ void TRowList::FocusRow(int row) {
 
 void TRowList::ClearHover() { SetHoveredRow(-1); }
 
+HFONT TRowList::MessageFont() {
+  if (!messageFont_) messageFont_ = MakeFont("Tahoma", 13, true, false, onMessageClick_ != nullptr);
+  return messageFont_.get();
+}
+
+std::vector<DrawnText> TRowList::DrawnTexts() {
+  if (model_.Count() != 0 || message_.empty()) return {};
+  // The message wraps in its box and may run down the empty list.
+  return {DrawnText{message_, MessageFont(), DT_WORDBREAK,
+                    RECT{kMessageBox.left, kMessageBox.top,
+                         std::min<LONG>(kMessageBox.right, ClientWidth() - 5), ClientHeight()}}};
+}
+
 void TRowList::Paint(HDC dc) {
   const int width = ClientWidth(), height = ClientHeight();
   FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
   if (model_.Count() == 0) {
     paintedRows_ = 0;
     if (message_.empty()) return;
-    if (!messageFont_) messageFont_ = MakeFont("Tahoma", 13, true, false, onMessageClick_ != nullptr);
-    SelectScope font(dc, messageFont_.get());
+    SelectScope font(dc, MessageFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kMessageColour);
     RECT box = kMessageBox;

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "ui/gdi_win.h"
+#include "ui/text_fit_win.h"
 #include "ui/wheel_scroll_box_win.h"
 #include "views/list_accessible_win.h"
 #include "views/row_model.h"
 
 namespace kestrova {
 
-class TRowList : public TWheelTeScrollBox, public AccessibleList {
+class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTexts {
  public:
   bool Create(HWND parent, int left, int top, int width, int height);
 
@@ -42,6 +43,9 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList {
   int FocusedRow() override { return model_.Focus(); }
   void FocusRow(int row) override;
 
+  // The message of an empty list; a list of rows adds what its rows draw.
+  std::vector<DrawnText> DrawnTexts() override;
+
  protected:
   virtual void DrawRow(HDC dc, int row, const RECT& rect, bool focused) = 0;
   // A left click at (x, y) of row `row` (row-relative coordinates).
@@ -60,6 +64,7 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList {
   void MouseAt(int x, int y);
   void SetHoveredRow(int row);
   void ShowFocusRow();
+  HFONT MessageFont();
 
   RowListModel model_;
   std::string message_;

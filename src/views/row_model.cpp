@@ -44,7 +44,8 @@ std::string ActionCaption(RowAction action) {
 
 std::string ActionDescription(const TOneApp& app) {
   const RowAction action = ActionOf(app);
-  if (action == RowAction::Update && !app.newVersion.empty()) return "Update to " + app.newVersion;
+  if (action == RowAction::Update && !app.newVersion.empty())
+    return WithValue(Tr("Update to %s"), app.newVersion);
   return ActionCaption(action);
 }
 
@@ -151,9 +152,9 @@ NewsPart NewsButtonAt(int x, int y, int rowWidth, const NewsRow& row) {
 std::string NewsDescription(const NewsRow& row) {
   std::string text;
   for (const auto& [shown, part] :
-       {std::pair{row.newBadge, "New"}, std::pair{row.newAppPicture, "new application"},
-        std::pair{row.reviewButton, "review"}, std::pair{row.videoButton, "video"}}) {
-    if (shown) text += (text.empty() ? "" : ", ") + std::string(part);
+       {std::pair{row.newBadge, Tr("New")}, std::pair{row.newAppPicture, Tr("new application")},
+        std::pair{row.reviewButton, Tr("review")}, std::pair{row.videoButton, Tr("video")}}) {
+    if (shown) text += (text.empty() ? "" : ", ") + part;
   }
   return text;
 }

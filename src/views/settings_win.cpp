@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr COLORREF kLinkColour = RGB(0, 0, 128);
 constexpr int kTickedPicture = 2;
 constexpr int kEmptyPicture = 3;
-constexpr int kEnglishLocale = 9;
 
 void SetControlFont(HWND control, HFONT font) {
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -30,7 +31,7 @@ TfSettings::TfSettings(AutorunTask& autorun, SettingsConnections connections)
     : autorun_(autorun), connections_(std::move(connections)) {}
 
 bool TfSettings::Create() {
-  if (!CreateForm("TfSettings", "Settings", 611, 490)) return false;
+  if (!CreateForm("TfSettings", Tr("Settings"), 611, 490)) return false;
   font_ = MakeFont("Tahoma", 13);
   ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
   const HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -40,22 +41,18 @@ bool TfSettings::Create() {
     TLabel* label;
     int top;
     int labelTop;
-    const char* text;
     void (TfSettings::*click)();
   } options[] = {
-      {&icbAutoUpdate_, &label5_, 44, 46, "Automatically run at Windows startup",
-       &TfSettings::cbAutoUpdateClick},
-      {&icbDelShortcuts_, &label6_, 69, 70, "Do not create Desktop icons when updating applications",
-       &TfSettings::cbDelShortcutsClick},
-      {&icbNewsAll_, &label7_, 93, 94, "Display news for all applications (not just the ones installed)",
-       &TfSettings::cbNewsAllClick},
+      {&icbAutoUpdate_, &label5_, 44, 46, &TfSettings::cbAutoUpdateClick},
+      {&icbDelShortcuts_, &label6_, 69, 70, &TfSettings::cbDelShortcutsClick},
+      {&icbNewsAll_, &label7_, 93, 94, &TfSettings::cbNewsAllClick},
   };
   for (const auto& o : options) {
     o.check->Create(hwnd(), 9, o.top, 20, 20);
     o.check->SetBackdrop(hwnd());
     o.check->SetHandCursor(true);
     o.check->OnClick = [this, click = o.click] { (this->*click)(); };
-    o.label->Create(hwnd(), 34, o.labelTop, 559, 18, o.text);
+    o.label->Create(hwnd(), 34, o.labelTop, 559, 18);
     o.label->SetFont("Tahoma", 13);
     o.label->SetOpaque(RGB(255, 255, 255));
     o.label->OnClick = [this, click = o.click] { (this->*click)(); };
@@ -63,19 +60,15 @@ bool TfSettings::Create() {
   const struct {
     TLabel* label;
     int left, top, width, height;
-    const char* text;
-  } plain[] = {{&label1_, 12, 132, 200, 16, "Check for updates"},
-               {&label3_, 12, 163, 200, 16, "Language"},
-               {&label2_, 12, 260, 584, 18, "Ignored updates (select and press Delete to remove from list)"}};
+  } plain[] = {{&label1_, 12, 132, 200, 16}, {&label3_, 12, 163, 200, 16}, {&label2_, 12, 260, 584, 18}};
   for (const auto& p : plain) {
-    p.label->Create(hwnd(), p.left, p.top, p.width, p.height, p.text);
+    p.label->Create(hwnd(), p.left, p.top, p.width, p.height);
     p.label->SetFont("Tahoma", 13);
     p.label->SetOpaque(RGB(255, 255, 255));
   }
-  for (auto [link, left, top, width, text] :
-       {std::tuple{&label4_, 449, 164, 146, "Other languages"},
-        std::tuple{&lSuggesy_, 12, 226, 582, "Suggest a new application"}}) {
-    link->Create(hwnd(), left, top, width, 16, text);
+  for (auto [link, left, top, width] :
+       {std::tuple{&label4_, 449, 164, 146}, std::tuple{&lSuggesy_, 12, 226, 582}}) {
+    link->Create(hwnd(), left, top, width, 16);
     link->SetFont("Tahoma", 13, false, true);
     link->SetTextColour(kLinkColour);
     link->SetOpaque(RGB(255, 255, 255));
@@ -97,14 +90,12 @@ bool TfSettings::Create() {
   for (HWND control : {cbUpdates_, cbLanguage_, lbIgnoredUpdates_}) SetControlFont(control, font_.get());
   SendMessageA(lbIgnoredUpdates_, LB_SETITEMHEIGHT, 0, 16);
   SetWindowSubclass(lbIgnoredUpdates_, ListBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
-  for (const char* item : {"hourly", "daily", "weekly"})
-    SendMessageA(cbUpdates_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
 
-  lVersion_.Create(hwnd(), 13, 455, 200, 16, std::string("Version ") + kProgramVersion);
+  lVersion_.Create(hwnd(), 13, 455, 200, 16);
   lVersion_.SetFont("Tahoma", 13);
   lVersion_.SetOpaque(RGB(255, 255, 255));
   lVersion_.anchorBottom = true;
-  bCloseSettings_.Create(hwnd(), 482, 451, 116, 25, "Close");
+  bCloseSettings_.Create(hwnd(), 482, 451, 116, 25);
   bCloseSettings_.SetFont("Tahoma", 13, true);
   bCloseSettings_.SetTextColour(RGB(255, 255, 255));
   bCloseSettings_.anchorRight = bCloseSettings_.anchorBottom = true;
@@ -117,19 +108,44 @@ bool TfSettings::Create() {
   std::vector<SettingsConnections::Language> languages;
   if (connections_.languages) languages = connections_.languages();
   if (languages.empty()) languages.push_back({"English", kEnglishLocale});
-  const int current = connections_.currentLocaleId ? connections_.currentLocaleId() : kEnglishLocale;
-  int selected = -1, english = 0;
   for (const auto& language : languages) {
     const int index = static_cast<int>(
         SendMessageA(cbLanguage_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(language.englishName.c_str())));
     languageIds_.push_back(language.localeId);
-    if (language.localeId == current) selected = index;
-    if (language.englishName == "English") english = index;
+    if (language.englishName == "English") englishItem_ = index;
   }
-  SendMessageA(cbLanguage_, CB_SETCURSEL, selected >= 0 ? selected : english, 0);
 
+  ApplyTexts();
   LoadSettings();
   return true;
+}
+
+void TfSettings::ApplyTexts() {
+  if (!hwnd()) return;  // a language chosen before the window exists
+  SetWindowTextA(hwnd(), Tr("Settings").c_str());
+  label5_.SetText(Tr("Automatically run at Windows startup"));
+  label6_.SetText(Tr("Do not create Desktop icons when updating applications"));
+  label7_.SetText(Tr("Display news for all applications (not just the ones installed)"));
+  label1_.SetText(Tr("Check for updates"));
+  label3_.SetText(Tr("Language"));
+  label4_.SetText(Tr("Other languages"));
+  lSuggesy_.SetText(Tr("Suggest a new application"));
+  label2_.SetText(Tr("Ignored updates (select and press Delete to remove from list)"));
+  lVersion_.SetText(WithValue(Tr("Version %s"), kProgramVersion));
+  bCloseSettings_.SetCaption(Tr("Close"));
+  // The interval list is filled again in the new language, keeping the chosen item.
+  const LRESULT interval = SendMessageA(cbUpdates_, CB_GETCURSEL, 0, 0);
+  SendMessageA(cbUpdates_, CB_RESETCONTENT, 0, 0);
+  for (const std::string& item : {Tr("hourly"), Tr("daily"), Tr("weekly")})
+    SendMessageA(cbUpdates_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  if (interval != CB_ERR) SendMessageA(cbUpdates_, CB_SETCURSEL, interval, 0);
+  // A language chosen elsewhere (the first-run dialog) is the one the list shows, so that closing the
+  // window does not switch back.
+  const int current = connections_.currentLocaleId ? connections_.currentLocaleId() : kEnglishLocale;
+  const auto selected = std::find(languageIds_.begin(), languageIds_.end(), current);
+  SendMessageA(cbLanguage_, CB_SETCURSEL,
+               selected != languageIds_.end() ? selected - languageIds_.begin() : englishItem_, 0);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void TfSettings::LoadSettings() {
@@ -156,7 +172,7 @@ void TfSettings::FormShow() {
 void TfSettings::cbAutoUpdateClick() {
   const bool warn = model_.ToggleAutoUpdate();
   ShowChecks();
-  if (warn) MessageDialog(kAutorunOffMessage, kDialogInformation, kButtonOk);
+  if (warn) MessageDialog(Tr(kAutorunOffMessage), kDialogInformation, kButtonOk);
 }
 
 void TfSettings::cbDelShortcutsClick() {

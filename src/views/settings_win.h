@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "localisation/localizer.h"
 #include "selfupdate/autorun_task.h"
 #include "ui/gdi_win.h"
 #include "ui/image_button_win.h"
@@ -64,6 +65,8 @@ class TfSettings : public TsForm {
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Sets every text in the active language; again on a language change.
+  void ApplyTexts();
   void LoadSettings();
   void SaveSettings();
   void ShowChecks();
@@ -80,6 +83,7 @@ class TfSettings : public TsForm {
   SettingsConnections connections_;
   SettingsModel model_;
   std::vector<int> languageIds_;  // locale id of each item of cbLanguage
+  int englishItem_ = 0;
   ImageList ilIcons_{20, 20};
   UniqueFont font_;
   TTransparentImage icbAutoUpdate_, icbDelShortcuts_, icbNewsAll_;
@@ -88,6 +92,7 @@ class TfSettings : public TsForm {
   HWND cbLanguage_ = nullptr;
   HWND lbIgnoredUpdates_ = nullptr;
   TImageButton bCloseSettings_;
+  LanguageSubscription subscription_{[this] { ApplyTexts(); }};
 };
 
 }  // namespace kestrova

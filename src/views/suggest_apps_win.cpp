@@ -8,6 +8,7 @@
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
+#include "localisation/localizer.h"
 #include "ui/dialog_layout.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
@@ -50,7 +51,7 @@ bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledAp
   if (!CreateWindowFor(desc)) return false;
   anchorRight = true;
   // At 355 in a row of 475, kept at that distance from the right edge in a wider row.
-  suggestButton_.Create(hwnd(), width - (kWidth - 355), 7, 116, 25, "Suggest");
+  suggestButton_.Create(hwnd(), width - (kWidth - 355), 7, 116, 25, Tr("Suggest"));
   suggestButton_.anchorRight = true;
   suggestButton_.SetFont("Tahoma", 13, true);
   suggestButton_.SetHandCursor(true);
@@ -86,7 +87,7 @@ TfSuggestApps::~TfSuggestApps() {
 }
 
 bool TfSuggestApps::Create() {
-  if (!CreateForm("TfSuggestApps", "Suggest a new application", 556, 472)) return false;
+  if (!CreateForm("TfSuggestApps", Tr("Suggest a new application"), 556, 472)) return false;
   headingFont_ = MakeFont("Tahoma", 13, true);
   nameFont_ = MakeFont("Tahoma", 13, true);
   searchFont_ = MakeFont("Tahoma", 13);
@@ -105,7 +106,7 @@ bool TfSuggestApps::Create() {
                              80, 260, 22, hwnd(), nullptr, instance, nullptr);
   SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
   // The hint lies over the field's text area, inside the field.
-  stHint_.Create(eSearch_, 3, 2, 200, 15, "Search for an application");
+  stHint_.Create(eSearch_, 3, 2, 200, 15, Tr("Search for an application"));
   stHint_.SetFont("Tahoma", 13);
   stHint_.SetTextColour(RGB(150, 150, 150));
   stHint_.SetOpaque(RGB(255, 255, 255));
@@ -133,12 +134,12 @@ bool TfSuggestApps::Create() {
   iCbHideMicrosoft_.SetBackdrop(hwnd());
   iCbHideMicrosoft_.SetHandCursor(true);
   iCbHideMicrosoft_.OnClick = [this] { iCbHideMicrosoftClick(); };
-  lHideMicrosoft_.Create(hwnd(), kListLeft + 25, 430, 250, 17, "Hide all Microsoft applications");
+  lHideMicrosoft_.Create(hwnd(), kListLeft + 25, 430, 250, 17, Tr("Hide all Microsoft applications"));
   lHideMicrosoft_.SetFont("Tahoma", 13);
   lHideMicrosoft_.SetOpaque(RGB(255, 255, 255));
   lHideMicrosoft_.OnClick = [this] { iCbHideMicrosoftClick(); };
 
-  bDone_.Create(hwnd(), 556 - 20 - 120, 424, 120, 30, "Done");
+  bDone_.Create(hwnd(), 556 - 20 - 120, 424, 120, 30, Tr("Done"));
   const ImageList install = LoadImageList("BTN_INSTALL", 120, 30);
   if (install.Count() == 2) bDone_.SetFaces(install.Picture(0), install.Picture(1));
   bDone_.SetFont("Tahoma", 13, true);
@@ -152,14 +153,19 @@ bool TfSuggestApps::Create() {
   return true;
 }
 
+std::vector<DrawnText> TfSuggestApps::DrawnTexts() {
+  // Two lines at most: a wide substitute for Tahoma, or a long translation, wraps instead of cutting it.
+  return {DrawnText{Tr("What new applications would you like Kestrova to monitor in the future?"),
+                    headingFont_.get(), DT_LEFT | DT_WORDBREAK, RECT{kListLeft, 40, 556 - 20, 74}}};
+}
+
 void TfSuggestApps::FormPaint(HDC dc) {
   SelectScope select(dc, headingFont_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(40, 40, 40));
-  // Two lines at most: a wide substitute for Tahoma wraps instead of cutting the question.
-  RECT r{kListLeft, 40, 556 - 20, 74};
-  DrawTextA(dc, "What new applications would you like Kestrova to monitor in the future?", -1, &r,
-            DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+  const DrawnText heading = DrawnTexts().front();
+  RECT r = heading.box;
+  DrawTextA(dc, heading.text.c_str(), -1, &r, heading.format | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void TfSuggestApps::ShowHideMicrosoft() {
@@ -236,7 +242,7 @@ void TfSuggestApps::FilterSuggestList(const std::string& text) {
   }
   if (coupling.state.contentHeight == 0) {
     notFound_ = std::make_unique<TLabel>();
-    notFound_->Create(sbApps_.hwnd(), 45, 12, 430, 200, kSuggestNotInstalled);
+    notFound_->Create(sbApps_.hwnd(), 45, 12, 430, 200, Tr(kSuggestNotInstalled));
     notFound_->SetFont("Tahoma", 13, true);
     notFound_->SetFormat(DT_LEFT | DT_WORDBREAK);
     notFound_->SetOpaque(RGB(255, 255, 255));
@@ -251,8 +257,8 @@ void TfSuggestApps::ShowMarked(TReplicatorSuggest& row, bool marked) {
   const int first = marked ? 2 : 0;
   if (suggestFaces_.Count() == 4)
     button.SetFaces(suggestFaces_.Picture(first), suggestFaces_.Picture(first + 1));
-  button.SetCaption(marked ? "Undo" : "Suggest");
-  SetWindowTextA(button.hwnd(), marked ? "Undo this suggestion" : "");
+  button.SetCaption(marked ? Tr("Undo") : Tr("Suggest"));
+  SetWindowTextA(button.hwnd(), marked ? Tr("Undo this suggestion").c_str() : "");
   button.Invalidate();
 }
 
@@ -269,7 +275,7 @@ void TfSuggestApps::IconReady(TOneInstalledApp& record) {
 
 void TfSuggestApps::bDoneClick() {
   SubmitSuggestions();
-  MessageDialog(kSuggestThanks, kDialogInformation, kButtonOk);
+  MessageDialog(Tr(kSuggestThanks), kDialogInformation, kButtonOk);
   SetModalResult(kAnswerOk);
 }
 

@@ -17,6 +17,7 @@
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
 #include "ui/sform_win.h"
+#include "ui/text_fit_win.h"
 #include "ui/timer_ex_win.h"
 #include "ui/transparent_image_win.h"
 #include "ui/wheel_scroll_box_win.h"
@@ -54,7 +55,7 @@ class TReplicatorSuggest : public Window {
   TImageButton suggestButton_;
 };
 
-class TfSuggestApps : public TsForm {
+class TfSuggestApps : public TsForm, public DrawsTexts {
  public:
   TfSuggestApps();
   ~TfSuggestApps() override;
@@ -83,6 +84,8 @@ class TfSuggestApps : public TsForm {
   TImageButton& DoneButton() { return bDone_; }
   TTransparentImage& HideMicrosoftCheck() { return iCbHideMicrosoft_; }
   TLabel& SearchHint() { return stHint_; }
+  // The question drawn above the search field.
+  std::vector<DrawnText> DrawnTexts() override;
 
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

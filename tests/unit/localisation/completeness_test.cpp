@@ -68,12 +68,49 @@ std::map<std::string, std::string> NamedTexts(const std::vector<fs::path>& sourc
   return names;
 }
 
+// Adds the texts `source` passes through Tr, and the uses the test cannot read or that show a literal
+// untranslated, to `found`.
+void ScanSource(const std::string& source, const std::string& place,
+                const std::map<std::string, std::string>& names, ProgramTexts& found) {
+  // Tr( followed by one string literal or several that the compiler joins, or by a named text.
+  static const std::regex call(R"re(\bTr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|k\w+\s*\))?)re");
+  // A literal handed straight to a caption, a message, a drawn text, a list item or a form's caption,
+  // or given as the last argument (the text) of a control's Create, which no language would reach.
+  // The product's name is the same in every language. Up to the literal, an argument list may hold anything
+  // but another statement, a literal or Tr(.
+  static const std::regex bare(
+      R"re(\b(SetCaption|SetText|ShowSplash|MessageDialog|SetWindowTextA|DrawCaption|DrawTextA)\((?:[^;"T]|T(?!r\())*"[^"])re"
+      R"re(|\b(CB_ADDSTRING|LB_ADDSTRING),(?:[^;"T]|T(?!r\())*"[^"])re"
+      R"re(|\b(CreateForm)\(\s*"[^"]*",\s*"(?!Kestrova Updater"))re"
+      R"re(|\.(Create)\([^;"]*,\s*"[^"]+"\s*\))re");
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator();
+       ++it) {
+    if (!(*it)[1].matched) {
+      found.problems.push_back(place + ": Tr( without a string literal");
+      continue;
+    }
+    const std::string argument = (*it)[1].str();
+    if (argument.front() == '"') {
+      found.texts.emplace(JoinedLiterals(argument), place);
+      continue;
+    }
+    const std::string name = argument.substr(0, argument.find_first_of(" )"));
+    if (const auto named = names.find(name); named != names.end()) {
+      found.texts.emplace(named->second, place);
+    } else {
+      found.problems.push_back(place + ": Tr(" + name + ") names no text of the program");
+    }
+  }
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), bare); it != std::sregex_iterator();
+       ++it) {
+    std::string setter;
+    for (size_t group = 1; group < it->size() && setter.empty(); ++group) setter = (*it)[group].str();
+    found.problems.push_back(place + ": a literal given to " + setter + " without Tr");
+  }
+}
+
 ProgramTexts CollectProgramTexts() {
   ProgramTexts found;
-  // Tr( followed by one string literal or several that the compiler joins, or by a named text.
-  const std::regex call(R"re(\bTr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|k\w+\s*\))?)re");
-  // A literal handed straight to a caption or a message, which no language would reach.
-  const std::regex bare(R"re(\b(SetCaption|SetText|ShowSplash|MessageDialog)\(\s*"[^"])re");
   std::vector<fs::path> sources;
   for (const auto& item : fs::recursive_directory_iterator(KESTROVA_SOURCE_DIR)) {
     const fs::path& path = item.path();
@@ -82,39 +119,53 @@ ProgramTexts CollectProgramTexts() {
     sources.push_back(path);
   }
   const std::map<std::string, std::string> names = NamedTexts(sources);
-  for (const fs::path& path : sources) {
-    const std::string source = ReadFile(path);
-    const std::string place = path.lexically_relative(KESTROVA_SOURCE_DIR).generic_string();
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator();
-         ++it) {
-      if (!(*it)[1].matched) {
-        found.problems.push_back(place + ": Tr( without a string literal");
-        continue;
-      }
-      const std::string argument = (*it)[1].str();
-      if (argument.front() == '"') {
-        found.texts.emplace(JoinedLiterals(argument), place);
-        continue;
-      }
-      const std::string name = argument.substr(0, argument.find_first_of(" )"));
-      if (const auto named = names.find(name); named != names.end()) {
-        found.texts.emplace(named->second, place);
-      } else {
-        found.problems.push_back(place + ": Tr(" + name + ") names no text of the program");
-      }
-    }
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), bare); it != std::sregex_iterator();
-         ++it)
-      found.problems.push_back(place + ": a literal given to " + (*it)[1].str() + " without Tr");
-  }
+  for (const fs::path& path : sources)
+    ScanSource(ReadFile(path), path.lexically_relative(KESTROVA_SOURCE_DIR).generic_string(), names, found);
   return found;
+}
+
+// What the scanner makes of small sources: the texts it finds (which the files must then translate) and
+// the untranslated uses it rejects.
+TEST(TranslationCompleteness, TheScannerFindsTextsAndRejectsBareLiterals) {
+  const std::map<std::string, std::string> names{{"kGreeting", "Hello there"}};
+  const struct {
+    const char* source;
+    std::vector<std::string> texts;
+    size_t problems;
+  } cases[] = {
+      {R"(label.SetText(Tr("Brand new text"));)", {"Brand new text"}, 0},
+      {R"(Tr("Two " "parts\r\njoined"))", {"Two parts\r\njoined"}, 0},
+      {R"(MessageDialog(Tr(kGreeting), 2, 4);)", {"Hello there"}, 0},
+      {R"(MessageDialog(Tr(kUnknown), 2, 4);)", {}, 1},
+      {R"(label.SetText("Shown in English");)", {}, 1},
+      {R"(SetWindowTextA(button.hwnd(), marked ? "Undo this" : "");)", {}, 1},
+      {R"(DrawCaption(dc, font, RGB(0, 0, 0), "Info", box, DT_CENTER);)", {}, 1},
+      {R"(DrawTextA(dc, "A heading", -1, &r, DT_LEFT);)", {}, 1},
+      {R"(SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("hourly"));)", {}, 1},
+      {R"(CreateForm("TfSettings", "Settings", 611, 490);)", {}, 1},
+      {R"(lComment_.Create(hwnd(), 38, 115, 163, 19, "Read more");)", {}, 1},
+      // Names that are never shown: class names, resource names, empty texts.
+      {R"(CreateForm("TfSettings", Tr("Settings"), 611, 490);)", {"Settings"}, 0},
+      {R"(CreateForm("TfIgnore", "Kestrova Updater", 525, 322);)", {}, 0},
+      {R"(PaintBox1_.Create(hwnd(), "PaintBox1", 200, 576, 398, 19);)", {}, 0},
+      {R"(SetWindowTextA(button.hwnd(), "");)", {}, 0},
+  };
+  for (const auto& c : cases) {
+    ProgramTexts found;
+    ScanSource(c.source, "case", names, found);
+    std::vector<std::string> texts;
+    for (const auto& [text, place] : found.texts) texts.push_back(text);
+    EXPECT_EQ(texts, c.texts) << c.source;
+    EXPECT_EQ(found.problems.size(), c.problems) << c.source;
+  }
 }
 
 TEST(TranslationCompleteness, TheProgramsTextsAreFound) {
   const ProgramTexts program = CollectProgramTexts();
   for (const std::string& problem : program.problems) ADD_FAILURE() << problem;
   // Texts of windows that exist today, so a scanner that finds nothing cannot pass.
-  for (const char* text : {"Yes", "Cancel", "Please wait...", "Previous", "Skip"})
+  for (const char* text : {"Yes", "Cancel", "Please wait...", "Previous", "Skip", "Version %s", "Read more",
+                           "Click to close this notification", "Undo this suggestion", "Applications"})
     EXPECT_EQ(program.texts.count(text), 1u) << text;
 }
 

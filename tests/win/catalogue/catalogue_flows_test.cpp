@@ -25,6 +25,7 @@
 #include "selfupdate/self_update_win.h"
 #include "selfupdate/update_data.h"
 #include "views/ignore_dialog_win.h"
+#include "win/active_language.h"
 #include "win/catalogue/reference_world.h"
 
 namespace kestrova {
@@ -164,6 +165,28 @@ TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurren
   CheckAndWait();
   EXPECT_EQ(state.updateCount, 0);
   EXPECT_EQ(LastBell(), "bell:0");
+}
+
+// The groups the load adds and the ignore list's entries are written in the interface language.
+TEST_F(CatalogueFlows, OwnGroupsAndIgnoreEntriesSpeakTheChosenLanguage) {
+  const test::ActiveLanguage german(LanguageEntry{1031, "German", "win_catalogue.DEU.lng"},
+                                    "@locale = 1031\n@name = German\nShow all = Alle anzeigen\n"
+                                    "Show selected only = Nur ausgew\xC3\xA4hlte\nLatest news = Neuigkeiten\n"
+                                    "ignoring version = ignorierte Version\n");
+  LoadAppsIntern(true);
+  const GroupList& groups = Catalogue().groups;
+  ASSERT_GE(groups.size(), 3u);
+  EXPECT_EQ(groups[0]->name, "Alle anzeigen");
+  EXPECT_EQ(groups[1]->name, "Nur ausgew\xE4hlte");  // in the system code page
+  EXPECT_EQ(groups[2]->name, "Neuigkeiten");
+  TfIgnore dialog;
+  ASSERT_TRUE(dialog.Create());
+  dialog.targetId = "101";
+  dialog.targetName = "Larchfield Browser";
+  dialog.targetVersion = "48.0.2";
+  dialog.bIgnoreClick();
+  EXPECT_EQ(GetString(kIgnoreKey, "101-48.0.2"), "Larchfield Browser (ignorierte Version 48.0.2)");
+  RemoveIgnore(Registry(), "101", "");
 }
 
 TEST_F(CatalogueFlows, ScheduledCheckRunsWhenDueAndPostponesItsPopup) {

@@ -17,6 +17,8 @@
 #include "install/install_flows_win.h"
 #include "install/install_selection.h"
 #include "install/install_state.h"
+#include "net/endpoints_win.h"
+#include "win/active_language.h"
 #include "win/catalogue/recording_window.h"
 #include "win/install/install_fixture.h"
 
@@ -389,6 +391,21 @@ TEST_F(InstallRun, LanguageFilesOfANonEnglishInterfaceLieInTheInstallerFolder) {
   for (size_t i = requests; i < log.size(); ++i)
     EXPECT_EQ(log[i].find("/files/lng/"), std::string::npos) << log[i];
   RemoveDirectoryA((folder + "\\sub").c_str());
+}
+
+// With no code given to the install state, the run takes the chosen interface language, as "lng" does.
+TEST_F(InstallRun, TheChosenLanguagesCodeReachesTheInstallRequest) {
+  ASSERT_FALSE(Installs().languageCode);
+  const test::ActiveLanguage german(LanguageEntry{1031, "German", "win_install.DEU.lng"},
+                                    "@locale = 1031\n@name = German\nCancel = Abbrechen\n");
+  EXPECT_EQ(CurrentIdentity().lng, "DEU");
+  const std::string digest = UpperAscii(StringMd5(ReadTextFile(HostPath("KESTROVA_KIT_EXE"))));
+  const int national = Requests("/files/lng/" + digest + ".DEU.exe");
+  RequestInstall("101,");
+  ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
+  EXPECT_TRUE(KitStarted());
+  EXPECT_EQ(Requests("/files/lng/" + digest + ".DEU.exe"), national + 1);
+  EXPECT_TRUE(FileExists(InstallerDir() + "\\" + digest + ".DEU.lng"));
 }
 
 TEST_F(InstallRun, DebugSubstituteStartsInTheKitsPlace) {

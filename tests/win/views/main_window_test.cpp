@@ -19,6 +19,7 @@
 #include "ui/timer_ex_win.h"
 #include "views/ignore_dialog_win.h"
 #include "views/main_window_win.h"
+#include "win/views/view_fixtures.h"
 
 namespace kestrova {
 namespace {
@@ -36,17 +37,10 @@ AppPtr App(const std::string& id, const std::string& name, const std::string& gr
   return app;
 }
 
-GroupPtr Group(const std::string& id, const std::string& name) {
-  auto group = std::make_shared<TOneGroup>();
-  group->id = id;
-  group->name = name;
-  return group;
-}
-
 void FillCatalogue(int extraApps = 0) {
   CatalogueState& state = Catalogue();
-  state.groups = {Group("-1", "Show all"), Group("-2", "Show selected only"), Group("-4", "Latest news"),
-                  Group("5", "Browsers"), Group("7", "Tools")};
+  state.groups = {test::Group("-1", "Show all"), test::Group("-2", "Show selected only"),
+                  test::Group("-4", "Latest news"), test::Group("5", "Browsers"), test::Group("7", "Tools")};
   state.apps = {App("11", "Browser 2", "5", "3.0", true), App("12", "Archiver", "7", "1.0", false),
                 App("13", "Editor", "7", "", false)};
   for (int i = 0; i < extraApps; ++i) {

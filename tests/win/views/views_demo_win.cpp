@@ -14,16 +14,11 @@
 #include "ui/wheel_scroll_box_win.h"
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
+#include "win/views/view_fixtures.h"
 #include "win/views/window_script_win.h"
 
 namespace kestrova {
 namespace {
-
-class NoAutorun : public AutorunTask {
- public:
-  void EnsureAutorunTask() override {}
-  void RemoveAutorunTask() override {}
-};
 
 int Run(int argc, char** argv) {
   if (argc < 3) return 2;
@@ -33,7 +28,7 @@ int Run(int argc, char** argv) {
   HICON fallback = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
 
   if (mode == "settings") {
-    NoAutorun autorun;
+    test::NoAutorun autorun;
     SettingsConnections connections;
     connections.ignoredUpdates = [] {
       return std::vector<std::string>{"Archive Manager 4.1.2", "Disk Cleaner 2.0", "Photo Viewer 11.5"};
