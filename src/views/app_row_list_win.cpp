@@ -137,8 +137,11 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
   } else {
     DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
   }
-  DrawCaption(dc, nameFont_.get(), kNameColour, entry.app ? entry.app->name : std::string(),
-              ToRect(NewsPartPlace(NewsPart::Title, width), top), DT_LEFT | DT_END_ELLIPSIS);
+  // Like an application's name, the title is sized to its text; it ends where the "new" picture begins.
+  RECT title = ToRect(NewsPartPlace(NewsPart::Title, width), top);
+  title.right = NewsPartPlace(NewsPart::NewApp, width).left - 4;
+  DrawCaption(dc, nameFont_.get(), kNameColour, entry.app ? entry.app->name : std::string(), title,
+              DT_LEFT | DT_END_ELLIPSIS);
   if (news.newAppPicture && pictures_.newApp && !pictures_.newApp->Empty()) {
     // Centred in its place, as the design's picture.
     const PartRect place = NewsPartPlace(NewsPart::NewApp, width);

@@ -162,6 +162,10 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
     main.SelectGroup(Catalogue().groups[1]);  // nothing ticked: the list's message
     EXPECT_EQ(main.Rows().Message(), Tr("You didn't select any application"));
     ExpectFits(main.hwnd(), "main window, nothing selected");
+    main.FilterApps("no such application");  // the search's message and its "Suggest an app" button
+    EXPECT_TRUE(
+        IsWindowVisible(FindWindowExA(main.Rows().hwnd(), nullptr, nullptr, Tr("Suggest an app").c_str())));
+    ExpectFits(main.hwnd(), "main window, search finds nothing");
     Catalogue().apps[0]->selected = Catalogue().apps[2]->selected = true;
     auto entry = std::make_shared<TOneNews>();
     entry->app = Catalogue().apps[0];
