@@ -16,6 +16,7 @@ from pathlib import Path
 import pytest
 
 from harness import build_dir, pid_alive, prefix_processes, updater_exe, wait_until, windows_path
+from test_main_window import CLOSE_BUTTON, read_lists
 from test_suggest_views import save_shot
 
 SETTINGS_BUTTON = (754, 15)  # the top strip's Settings picture
@@ -88,7 +89,7 @@ def first_start(wine, server, display, tmp_path, language: int):
 
 def test_a_first_start_keeping_english_shows_the_wizard_then_the_main_window(wine, server, display, tmp_path):
     watch = Watch(wine, tmp_path)
-    first_start(wine, server, display, tmp_path, ENGLISH)
+    updater = first_start(wine, server, display, tmp_path, ENGLISH)
     wizard = wine.wait_window("TfWizard", 60000)
     assert wizard is not None
     display.click(*wizard.point(17 + 10, 609 + 7))  # Skip
@@ -99,6 +100,18 @@ def test_a_first_start_keeping_english_shows_the_wizard_then_the_main_window(win
     assert "TFDialog" not in shown  # English is the system's language: no locale note
     assert wait_until(lambda: TEXTS_EN <= texts(wine, "TfLarkspurMain"), "the main window's texts", 30)
     assert first_request(server, "/get-apps.php")["lng"] == ""
+    # The demo catalogue: the program's own groups, then the server's.
+    groups = wait_until(lambda: [row[0] for row in read_lists(wine).get("Groups", [])], "the groups", 60)
+    assert groups[:4] == ["Show all", "Show selected only", "Latest news", "Browsers"], groups
+
+    # A second start only wakes the first: the window closed to the tray comes back, the second copy ends.
+    display.click(*main.point(*CLOSE_BUTTON))
+    assert wait_until(lambda: wine.wait_window("TfLarkspurMain", 500) is None, "the window in the tray", 20)
+    second = wine.start_updater(server)
+    assert second.wait(60) == 0
+    assert wine.wait_window("TfLarkspurMain", 30000) is not None
+    assert updater.poll() is None
+    assert "TfWizard" not in watch.classes()[watch.classes().index("TfLarkspurMain"):]  # no second tour
 
 
 def test_a_first_start_choosing_german_translates_at_once_and_skips_the_wizard(wine, server, display, tmp_path):
