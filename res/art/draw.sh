@@ -45,13 +45,13 @@ face() {
 
 # --- the main window -------------------------------------------------------------------------------
 # Background: orange, the logo, the white frames of both lists (scroll bar lanes included), the bottom
-# bar with the search field's frame and the places of the two buttons, the dark tab of the top buttons.
+# bar with the search field's frame and the places of the two buttons, the dark tab of the top buttons. The
+# tagline under the name is drawn by the program, in the user's language.
 convert -size 821x601 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
   -fill "$DARK" -draw "roundrectangle 666,-10 830,31 8,8" \
   -fill white -draw "roundrectangle 20,22 76,78 12,12" \
   -fill "$ORANGE" -font "$BOLD" -pointsize 40 -draw "text 33,66 'K'" \
   -fill white -font "$BOLD" -pointsize 30 -draw "text 90,56 'Kestrova Updater'" \
-  -font "$FONT" -pointsize 14 -draw "text 92,80 'Your applications, always up to date'" \
   -fill white -draw "roundrectangle 6,120 191,594 6,6" \
   -draw "roundrectangle 193,120 816,533 6,6" \
   -draw "roundrectangle 193,542 816,594 6,6" \
@@ -212,11 +212,11 @@ save dlg_information.png -size 48x48 xc:none -fill "$BLUE" -draw "circle 24,24 2
 save dlg_warning.png -size 48x48 xc:none -fill "$ORANGE" -draw "roundrectangle 2,4 46,44 6,6" \
   -fill white -draw "roundrectangle 21,10 27,30 2,2" -draw "circle 24,36 24,39.5"
 
-# Splash banner (373 x 146).
+# Splash banner (373 x 146). The tagline under the name is drawn by the program, in the user's language.
 save splash_banner.png -size 373x146 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
   -fill white -draw "roundrectangle 24,36 92,104 14,14" -fill "$ORANGE" -font "$BOLD" -pointsize 50 \
   -draw "text 39,89 'K'" -fill white -font "$BOLD" -pointsize 28 -draw "text 108,72 'Kestrova'" \
-  -draw "text 108,104 'Updater'" -font "$FONT" -pointsize 12 -draw "text 110,124 'Keeping your applications up to date'"
+  -draw "text 108,104 'Updater'"
 
 # Wizard page dots (12 x 12): another page, the page shown.
 convert -size 12x12 xc:none -fill 'rgb(200,200,200)' -draw "circle 5.5,5.5 5.5,1" PNG32:"$tmp/dot0.png"

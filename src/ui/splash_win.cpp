@@ -17,6 +17,7 @@ TfSplash::TfSplash() {
 bool TfSplash::Create() {
   if (auto picture = LoadPicture("SPLASH_BANNER")) banner_ = *picture;
   actionFont_ = MakeFont("Tahoma", 13);
+  taglineFont_ = MakeFont("Tahoma", 12);
   action_ = Tr("Please wait...");
   WindowSpec desc;
   desc.className = "TfSplash";
@@ -89,9 +90,23 @@ void TfSplash::TimerProgressTimer() {
   position_ = NextMarqueePosition(position_, kMarqueeBox.right - kMarqueeBox.left);
 }
 
+std::vector<DrawnText> TfSplash::DrawnTexts() {
+  return {
+      DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, kActionBox},
+      DrawnText{Tr("Keeping your applications up to date"), taglineFont_.get(), DT_SINGLELINE, kTaglineBox}};
+}
+
 void TfSplash::Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
   if (!banner_.Empty()) DrawPicture(dc, banner_, 1, 1, 373, 146);
+  {
+    SelectScope select(dc, taglineFont_.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    RECT r = kTaglineBox;
+    DrawTextA(dc, Tr("Keeping your applications up to date").c_str(), -1, &r,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  }
   {
     SelectScope select(dc, actionFont_.get());
     SetBkMode(dc, TRANSPARENT);

@@ -34,9 +34,8 @@ class TfSplash : public Window, public DrawsTexts {
   int MarqueePosition() const { return position_; }
   HWND OverlayHandle() const { return overlay_ ? overlay_->hwnd() : nullptr; }
   const std::string& Action() const { return action_; }
-  std::vector<DrawnText> DrawnTexts() override {
-    return {DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, kActionBox}};
-  }
+  static constexpr RECT kTaglineBox{111, 113, 111 + 258, 113 + 16};  // under the product name
+  std::vector<DrawnText> DrawnTexts() override;
 
  protected:
   bool HasPaint() const override { return true; }
@@ -53,6 +52,7 @@ class TfSplash : public Window, public DrawsTexts {
   Image32 banner_;  // Image1
   std::string action_;
   UniqueFont actionFont_;
+  UniqueFont taglineFont_;
   TTimerEx timerProgress_;
   bool closingAllowed_ = true;
   std::unique_ptr<TfShadow> overlay_;

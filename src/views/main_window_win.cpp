@@ -175,6 +175,7 @@ void TfLarkspurMain::CreateControls() {
       CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
                       236, 566, 245, 18, self, nullptr, GetModuleHandleA(nullptr), nullptr);
   searchFont_ = MakeFont("Tahoma", 13, true);
+  taglineFont_ = MakeFont("Tahoma", 15);
   searchBrush_.reset(CreateSolidBrush(kSearchBackground));
   SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
   stHint_.Create(self, 237, 567, 241, 18, Tr("Type an application name"));
@@ -220,7 +221,21 @@ void TfLarkspurMain::Paint(HDC dc) {
   } else {
     FillSolid(dc, RECT{0, 0, kMainWidth, kMainHeight}, RGB(255, 255, 255));
   }
+  for (const DrawnText& drawn : DrawnTexts()) {
+    SelectScope select(dc, drawn.font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    RECT box = drawn.box;
+    DrawTextA(dc, drawn.text.c_str(), -1, &box, drawn.format | DT_NOPREFIX);
+  }
   FrameSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(0, 0, 0));
+}
+
+std::vector<DrawnText> TfLarkspurMain::DrawnTexts() {
+  // Under the product name, left of the top strip's dark tab.
+  constexpr RECT kTaglineBox{92, 65, 660, 85};
+  return {DrawnText{Tr("Your applications, always up to date"), taglineFont_.get(), DT_SINGLELINE | DT_LEFT,
+                    kTaglineBox}};
 }
 
 bool TfLarkspurMain::HoverAllowed() const {
@@ -403,6 +418,7 @@ void TfLarkspurMain::ApplyTexts() {
   bCheckUpdates_.SetCaption(Tr("Check for updates"));
   bSuggest_.SetCaption(Tr("Suggest an app"));
   stHint_.SetText(Tr("Type an application name"));
+  for (const DrawnText& drawn : DrawnTexts()) InvalidateRect(hwnd(), &drawn.box, FALSE);
   UpdateInstallCaption();
   if (Catalogue().updateCount > 0) SetUpdatesLabel(UpdatesLabel(Catalogue().updateCount));
   // The rows draw their texts when painted.

@@ -17,6 +17,7 @@
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
+#include "ui/text_fit_win.h"
 #include "ui/transparent_image_win.h"
 #include "ui/window_win.h"
 #include "views/app_row_list_win.h"
@@ -66,7 +67,7 @@ struct MainWindowHooks {
   std::function<void(const char* which)> openPage;  // "facebook", "google", "help"
 };
 
-class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWindowPort {
+class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWindowPort, public DrawsTexts {
  public:
   TfLarkspurMain();
   ~TfLarkspurMain() override;
@@ -141,6 +142,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
  protected:
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
+  // The header's tagline, drawn over the artwork in the interface language.
+  std::vector<DrawnText> DrawnTexts() override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -175,6 +178,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   TImageButton bCheckUpdates_, bInstall_;
   TTransparentImage iAcoperis_;
   UniqueFont searchFont_;
+  UniqueFont taglineFont_;
   UniqueBrush searchBrush_;
   bool searchChanging_ = false;
   LanguageSubscription languageSubscription_{[this] { ApplyTexts(); }};
