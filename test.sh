@@ -9,20 +9,23 @@ root=$PWD
 what=${1:-all}
 jobs=$(nproc)
 
-step() { printf '\n== %s\n' "$*"; }
+step() { printf '\n== %s (%d s so far)\n' "$*" "$SECONDS"; }
 fail=0
 
 scripts/setup-machine || exit 1
 
 if [ "$what" = all ] || [ "$what" = native ]; then
+  started=$SECONDS
   step "native build (clang, ASan + UBSan)"
   CC=clang CXX=clang++ cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
   cmake --build build/native -j"$jobs" || exit 1
   step "native tests"
   ctest --test-dir build/native --output-on-failure -j"$jobs" || fail=1
+  echo "native half: $((SECONDS - started)) s"
 fi
 
 if [ "$what" = all ] || [ "$what" = windows ]; then
+  started=$SECONDS
   step "libraries for the target (libpng, libjpeg-turbo)"
   deps/build-deps.sh "$root/build/deps" || exit 1
   step "windows build (mingw-w64 i686)"
@@ -62,6 +65,7 @@ harness.copy_prefix(Path(sys.argv[1]), Path(sys.argv[2]))' "$KESTROVA_WINEPREFIX
     step "reference world and end-to-end tests (pytest)"
     /usr/bin/python3 -m pytest -q "${py_dirs[@]}" || fail=1
   fi
+  echo "windows half: $((SECONDS - started)) s"
 fi
 
 if [ $fail -ne 0 ]; then
