@@ -11,6 +11,7 @@
 #include "foundation/win_handle.h"
 #include "net/form_encoding.h"
 #include "net/multipart_body.h"
+#include "net/winhttp_handle_win.h"
 
 namespace kestrova {
 
@@ -21,13 +22,6 @@ constexpr UINT_PTR kTimeoutTimer = 1;
 constexpr unsigned kDefaultTimeoutMs = 50000;
 constexpr char kWindowClass[] = "KestrovaRequestWindow";
 constexpr char kFileContentType[] = "application/quorbix";
-
-struct InternetTraits {
-  using Handle = HINTERNET;
-  static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) { WinHttpCloseHandle(h); }
-};
-using UniqueInternet = UniqueHandle<InternetTraits>;
 
 // What WinHTTP is given is plain ASCII (the address once RequestLineAddress has escaped it, the headers):
 // each byte becomes the same UTF-16 unit, with no code page in between.

@@ -14,19 +14,13 @@
 #include "foundation/thread_hand_over_win.h"
 #include "foundation/win_handle.h"
 #include "net/endpoints_win.h"
+#include "net/winhttp_handle_win.h"
 #include "selfupdate/update_data.h"
 #include "selfupdate/version_compare.h"
 
 namespace kestrova {
 
 namespace {
-
-struct InternetTraits {
-  using Handle = HINTERNET;
-  static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) { WinHttpCloseHandle(h); }
-};
-using UniqueInternet = UniqueHandle<InternetTraits>;
 
 std::wstring Wide(const std::string& text) {
   const std::u16string wide = AnsiToUtf16(text);

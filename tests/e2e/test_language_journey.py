@@ -5,7 +5,7 @@ Romanian chosen in Settings restarts the program in a new copy started with "-fo
 splash and the restart message, and the new copy asks the server in Romanian.
 
 Windows shown for a moment only (the splash of a language change) are caught by window_watch, which
-looks at the desktop every millisecond; what a window says is read by window_texts; the new copy's
+looks at the desktop every millisecond; what a window says is read by desktop_probe; the new copy's
 command line is read from the process list of the prefix.
 
 With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/ (language_journey_*.png).
@@ -16,6 +16,7 @@ from pathlib import Path
 import pytest
 
 from harness import build_dir, pid_alive, prefix_processes, updater_exe, wait_until, windows_path
+from running_program import controls, desktop_probe
 from test_main_window import CLOSE_BUTTON, read_lists
 from test_suggest_views import save_shot
 
@@ -30,7 +31,7 @@ def probe(name: str) -> Path:
 
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists() or not probe("window_watch").exists()
-                                or not probe("window_texts").exists(), reason="the updater or its probes are not built")
+                                or not desktop_probe().exists(), reason="the updater or its probes are not built")
 
 
 class Watch:
@@ -51,8 +52,8 @@ class Watch:
 
 
 def texts(wine, class_name: str) -> set:
-    result = wine.run([probe("window_texts"), class_name])
-    return {line.split("|", 1)[1] for line in result.stdout.splitlines() if "|" in line}
+    found = controls(wine, class_name)
+    return set(found.texts(visible_only=False)) if found else set()
 
 
 def first_request(server, path: str) -> dict:
