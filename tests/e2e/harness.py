@@ -329,8 +329,10 @@ class WinePrefix:
 
     def start_desktop(self, timeout: float = 30) -> subprocess.Popen:
         """Wine's virtual desktop with its taskbar, waited for until it is drawn; RuntimeError when it
-        never is."""
-        desktop = self.start(["explorer", "/desktop=shell,%dx%d" % DESKTOP_SIZE])
+        never is. Returns the program that holds it open until the prefix is closed: explorer ends at once
+        when an earlier program's desktop is still up, and that desktop closes soon after its last program."""
+        desktop = self.start([tool("probe/window_probe.exe"), "--hold"])
+        self.start(["explorer", "/desktop=shell,%dx%d" % DESKTOP_SIZE])
         shot = temp_file("kestrova-desktop-", ".png")
         try:
             deadline = time.monotonic() + timeout

@@ -7,6 +7,9 @@
 //   window_probe.exe --show <class name>
 // Shows an ordinary top-level window of that class (what the default window procedure does, nothing
 // more) and exits 0 when it is closed.
+//   window_probe.exe --hold
+// Joins the default desktop and stays until it is killed: a desktop with a program on it stays open,
+// while one whose last program ended closes a moment later.
 
 #include <windows.h>
 
@@ -67,6 +70,11 @@ int ShowOrdinaryWindow(const std::string& className) {
 int main() {
   std::vector<std::string> params = kestrova::CommandLineParams();
   if (params.size() < 2) return 2;
+  if (params[1] == "--hold") {
+    GetDesktopWindow();
+    Sleep(INFINITE);
+    return 0;
+  }
   if (params[1] == "--show") return params.size() > 2 ? ShowOrdinaryWindow(params[2]) : 2;
   if (params[1] == "--foreground") {
     HWND window = GetForegroundWindow();
