@@ -59,3 +59,19 @@ function(kestrova_unit_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# kestrova_language_files(<target>): the shipped language files copied beside the target's program as
+# <target>.<CODE>.lng (a program looks for files named after itself), and copied again whenever one of
+# them changes.
+file(GLOB kestrova_shipped_languages CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/lang/kestrova_updater.*.lng)
+function(kestrova_language_files target)
+  set(copies)
+  foreach(source IN LISTS kestrova_shipped_languages)
+    string(REGEX REPLACE "^.*/kestrova_updater\\." "" suffix ${source})
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${target}.${suffix})
+    add_custom_command(OUTPUT ${copy} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy} DEPENDS ${source})
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${target}_language_files DEPENDS ${copies})
+  add_dependencies(${target} ${target}_language_files)
+endfunction()

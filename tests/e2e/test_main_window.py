@@ -7,12 +7,11 @@ With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/.
 """
 
 import os
-import time
 from pathlib import Path
 
 import pytest
 
-from harness import DEMO_DATA, DESKTOP_SIZE, REPO, RunningServer, build_dir, close_to, pixel, updater_exe
+from harness import DEMO_DATA, DESKTOP_SIZE, REPO, RunningServer, build_dir, close_to, pixel, updater_exe, wait_until
 from running_program import published_build
 
 SCREENSHOTS = REPO / "docs" / "screenshots"
@@ -38,17 +37,6 @@ def server(tmp_path):
     with RunningServer(DEMO_DATA, tmp_path / "requests.jsonl", bin_dir=published_build(tmp_path / "published")) \
             as running:
         yield running
-
-
-def wait_until(condition, timeout=90, step=0.2):
-    """The condition's first true answer, or None after `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        answer = condition()
-        if answer:
-            return answer
-        time.sleep(step)
-    return None
 
 
 def shot(display, tmp_path, name, box=None):
@@ -107,8 +95,7 @@ def start_with_tray_icon(wine, server, display, tmp_path):
     updater = wine.start_updater(server)
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
-    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=60)
-    assert icon is not None
+    icon = wait_until(lambda: tray_icon(display, tmp_path, before), "the tray icon", 60)
     return updater, window, icon
 
 
@@ -121,8 +108,8 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
     assert (window.right - window.left, window.bottom - window.top) == (820, 600)
-    lists = wait_until(lambda: (lambda l: l if len(l.get("Applications", [])) > 2 else None)(read_lists(wine)))
-    assert lists, "the lists could not be read"
+    lists = wait_until(lambda: (lambda l: l if len(l.get("Applications", [])) > 2 else None)(read_lists(wine)),
+                       "the lists", 90)
     groups = [row[0] for row in lists["Groups"]]
     assert groups[:3] == ["Show all", "Show selected only", "Latest news"]
     # Then the server's groups in its order ("Games" of the demo data has no applications and is not sent).
@@ -138,7 +125,7 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
 
     display.xdotool("mousemove", "--sync", "1", "1")  # no row hovered
     wait_until(lambda: pixel(display.screenshot(tmp_path / "rest.png"), *window.point(ROWS_LEFT + 300, ROWS_TOP + 3))
-               == (255, 255, 255) or None, timeout=20)
+               == (255, 255, 255), "the rows at rest", 20)
     image = shot(display, tmp_path, "main_window.png", (window.left, window.top, window.right, window.bottom))
     update_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 3 + 12))
     reinstall_button = pixel(image, *window.point(ACTION_LEFT + 10, ROWS_TOP + 31 + 3 + 12))
@@ -158,8 +145,7 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
         image_now = display.screenshot(tmp_path / "hover.png")
         return image_now if close_to(pixel(image_now, *window.point(*blank)), (226, 226, 224)) else None
 
-    hovered = wait_until(hover_shown, timeout=20)
-    assert hovered is not None, "no hover feedback"
+    hovered = wait_until(hover_shown, "hover feedback", 20)
     assert pixel(hovered, *window.point(*info)) != pixel(image, *window.point(*info))
     for probe in ((ROWS_LEFT + 300, ROWS_TOP + 3), (ROWS_LEFT + 300, ROWS_TOP + 62 + 3)):
         assert pixel(hovered, *window.point(*probe)) == pixel(image, *window.point(*probe))
@@ -168,7 +154,7 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
     # Ticking a row by clicking it: the screen reader sees it checked.
     display.click(*window.point(ROWS_LEFT + 15, ROWS_TOP + 62 + 15))
     assert wait_until(lambda: (read_lists(wine).get("Applications") or [("", "", "", 0)] * 3)[2][3] & STATE_CHECKED,
-                      timeout=20)
+                      "the third row checked", 20)
 
     lines = wine.debug_log()
     order = [l.split(" - ", 2)[-1] for l in lines]
@@ -180,8 +166,7 @@ def test_autorun_start_stays_in_the_tray(wine, server, display, tmp_path):
     wine.enable_debug_log()
     before = desktop_shot(wine, display, tmp_path)
     updater = wine.start_updater(server, "-startup")
-    icon = wait_until(lambda: tray_icon(display, tmp_path, before), timeout=120)
-    assert icon is not None, "no tray icon"
+    icon = wait_until(lambda: tray_icon(display, tmp_path, before), "the tray icon", 120)
     assert log_has(wine, "LoadGroupApps executat")
     assert wine.wait_window("TfLarkspurMain", 1000) is None
     assert wine.wait_window("TfSplash", 1000) is None
@@ -198,13 +183,13 @@ def test_second_copy_wakes_the_first_unless_it_is_busy(wine, server, display, tm
     # 50-second inactivity limit).
     server.control(failures={"/get-apps.php": "silence"})
     first = wine.start_updater(server, "-startup")
-    assert wait_until(lambda: any(r["path"] == "/get-apps.php" for r in server.requests()), timeout=60)
+    assert wait_until(lambda: any(r["path"] == "/get-apps.php" for r in server.requests()), "the catalogue request", 60)
     second = wine.start_updater(server)
     assert second.wait(60) == 0                     # it only posted the wake-up message
     assert wine.wait_window("TfLarkspurMain", 2000) is None  # busy: the first copy ignored it
     assert first.poll() is None
     server.control(reset=True)
-    assert wait_until(lambda: tray_icon(display, tmp_path, before), timeout=180)
+    assert wait_until(lambda: tray_icon(display, tmp_path, before), "the tray icon", 180)
     third = wine.start_updater(server)
     assert third.wait(60) == 0
     assert wine.wait_window("TfLarkspurMain", 30000) is not None
@@ -221,7 +206,7 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
     display.xdotool("mousemove", "--sync", str(x - 40), str(y + 30))
     display.xdotool("mouseup", "1")
     moved = wait_until(lambda: (lambda w: w if w and (w.left, w.top) != (window.left, window.top) else None)(
-        wine.wait_window("TfLarkspurMain", 2000)), timeout=20)
+        wine.wait_window("TfLarkspurMain", 2000)), "the window to move", 20)
     # Wine's move loop may take the motion once or twice over; the direction is what it must keep.
     assert moved is not None and moved.left < window.left and moved.top > window.top, moved
     last = [moved]
@@ -232,12 +217,11 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
         last[0] = now or last[0]
         return now if still else None
 
-    moved = wait_until(settled, timeout=20)
-    assert moved is not None
+    moved = wait_until(settled, "the window to settle", 20)
 
     # The close button hides the window; the program stays in the tray.
     display.click(*moved.point(*CLOSE_BUTTON))
-    assert wait_until(lambda: wine.wait_window("TfLarkspurMain", 500) is None, timeout=20)
+    assert wait_until(lambda: wine.wait_window("TfLarkspurMain", 500) is None, "the window to hide", 20)
     assert updater.poll() is None
 
     # "Exit" in the tray menu ends the program (the menu's last item).
@@ -246,7 +230,7 @@ def test_close_keeps_the_tray_exit_ends_and_the_top_strip_drags(wine, server, di
     assert menu is not None
     shot(display, tmp_path, "tray_menu.png", (menu.left - 40, menu.top - 20, menu.right + 60, menu.bottom + 40))
     display.click(menu.left + 30, menu.bottom - 10)
-    assert wait_until(lambda: updater.poll() is not None, timeout=60)
+    assert wait_until(lambda: updater.poll() is not None, "the program to end", 60)
     assert updater.returncode == 0
 
 
@@ -257,15 +241,16 @@ def test_server_down_gives_the_retry_group(wine, server, display, tmp_path):
     wine.start_updater(server)
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
-    lists = wait_until(lambda: read_lists(wine) or None, timeout=30)
+    lists = wait_until(lambda: read_lists(wine), "the lists", 30)
     assert [row[0] for row in lists["Groups"]] == ["Unable to load apps."]
     assert lists.get("Applications", []) == []
     shot(display, tmp_path, "main_window_unable_to_load.png", (window.left, window.top, window.right, window.bottom))
     # Clicking the group loads again.
     server.control(reset=True)
     display.click(*window.point(10 + 73, ROWS_TOP + 15))
-    lists = wait_until(lambda: (lambda l: l if len(l.get("Groups", [])) > 3 else None)(read_lists(wine)), timeout=120)
-    assert lists is not None and lists["Groups"][0][0] == "Show all"
+    lists = wait_until(lambda: (lambda l: l if len(l.get("Groups", [])) > 3 else None)(read_lists(wine)),
+                       "the catalogue's groups", 120)
+    assert lists["Groups"][0][0] == "Show all"
     assert sum(1 for r in server.requests() if r["path"] == "/get-apps.php") >= 2
 
 
@@ -287,7 +272,7 @@ def settings_checks(display, tmp_path, rect, name):
 
 def close_settings(wine, display, rect):
     display.click(*rect.point(482 + 58, 451 + 12))  # "Close"
-    assert wait_until(lambda: wine.wait_window("TfSettings", 500) is None, timeout=30)
+    assert wait_until(lambda: wine.wait_window("TfSettings", 500) is None, "Settings to close", 30)
 
 
 def test_settings_open_from_the_top_strip_and_the_tray_with_the_stored_values(wine, server, display, tmp_path):
@@ -299,8 +284,7 @@ def test_settings_open_from_the_top_strip_and_the_tray_with_the_stored_values(wi
     rect = wine.wait_window("TfSettings", 30000)
     assert rect is not None
     run_at_start, no_icons = wait_until(lambda: (lambda b: b if b[0] != b[1] else None)(
-        settings_checks(display, tmp_path, rect, "strip.png")), timeout=20) or (None, None)
-    assert run_at_start is not None, "the stored 'autoUpdate' off does not show"
+        settings_checks(display, tmp_path, rect, "strip.png")), "the stored 'autoUpdate' off to show", 20)
     close_settings(wine, display, rect)
 
     # The tray menu's second item.
@@ -310,7 +294,7 @@ def test_settings_open_from_the_top_strip_and_the_tray_with_the_stored_values(wi
     rect = wine.wait_window("TfSettings", 30000)
     assert rect is not None
     again = wait_until(lambda: (lambda b: b if b[0] != b[1] else None)(
-        settings_checks(display, tmp_path, rect, "tray.png")), timeout=20)
+        settings_checks(display, tmp_path, rect, "tray.png")), "the two boxes to differ", 20)
     assert again == (run_at_start, no_icons)
     close_settings(wine, display, rect)
     assert updater.poll() is None
@@ -329,7 +313,7 @@ def test_the_info_button_of_a_row_opens_the_hint(wine, server, display, tmp_path
     wine.start_updater(server)
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
-    assert wait_until(lambda: len(read_lists(wine).get("Applications", [])) > 2)
+    assert wait_until(lambda: len(read_lists(wine).get("Applications", [])) > 2, "the applications", 90)
     info = window.point(ACTION_LEFT - 64 + 27, ROWS_TOP + 15)  # the Info button, left of the action
     display.xdotool("mousemove", "--sync", str(info[0] - 40), str(info[1]))
     display.click(*info)  # the button shows while its row is hovered

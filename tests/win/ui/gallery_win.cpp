@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "foundation/environment_win.h"
-#include "localisation/localisation_win.h"
 #include "line_log.h"
+#include "localisation/localisation_win.h"
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/application_win.h"
 #include "ui/bitmap_panel_win.h"
