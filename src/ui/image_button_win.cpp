@@ -10,6 +10,14 @@
 
 namespace kestrova {
 
+namespace {
+
+// Posted by a screen reader's default action, so that the reader's call returns before the click
+// runs (a click may show a modal dialog).
+constexpr UINT kPressMessage = WM_USER + 1;
+
+}  // namespace
+
 bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
   caption_ = caption;
   MakeFonts();
@@ -63,7 +71,14 @@ void TImageButton::Paint(HDC dc) {
   }
   const Image32& face = (hovered_ && !highlighted_.Empty()) ? highlighted_ : normal_;
   if (!face.Empty()) DrawPicture(dc, face, 0, 0);
-  if (caption_.empty()) return;
+  if (!caption_.empty()) DrawCaption(dc, w, h);
+  if (ShowsFocusCue()) {
+    RECT focus{3, 3, w - 3, h - 3};
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+void TImageButton::DrawCaption(HDC dc, int w, int h) {
   SelectScope select(dc, CaptionFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour_);
@@ -71,6 +86,19 @@ void TImageButton::Paint(HDC dc) {
   const UINT align = captionLeft_ < 0 ? DT_CENTER : DT_LEFT;
   if (pressed_ && hovered_) OffsetRect(&r, 1, 1);
   DrawTextA(dc, caption_.c_str(), -1, &r, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TImageButton::SetFocusCue(bool shown) {
+  focusCue_ = shown;
+  if (hwnd()) Invalidate();
+}
+
+bool TImageButton::ShowsFocusCue() const { return focusCue_ && hwnd() && GetFocus() == hwnd(); }
+
+bool TImageButton::DoAccessibleDefaultAction() {
+  if (!OnClick || !IsWindowEnabled(hwnd())) return false;
+  PostMessageA(hwnd(), kPressMessage, 0, 0);
+  return true;
 }
 
 LRESULT TImageButton::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -102,6 +130,23 @@ LRESULT TImageButton::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wasPressed && PtInRect(&r, at) && OnClick) OnClick();
       return 0;
     }
+    case WM_KEYDOWN:
+      if (OnKey && OnKey(wParam)) return 0;
+      if ((wParam == VK_RETURN || wParam == VK_SPACE) && OnClick) {
+        OnClick();
+        return 0;
+      }
+      break;
+    case kPressMessage:
+      if (OnClick && IsWindowEnabled(hwnd())) OnClick();
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();
+      break;
+    case WM_GETOBJECT:
+      if (const LRESULT answer = AnswerWindowGetObject(hwnd(), wParam, lParam)) return answer;
+      break;
     case WM_SETCURSOR:
       if (handCursor_) {
         SetCursor(LoadCursorA(nullptr, IDC_HAND));

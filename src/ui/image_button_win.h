@@ -1,19 +1,21 @@
 #pragma once
 // A button painted from pictures: a normal face, a highlighted face while the mouse is over it, and a
-// caption drawn over the face.
+// caption drawn over the face. With the keyboard focus it shows a dotted focus rectangle (unless its
+// form hides that cue for now) and Enter or Space presses it; screen readers see a push button.
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
 
+#include "ui/accessible_window_win.h"
 #include "ui/gdi_win.h"
 #include "ui/pixels.h"
 #include "ui/window_win.h"
 
 namespace kestrova {
 
-class TImageButton : public Window {
+class TImageButton : public Window, public AccessibleWindow {
  public:
   bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption = "");
 
@@ -33,8 +35,18 @@ class TImageButton : public Window {
   void SetCaptionLeft(int left) { captionLeft_ = left; }
   void SetHandCursor(bool hand) { handCursor_ = hand; }
   bool Highlighted() const { return hovered_; }
+  // Whether the focus rectangle is drawn while the button has the focus (by default it is).
+  void SetFocusCue(bool shown);
+  bool ShowsFocusCue() const;
 
   std::function<void()> OnClick;
+  // Sees the keys pressed on the focused button before it does; answering true marks a key handled.
+  std::function<bool(WPARAM key)> OnKey;
+
+  long AccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
+  std::string AccessibleName() override { return caption_; }
+  std::string AccessibleDefaultAction() override { return "Press"; }
+  bool DoAccessibleDefaultAction() override;
 
  protected:
   bool HasPaint() const override { return true; }
@@ -43,6 +55,7 @@ class TImageButton : public Window {
 
  private:
   void MakeFonts();
+  void DrawCaption(HDC dc, int w, int h);
 
   Image32 normal_, highlighted_;
   std::string caption_;
@@ -55,6 +68,7 @@ class TImageButton : public Window {
   bool handCursor_ = false;
   bool hovered_ = false;
   bool pressed_ = false;
+  bool focusCue_ = true;
 };
 
 }  // namespace kestrova

@@ -1,17 +1,21 @@
 #pragma once
-// The program's message box: information, error or confirmation, with Yes and No or OK.
+// The program's message box: information, error or confirmation, with Yes and No or OK. It opens with
+// the first button focused: Enter or Space presses the focused button, Tab and the arrow keys move
+// between the two, Escape closes it as the frame's close button does. Screen readers see a dialog whose
+// description is the message.
 
 #include <windows.h>
 
 #include <string>
 
+#include "ui/accessible_window_win.h"
 #include "ui/dialog_layout.h"
 #include "ui/image_button_win.h"
 #include "ui/sform_win.h"
 
 namespace kestrova {
 
-class TFDialog : public TsForm {
+class TFDialog : public TsForm, public AccessibleWindow {
  public:
   bool Create(const std::string& text, int kind, int buttons);
 
@@ -20,13 +24,20 @@ class TFDialog : public TsForm {
   const RECT& MessageRect() const { return message_; }
   const std::string& Text() const { return text_; }
 
+  long AccessibleRole() override { return ROLE_SYSTEM_DIALOG; }
+  std::string AccessibleName() override;
+  std::string AccessibleDescription() override { return text_; }
+
  protected:
   void FormPaint(HDC dc) override;
   void FormShow() override;
   void FormClose() override;
+  LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Autosize();
+  bool DialogKey(WPARAM key);
+  void ShowFocusCues(bool shown);
 
   std::string text_;  // lab_message
   RECT message_{};

@@ -2,64 +2,17 @@
 
 #include <oleacc.h>
 
-#include <atomic>
-
+#include "ui/oleacc_win.h"
 #include "ui/window_win.h"
 
 namespace kestrova {
 
 namespace {
 
-// oleacc is loaded when a screen reader first asks, so a program nobody reads never maps it.
-template <typename Fn>
-Fn OleaccFunction(const char* name) {
-  static const HMODULE oleacc = LoadLibraryA("oleacc.dll");
-  return oleacc ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(oleacc, name))) : nullptr;
-}
-
-BSTR ToBstr(const std::string& text) {
-  if (text.empty()) return nullptr;
-  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
-  if (result) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result, wide);
-  return result;
-}
-
 // Child ids: CHILDID_SELF for the list, row + 1 for a row.
-class ListAccessible final : public IAccessible {
+class ListAccessible final : public AccessibleObject {
  public:
   explicit ListAccessible(HWND hwnd) : hwnd_(hwnd) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, IID_IAccessible)) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count) *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
-    return E_NOTIMPL;
-  }
 
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     if (!parent) return E_POINTER;
@@ -222,8 +175,6 @@ class ListAccessible final : public IAccessible {
     list->DoRowDefaultAction(row);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
  private:
   AccessibleList* List() const { return IsWindow(hwnd_) ? AccessibleListOf(hwnd_) : nullptr; }
@@ -256,7 +207,6 @@ class ListAccessible final : public IAccessible {
   }
 
   HWND hwnd_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

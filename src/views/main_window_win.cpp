@@ -318,14 +318,6 @@ bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
     SetFocus(cycle[at]);
     return true;
   }
-  if (msg.wParam == VK_RETURN || msg.wParam == VK_SPACE) {
-    for (TImageButton* button : {&bCheckUpdates_, &bInstall_}) {
-      if (focus == button->hwnd() && button->OnClick) {
-        button->OnClick();
-        return true;
-      }
-    }
-  }
   return false;
 }
 

@@ -147,10 +147,17 @@ def gallery_exe():
 
 
 def dialog_face(display, tmp_path, rect, name):
-    """The dialog's size and its icon and message as drawn (the buttons change with the mouse)."""
-    image = display.screenshot(tmp_path / name)
-    return (rect.right - rect.left, rect.bottom - rect.top), \
-        image.crop((rect.left + 8, rect.top + 30, rect.right - 8, rect.bottom - 45)).tobytes()
+    """The dialog's size and its icon and message as drawn (the buttons change with the mouse), once two
+    screenshots in a row agree: a dialog just shown may not be painted yet."""
+    faces = []
+
+    def settled():
+        image = display.screenshot(tmp_path / name)
+        faces.append(image.crop((rect.left + 8, rect.top + 30, rect.right - 8, rect.bottom - 45)).tobytes())
+        return len(faces) > 1 and faces[-1] == faces[-2]
+
+    wait_until(settled, f"{name} at rest", 30)
+    return (rect.right - rect.left, rect.bottom - rect.top), faces[-1]
 
 
 def expect_message(wine, display, tmp_path, kind, text):
@@ -165,6 +172,7 @@ def expect_message(wine, display, tmp_path, kind, text):
     gallery = wine.start([gallery_exe(), log, "alone", str(kind), str(OK), text])
     reference = wine.wait_window("TFDialog", 60000)
     assert reference is not None
+    wait_until(lambda: log.exists() and "dialog " in log.read_text(), "the reference on top", 30)
     expected = dialog_face(display, tmp_path, reference, "reference.png")
     answer_dialog(wine, display, first=False)
     wait_until(lambda: gallery.poll() is not None, "the gallery to end", 30)

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <oleacc.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/message_loop_win.h"
 #include "ui/adv_scroll_bar_win.h"
@@ -17,6 +19,7 @@
 #include "ui/splash_win.h"
 #include "ui/timer_ex_win.h"
 #include "ui/wheel_scroll_box_win.h"
+#include "win/accessible_reading.h"
 
 namespace kestrova {
 namespace {
@@ -316,6 +319,106 @@ TEST(MessageDialog, LongMessageWrapsAtHalfTheScreen) {
   EXPECT_EQ(message.right - message.left, half);
   EXPECT_EQ(client.right, 83 + half + 20);
   EXPECT_GT(message.bottom - message.top, 30);  // several lines
+}
+
+// Keys as the focused window gets them, one after another.
+void PressKeys(const std::vector<WPARAM>& keys) {
+  for (WPARAM key : keys) SendMessageA(GetFocus(), WM_KEYDOWN, key, 0);
+}
+
+TEST(MessageDialog, AnswersFromTheKeyboard) {
+  struct Case {
+    int buttons;
+    std::vector<WPARAM> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {kButtonYes | kButtonNo, {VK_RETURN}, kAnswerYes},
+      {kButtonYes | kButtonNo, {VK_SPACE}, kAnswerYes},
+      {kButtonYes | kButtonNo, {VK_TAB, VK_RETURN}, kAnswerNo},
+      {kButtonYes | kButtonNo, {VK_RIGHT, VK_LEFT, VK_SPACE}, kAnswerYes},
+      {kButtonYes | kButtonNo, {VK_ESCAPE}, kAnswerNo},
+      {kButtonOk, {VK_TAB, VK_RETURN}, kAnswerOk},  // the hidden second button never takes the focus
+      {kButtonOk, {VK_ESCAPE}, kAnswerCancel},
+  };
+  for (const Case& c : cases) {
+    const int answer =
+        AnswerOf("Question?", kDialogConfirmation, c.buttons, [&](TFDialog&) { PressKeys(c.keys); });
+    EXPECT_EQ(answer, c.answer) << c.buttons << " " << c.keys.front() << " (" << c.keys.size() << " keys)";
+  }
+}
+
+TEST(MessageDialog, OpensOnTheFirstButtonAndShowsTheFocusOnceKeysAreUsed) {
+  BOOL userSetting = FALSE;
+  SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &userSetting, 0);
+  for (const BOOL alwaysCues : {FALSE, TRUE}) {
+    // Changed for this session only.
+    SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(alwaysCues)), 0);
+    bool focusedAtStart = false, cueAtStart = false, focusedAfterTab = false, cueAfterTab = false;
+    AnswerOf("Question?", kDialogConfirmation, kButtonYes | kButtonNo, [&](TFDialog& d) {
+      focusedAtStart = GetFocus() == d.OkButton().hwnd();
+      cueAtStart = d.OkButton().ShowsFocusCue();
+      PressKeys({VK_TAB});
+      focusedAfterTab = GetFocus() == d.CancelButton().hwnd();
+      cueAfterTab = d.CancelButton().ShowsFocusCue() && !d.OkButton().ShowsFocusCue();
+      Click(d.OkButton());
+    });
+    EXPECT_TRUE(focusedAtStart);
+    EXPECT_EQ(cueAtStart, alwaysCues != FALSE);  // otherwise opened with the mouse in mind: no dotted frame
+    EXPECT_TRUE(focusedAfterTab);
+    EXPECT_TRUE(cueAfterTab);
+  }
+  SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(userSetting)), 0);
+}
+
+IAccessible* ClientObjectOf(HWND hwnd) {
+  IAccessible* object = nullptr;
+  if (AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&object)) != S_OK)
+    return nullptr;
+  return object;
+}
+
+TEST(MessageDialog, ScreenReadersReadTheMessageAndPressTheButtons) {
+  std::string name, description, buttonName, action;
+  long role = 0, buttonRole = 0;
+  RECT located{}, window{};
+  const int answer = AnswerOf("Do you want to install all available updates?", kDialogConfirmation,
+                              kButtonYes | kButtonNo, [&](TFDialog& d) {
+    IAccessible* dialog = ClientObjectOf(d.hwnd());
+    IAccessible* no = ClientObjectOf(d.CancelButton().hwnd());
+    if (!dialog || !no) {
+      ADD_FAILURE() << "no screen-reader object";
+      Click(d.OkButton());
+      return;
+    }
+    VARIANT value;
+    if (dialog->get_accRole(Child(CHILDID_SELF), &value) == S_OK) role = value.lVal;
+    BSTR text = nullptr;
+    if (dialog->get_accName(Child(CHILDID_SELF), &text) == S_OK) name = FromBstr(text);
+    if (dialog->get_accDescription(Child(CHILDID_SELF), &text) == S_OK) description = FromBstr(text);
+    long left = 0, top = 0, width = 0, height = 0;
+    EXPECT_EQ(dialog->accLocation(&left, &top, &width, &height, Child(CHILDID_SELF)), S_OK);
+    located = RECT{left, top, left + width, top + height};
+    GetWindowRect(d.hwnd(), &window);
+    dialog->Release();
+
+    if (no->get_accRole(Child(CHILDID_SELF), &value) == S_OK) buttonRole = value.lVal;
+    if (no->get_accName(Child(CHILDID_SELF), &text) == S_OK) buttonName = FromBstr(text);
+    if (no->get_accDefaultAction(Child(CHILDID_SELF), &text) == S_OK) action = FromBstr(text);
+    // Pressed once the reader's call has returned.
+    if (no->accDoDefaultAction(Child(CHILDID_SELF)) != S_OK) Click(d.OkButton());
+    no->Release();
+  });
+  EXPECT_EQ(role, ROLE_SYSTEM_DIALOG);
+  EXPECT_EQ(name, "Kestrova Updater");
+  EXPECT_EQ(description, "Do you want to install all available updates?");
+  EXPECT_EQ(located.left, window.left);  // the rest comes from the system's object of the window
+  EXPECT_EQ(located.bottom, window.bottom);
+  EXPECT_EQ(buttonRole, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(buttonName, "No");
+  EXPECT_EQ(action, "Press");
+  EXPECT_EQ(answer, kAnswerNo);
 }
 
 TEST(MessageDialog, DarkensTheDisabledWindowBehindIt) {

@@ -261,12 +261,15 @@ class Gallery : public Window {
   TImageButton topButtons_[5];
 };
 
-// Reports the dialog once it is up, with whether an overlay lies behind it.
-void WatchDialog(test::LineLog& log, TTimerEx& watch) {
+// Logs the message dialog's place once it shows, with whether an overlay lies behind it; `onTop` first
+// keeps it above every other window, so that a reference message drawn beside a running program is not
+// covered by the program's windows.
+void WatchDialog(test::LineLog& log, TTimerEx& watch, bool onTop = false) {
   watch.SetInterval(50);
-  watch.SetOnTimer([&log, &watch] {
+  watch.SetOnTimer([&log, &watch, onTop] {
     HWND dialog = FindWindowA("TFDialog", nullptr);
     if (!dialog || !IsWindowVisible(dialog)) return;
+    if (onTop) SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND shadow = FindWindowA("TfShadow", nullptr);
     RECT r{};
     GetWindowRect(dialog, &r);
@@ -327,7 +330,7 @@ int Run(int argc, char** argv) {
     const int buttons = std::atoi(argv[4]);
     const std::string text = argc > 5 ? argv[5] : "Do you want to install all available updates?";
     if (mode == "dialog") gallery.ShowGallery();
-    WatchDialog(log, watch);
+    WatchDialog(log, watch, mode == "alone");
     const int answer = MessageDialog(text == "long" ? kLongMessage : text, kind, buttons);
     log.Line("answer " + std::to_string(answer));
     return 0;

@@ -19,6 +19,7 @@
 #include "ui/timer_ex_win.h"
 #include "views/ignore_dialog_win.h"
 #include "views/main_window_win.h"
+#include "win/accessible_reading.h"
 #include "win/views/view_fixtures.h"
 
 namespace kestrova {
@@ -47,23 +48,6 @@ void FillCatalogue(int extraApps = 0) {
     state.apps.push_back(App(std::to_string(1000 + i), "Tool " + std::to_string(i), "7", "", false));
   }
   state.currentGroupId.clear();
-}
-
-std::string FromBstr(BSTR text) {
-  if (!text) return "";
-  const int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string result(size > 0 ? size - 1 : 0, '\0');
-  WideCharToMultiByte(CP_ACP, 0, text, -1, result.data(), size, nullptr, nullptr);
-  SysFreeString(text);
-  return result;
-}
-
-VARIANT Child(long id) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = id;
-  return v;
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -1,0 +1,41 @@
+#include "ui/oleacc_win.h"
+
+namespace kestrova {
+
+FARPROC OleaccProc(const char* name) {
+  static const HMODULE oleacc = LoadLibraryA("oleacc.dll");
+  return oleacc ? GetProcAddress(oleacc, name) : nullptr;
+}
+
+BSTR ToBstr(const std::string& text) {
+  if (text.empty()) return nullptr;
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
+  if (result) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result, wide);
+  return result;
+}
+
+HRESULT AccessibleObject::QueryInterface(REFIID riid, void** out) {
+  if (!out) return E_POINTER;
+  if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
+      IsEqualIID(riid, IID_IAccessible)) {
+    *out = static_cast<IAccessible*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *out = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG AccessibleObject::Release() {
+  const ULONG left = --refs_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT AccessibleObject::GetTypeInfoCount(UINT* count) {
+  if (count) *count = 0;
+  return S_OK;
+}
+
+}  // namespace kestrova
