@@ -44,7 +44,9 @@ class TImageButton : public Window, public AccessibleWindow {
   std::function<bool(WPARAM key)> OnKey;
 
   long AccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
-  std::string AccessibleName() override { return caption_; }
+  // What a screen reader calls a button without a caption (a picture only).
+  void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
+  std::string AccessibleName() override { return caption_.empty() ? accessibleName_ : caption_; }
   std::string AccessibleDefaultAction() override { return "Press"; }
   bool DoAccessibleDefaultAction() override;
 
@@ -59,6 +61,7 @@ class TImageButton : public Window, public AccessibleWindow {
 
   Image32 normal_, highlighted_;
   std::string caption_;
+  std::string accessibleName_;
   std::string fontFace_ = "Segoe UI";
   int fontHeight_ = 13;
   bool bold_ = true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "localisation/localizer.h"
 #include "ui/application_win.h"
 #include "ui/dialog_layout.h"
 #include "ui/picture_win.h"
@@ -52,6 +53,7 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
     bClose_.SetFaces(*normal, highlighted ? *highlighted : *normal);
   }
   bClose_.SetHandCursor(true);
+  bClose_.SetAccessibleName(Tr("Close"));
   bClose_.OnClick = [this] {
     modalResult_ = kAnswerCancel;
     Close();

@@ -117,6 +117,7 @@ void TfLarkspurMain::CreateControls() {
     if (hooks_.showSettings) hooks_.showSettings();
   };
   bClose_.OnClick = [this] { PostMessageA(hwnd(), WM_CLOSE, 0, 0); };
+  NameTopButtons();
 
   iBell_.Create(self, 654, 87, 138, 37);
   iBell_.SetBackdrop(self);
@@ -406,7 +407,16 @@ void TfLarkspurMain::ReselectNewsGroup() {
 
 void TfLarkspurMain::RebuildGroupsPanel() { LoadGroups(); }
 
+void TfLarkspurMain::NameTopButtons() {
+  bFacebook_.SetAccessibleName("Facebook");
+  bGoogle_.SetAccessibleName("Google+");
+  bSettings_.SetAccessibleName(Tr("Settings"));
+  bHelp_.SetAccessibleName(Tr("Help"));
+  bClose_.SetAccessibleName(Tr("Close"));
+}
+
 void TfLarkspurMain::ApplyTexts() {
+  NameTopButtons();
   bCheckUpdates_.SetCaption(Tr("Check for updates"));
   bSuggest_.SetCaption(Tr("Suggest an app"));
   stHint_.SetText(Tr("Type an application name"));

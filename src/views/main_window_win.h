@@ -150,6 +150,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void CreateControls();
   // The texts of the window in the active language; run again when the language changes.
   void ApplyTexts();
+  // The screen-reader names of the picture buttons at the top.
+  void NameTopButtons();
   void ShowBottomButtons(bool show);
   void OnRowCommand(const AppPtr& app, RowCommand command, POINT at);
   void SearchChanged();

@@ -380,7 +380,7 @@ IAccessible* ClientObjectOf(HWND hwnd) {
 }
 
 TEST(MessageDialog, ScreenReadersReadTheMessageAndPressTheButtons) {
-  std::string name, description, buttonName, action;
+  std::string name, description, buttonName, action, closeName;
   long role = 0, buttonRole = 0;
   RECT located{}, window{};
   const int answer = AnswerOf("Do you want to install all available updates?", kDialogConfirmation,
@@ -403,6 +403,10 @@ TEST(MessageDialog, ScreenReadersReadTheMessageAndPressTheButtons) {
     GetWindowRect(d.hwnd(), &window);
     dialog->Release();
 
+    if (IAccessible* close = ClientObjectOf(d.CloseButton().hwnd())) {
+      if (close->get_accName(Child(CHILDID_SELF), &text) == S_OK) closeName = FromBstr(text);
+      close->Release();
+    }
     if (no->get_accRole(Child(CHILDID_SELF), &value) == S_OK) buttonRole = value.lVal;
     if (no->get_accName(Child(CHILDID_SELF), &text) == S_OK) buttonName = FromBstr(text);
     if (no->get_accDefaultAction(Child(CHILDID_SELF), &text) == S_OK) action = FromBstr(text);
@@ -417,6 +421,7 @@ TEST(MessageDialog, ScreenReadersReadTheMessageAndPressTheButtons) {
   EXPECT_EQ(located.bottom, window.bottom);
   EXPECT_EQ(buttonRole, ROLE_SYSTEM_PUSHBUTTON);
   EXPECT_EQ(buttonName, "No");
+  EXPECT_EQ(closeName, "Close");  // a picture button is named for readers
   EXPECT_EQ(action, "Press");
   EXPECT_EQ(answer, kAnswerNo);
 }
