@@ -109,8 +109,11 @@ def test_the_bell_ticks_the_updates_in_show_all_and_there_asks_to_install_them(p
     assert install_caption(wine) == "Install 2 app(s)"
 
     program.display.click(*window.point(*BELL))
-    question = answer_dialog(program, "TFDialog", "No")
+    # Answered from the keyboard: the question opens on Yes, Tab moves to No, Enter presses it.
+    question = wait_until(lambda: controls(wine, "TFDialog"), "the question")
     assert {"Yes", "No"} <= set(question.texts())
+    program.display.key("Tab", "Return")
+    program.wait_gone("TFDialog")
     assert not program.server.requests("/get-app.php")  # nothing installed
     for row in (0, 1):
         click_row(program, row, ROWS_LEFT + 15)
