@@ -113,18 +113,13 @@ class WindowAccessible final : public AccessibleObject {
 LRESULT AnswerWindowGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (static_cast<long>(lParam) != static_cast<long>(OBJID_CLIENT) || !AccessibleWindowOf(hwnd)) return 0;
   using StandardFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-  using FromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
   const auto standardObject = OleaccFunction<StandardFn>("CreateStdAccessibleObject");
-  const auto fromObject = OleaccFunction<FromObjectFn>("LresultFromObject");
-  if (!standardObject || !fromObject) return 0;
+  if (!standardObject) return 0;
   IAccessible* standard = nullptr;
   if (FAILED(standardObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))) ||
       !standard)
     return 0;
-  auto* object = new WindowAccessible(hwnd, standard);  // reference counted: Release frees it
-  const LRESULT result = fromObject(IID_IAccessible, wParam, object);
-  object->Release();
-  return result;
+  return AnswerWithObject(new WindowAccessible(hwnd, standard), wParam);  // reference counted
 }
 
 }  // namespace kestrova

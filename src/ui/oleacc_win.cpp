@@ -38,4 +38,12 @@ HRESULT AccessibleObject::GetTypeInfoCount(UINT* count) {
   return S_OK;
 }
 
+LRESULT AnswerWithObject(AccessibleObject* object, WPARAM wParam) {
+  using Fn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+  const auto fromObject = OleaccFunction<Fn>("LresultFromObject");
+  const LRESULT result = fromObject ? fromObject(IID_IAccessible, wParam, object) : 0;
+  object->Release();
+  return result;
+}
+
 }  // namespace kestrova

@@ -50,4 +50,8 @@ class AccessibleObject : public IAccessible {
   std::atomic<ULONG> refs_{1};
 };
 
+// The answer to WM_GETOBJECT that hands `object` to the client asking; the maker's reference is
+// dropped, so the object lives as long as the client holds it. 0 when oleacc is missing.
+LRESULT AnswerWithObject(AccessibleObject* object, WPARAM wParam);
+
 }  // namespace kestrova

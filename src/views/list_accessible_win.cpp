@@ -217,13 +217,7 @@ AccessibleList* AccessibleListOf(HWND hwnd) {
 
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (static_cast<long>(lParam) != static_cast<long>(OBJID_CLIENT) || !AccessibleListOf(hwnd)) return 0;
-  using Fn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-  const auto fromObject = OleaccFunction<Fn>("LresultFromObject");
-  if (!fromObject) return 0;
-  auto* object = new ListAccessible(hwnd);  // reference counted: Release frees it
-  const LRESULT result = fromObject(IID_IAccessible, wParam, object);
-  object->Release();
-  return result;
+  return AnswerWithObject(new ListAccessible(hwnd), wParam);  // reference counted: Release frees it
 }
 
 }  // namespace kestrova
