@@ -13,6 +13,7 @@
 #include "foundation/text_codec.h"
 #include "foundation/thread_hand_over_win.h"
 #include "foundation/win_handle.h"
+#include "localisation/localizer.h"
 #include "net/endpoints_win.h"
 #include "net/winhttp_handle_win.h"
 #include "selfupdate/update_data.h"
@@ -119,7 +120,7 @@ bool IsUpdateRequired(const std::string& reply, const SelfUpdateUi& ui) {
   const ForcedUpdate forced = ReadForcedUpdate(reply, BaseAddress());
   if (!forced.required) return false;
   if (ui.hideSplash) ui.hideSplash();
-  if (ui.ask && ui.ask(kForcedUpdateQuestion, 2, 1 | 2) == IDYES) {
+  if (ui.ask && ui.ask(Tr(kForcedUpdateQuestion), 2, 1 | 2) == IDYES) {
     // A demand without update data is taken as one with empty data: the companion program is started
     // with an empty data file, and the program ends in every case.
     if (!RunSelfUpdate(forced.updaterData, "RPD", "")) OpenWithShell(BaseAddress());
@@ -156,7 +157,7 @@ void StartSelfUpdateCheck(const SelfUpdateUi& ui) {
   thread->appTag = "UPD";
   thread->onChecked = [ui](TCheckThread& checked) {
     if (!checked.updateReady) return;
-    if (ui.ask && ui.ask(kNewerUpdaterQuestion, 3, 1 | 2) == IDYES)
+    if (ui.ask && ui.ask(Tr(kNewerUpdaterQuestion), 3, 1 | 2) == IDYES)
       RunSelfUpdate(checked.updaterData, checked.appTag, checked.versionArg);
   };
   TCheckThread::Start(std::move(thread));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,17 +56,61 @@ std::string JoinedLiterals(const std::string& literals) {
   return text;
 }
 
-// Named texts: `inline constexpr const char* kName = "...";`, which Tr(kName) may translate.
+// Named texts: a constant set to a literal (`constexpr const char* kName = "...";`, `constexpr char
+// kName[] = "...";`, `static const std::string kName = "...";` or `kName("...")`), which Tr(kName) may
+// translate and which no dialog may show without Tr.
+void AddNamedTexts(const std::string& source, std::map<std::string, std::string>& names) {
+  static const std::regex named(
+      R"re(\b(?:constexpr|const)\s+(?:const\s+)?(?:char\s*\*\s*(?:const\s+)?|char\s+|std::string(?:_view)?\s+))re"
+      R"re((k\w+)(?:\[\])?\s*[=({]\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[)}]?\s*;)re");
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator(); ++it)
+    names.emplace((*it)[1].str(), JoinedLiterals((*it)[2].str()));
+}
+
 std::map<std::string, std::string> NamedTexts(const std::vector<fs::path>& sources) {
-  const std::regex named(R"re(\bconstexpr const char\*\s+(k\w+)\s*=\s*((?:"(?:[^"\\]|\\.)*"\s*)+);)re");
   std::map<std::string, std::string> names;
-  for (const fs::path& path : sources) {
-    const std::string source = ReadFile(path);
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator();
-         ++it)
-      names.emplace((*it)[1].str(), JoinedLiterals((*it)[2].str()));
-  }
+  for (const fs::path& path : sources) AddNamedTexts(ReadFile(path), names);
   return names;
+}
+
+// The arguments of the call whose opening parenthesis is at `open`, without the parentheses, and the
+// places of the commas between them (literals skipped).
+struct CallArguments {
+  std::string text;
+  std::vector<size_t> commas;
+};
+CallArguments ArgumentsAt(const std::string& source, size_t open) {
+  CallArguments call;
+  int depth = 0;
+  size_t i = open;
+  for (; i < source.size(); ++i) {
+    const char c = source[i];
+    if (c == '"') {
+      for (++i; i < source.size() && source[i] != '"'; ++i)
+        if (source[i] == '\\') ++i;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      break;
+    } else if (c == ',' && depth == 1) {
+      call.commas.push_back(i - open - 1);
+    }
+  }
+  call.text = source.substr(open + 1, i - std::min(i, open + 1));
+  return call;
+}
+
+// What a call shows of its arguments: the value that WithValue puts into a translated text (a version,
+// a count) is a value, not a text to translate.
+std::string ShownArguments(const std::string& source, size_t open) {
+  std::string shown = ArgumentsAt(source, open).text;
+  static const std::string insert = "WithValue(";
+  for (size_t at = shown.find(insert); at != std::string::npos; at = shown.find(insert, at + 1)) {
+    const CallArguments inserted = ArgumentsAt(shown, at + insert.size() - 1);
+    if (inserted.commas.empty()) continue;
+    shown.erase(at + insert.size() + inserted.commas.front(), inserted.text.size() - inserted.commas.front());
+  }
+  return shown;
 }
 
 // Adds the texts `source` passes through Tr, and the uses the test cannot read or that show a literal
@@ -107,6 +152,21 @@ void ScanSource(const std::string& source, const std::string& place,
     for (size_t group = 1; group < it->size() && setter.empty(); ++group) setter = (*it)[group].str();
     found.problems.push_back(place + ": a literal given to " + setter + " without Tr");
   }
+  // A named text handed to what shows a text (the self-update's and the catalogue's questions go through
+  // `ask` and `Message`, which end in MessageDialog) must pass through Tr on its way.
+  static const std::regex shows(
+      R"re(\b(SetCaption|SetText|ShowSplash|MessageDialog|Message|ask|SetWindowTextA|DrawCaption|DrawTextA)\()re");
+  static const std::regex name(R"re((\bTr\(\s*)?\b(k\w+)\b)re");
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), shows); it != std::sregex_iterator();
+       ++it) {
+    const std::string arguments = ShownArguments(source, static_cast<size_t>(it->position() + it->length() - 1));
+    for (auto used = std::sregex_iterator(arguments.begin(), arguments.end(), name);
+         used != std::sregex_iterator(); ++used) {
+      if ((*used)[1].matched || !names.count((*used)[2].str())) continue;
+      found.problems.push_back(place + ": the text " + (*used)[2].str() + " given to " + (*it)[1].str() +
+                               " without Tr");
+    }
+  }
 }
 
 ProgramTexts CollectProgramTexts() {
@@ -137,6 +197,14 @@ TEST(TranslationCompleteness, TheScannerFindsTextsAndRejectsBareLiterals) {
       {R"(Tr("Two " "parts\r\njoined"))", {"Two parts\r\njoined"}, 0},
       {R"(MessageDialog(Tr(kGreeting), 2, 4);)", {"Hello there"}, 0},
       {R"(MessageDialog(Tr(kUnknown), 2, 4);)", {}, 1},
+      // A named text shown without Tr, straight or through the callbacks that end in MessageDialog.
+      {R"(MessageDialog(kGreeting, 2, 4);)", {}, 1},
+      {R"(if (ui.ask && ui.ask(kGreeting, 3, 1 | 2) == IDYES) Run(kTag);)", {}, 1},
+      {R"(port.Message(std::string(kGreeting) + "!", 2, 4);)", {}, 1},
+      {R"(if (ui.ask(Tr(kGreeting), 3, 1 | 2) == IDYES) label.SetText(Tr(kGreeting));)", {"Hello there"}, 0},
+      {R"(SetText(WithValue(Tr("Hi %s"), kUserName));)", {"Hi %s"}, 0},  // not a named text
+      {R"(SetText(WithValue(Tr("Version %s"), kGreeting));)", {"Version %s"}, 0},  // a value put in a text
+      {R"(SetText(WithValue(kGreeting, version));)", {}, 1},
       {R"(label.SetText("Shown in English");)", {}, 1},
       {R"(SetWindowTextA(button.hwnd(), marked ? "Undo this" : "");)", {}, 1},
       {R"(DrawCaption(dc, font, RGB(0, 0, 0), "Info", box, DT_CENTER);)", {}, 1},
@@ -157,6 +225,30 @@ TEST(TranslationCompleteness, TheScannerFindsTextsAndRejectsBareLiterals) {
     for (const auto& [text, place] : found.texts) texts.push_back(text);
     EXPECT_EQ(texts, c.texts) << c.source;
     EXPECT_EQ(found.problems.size(), c.problems) << c.source;
+  }
+}
+
+// The forms of a constant that holds a text; other constants are not texts.
+TEST(TranslationCompleteness, NamedTextsAreReadInEveryFormOfConstant) {
+  const struct {
+    const char* source;
+    std::map<std::string, std::string> names;
+  } cases[] = {
+      {R"(inline constexpr const char* kA = "Alpha";)", {{"kA", "Alpha"}}},
+      {"constexpr const char* kA =\n    \"Two \" \"parts\";", {{"kA", "Two parts"}}},
+      {R"(constexpr char kA[] = "Alpha";)", {{"kA", "Alpha"}}},
+      {R"(static const char* const kA = "Alpha";)", {{"kA", "Alpha"}}},
+      {R"(static const std::string kA = "Alpha\r\nBeta";)", {{"kA", "Alpha\r\nBeta"}}},
+      {R"(const std::string kA("Alpha");)", {{"kA", "Alpha"}}},
+      {R"(static const std::string kA{"Alpha"};)", {{"kA", "Alpha"}}},
+      {R"(constexpr int kA = 3;)", {}},
+      {R"(const std::string kA = Tr("Alpha");)", {}},
+      {R"(std::string kA = "not a constant";)", {}},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> names;
+    AddNamedTexts(c.source, names);
+    EXPECT_EQ(names, c.names) << c.source;
   }
 }
 
