@@ -51,16 +51,9 @@ void OpenSuggestions() {
 kestrova::SettingsConnections SettingsLinks() {
   using namespace kestrova;
   SettingsConnections links;
-  links.ignoredUpdates = [] {
-    std::vector<std::string> texts;
-    for (const IgnoredEntry& entry : ListIgnored(Registry())) texts.push_back(entry.text);
-    return texts;
-  };
-  // The list shows the entries in the registry's order, so an item is the entry at its index.
-  links.deleteIgnoredUpdate = [](int item) {
-    const std::vector<IgnoredEntry> entries = ListIgnored(Registry());
-    if (item >= 0 && static_cast<size_t>(item) < entries.size())
-      DeleteIgnoredOnKey(Registry(), VK_DELETE, &entries[static_cast<size_t>(item)]);
+  links.ignoredUpdates = [] { return ListIgnored(Registry()); };
+  links.deleteIgnoredUpdate = [](const IgnoredEntry& entry) {
+    DeleteIgnoredOnKey(Registry(), VK_DELETE, &entry);
   };
   links.languages = [] {
     std::vector<SettingsConnections::Language> languages;

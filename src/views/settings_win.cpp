@@ -164,9 +164,16 @@ void TfSettings::ShowChecks() {
 
 void TfSettings::FormShow() {
   SendMessageA(lbIgnoredUpdates_, LB_RESETCONTENT, 0, 0);
+  ignoredEntries_.clear();
   if (!connections_.ignoredUpdates) return;
-  for (const std::string& item : connections_.ignoredUpdates())
-    SendMessageA(lbIgnoredUpdates_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  for (IgnoredEntry& entry : connections_.ignoredUpdates()) {
+    const LRESULT item =
+        SendMessageA(lbIgnoredUpdates_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
+    if (item < 0) continue;
+    ignoredEntries_.push_back(std::make_unique<IgnoredEntry>(std::move(entry)));
+    SendMessageA(lbIgnoredUpdates_, LB_SETITEMDATA, static_cast<WPARAM>(item),
+                 reinterpret_cast<LPARAM>(ignoredEntries_.back().get()));
+  }
 }
 
 void TfSettings::cbAutoUpdateClick() {
@@ -193,10 +200,16 @@ void TfSettings::Label4Click() { OpenWithShell(BaseAddress() + "/htm/translation
 
 void TfSettings::lbIgnoredUpdatesKeyDown(WPARAM key) {
   if (key != VK_DELETE) return;
-  const int item = static_cast<int>(SendMessageA(lbIgnoredUpdates_, LB_GETCURSEL, 0, 0));
+  const LRESULT item = SendMessageA(lbIgnoredUpdates_, LB_GETCURSEL, 0, 0);
   if (item < 0) return;
-  if (connections_.deleteIgnoredUpdate) connections_.deleteIgnoredUpdate(item);
-  SendMessageA(lbIgnoredUpdates_, LB_DELETESTRING, item, 0);
+  const auto* entry = reinterpret_cast<const IgnoredEntry*>(
+      SendMessageA(lbIgnoredUpdates_, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+  const auto owned = std::find_if(ignoredEntries_.begin(), ignoredEntries_.end(),
+                                  [entry](const auto& held) { return held.get() == entry; });
+  if (owned == ignoredEntries_.end()) return;
+  if (connections_.deleteIgnoredUpdate) connections_.deleteIgnoredUpdate(*entry);
+  SendMessageA(lbIgnoredUpdates_, LB_DELETESTRING, static_cast<WPARAM>(item), 0);
+  ignoredEntries_.erase(owned);
 }
 
 void TfSettings::SaveSettings() {

@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogue/ignore_list.h"
 #include "localisation/localizer.h"
 #include "selfupdate/autorun_task.h"
 #include "ui/gdi_win.h"
@@ -22,9 +24,10 @@ namespace kestrova {
 
 // What the window takes from other parts of the program.
 struct SettingsConnections {
-  // The ignored updates as the list shows them, and the removal of the entry behind an item.
-  std::function<std::vector<std::string>()> ignoredUpdates;
-  std::function<void(int item)> deleteIgnoredUpdate;
+  // The ignored updates as the list shows them, and the removal of the entry behind an item (with its
+  // version entries when it is an application's).
+  std::function<std::vector<IgnoredEntry>()> ignoredUpdates;
+  std::function<void(const IgnoredEntry& entry)> deleteIgnoredUpdate;
   // The languages offered (English name and locale id) and the current one's locale id.
   struct Language {
     std::string englishName;
@@ -91,6 +94,9 @@ class TfSettings : public TsForm {
   HWND cbUpdates_ = nullptr;
   HWND cbLanguage_ = nullptr;
   HWND lbIgnoredUpdates_ = nullptr;
+  // The entries behind the items of lbIgnoredUpdates; each item's data points at its own, so a Delete
+  // removes the entry the user selected even after an earlier one took more entries than its item.
+  std::vector<std::unique_ptr<IgnoredEntry>> ignoredEntries_;
   TImageButton bCloseSettings_;
   LanguageSubscription subscription_{[this] { ApplyTexts(); }};
 };

@@ -183,6 +183,8 @@ void TfSuggestApps::FillSuggestList(InstalledAppList* records) {
   if (!records) return;
   records_ = records;
   nextRecord_ = 0;
+  search_.clear();
+  searched_ = false;
   TWheelScrollObject& coupling = scApps_.Coupling();
   BeginRowsUpdate(sbApps_);
   sbApps_.SetVisible(false);
@@ -203,8 +205,12 @@ void TfSuggestApps::BuildRows(size_t count) {
     TOneInstalledApp& record = *(*records_)[nextRecord_++];
     if (hideMicrosoft_ && IsMicrosoftApp(record.displayName)) continue;
     if (record.listed == 0) continue;
+    // A row the search does not match waits in the parking panel, as the filter leaves it.
+    const bool shown = MatchesSearch(record.displayName, search_);
     auto row = std::make_unique<TReplicatorSuggest>();
-    if (!row->Create(sbApps_.hwnd(), coupling.state.contentHeight, width, record, nameFont_.get())) continue;
+    if (!row->Create(shown ? sbApps_.hwnd() : pnHideApps_.hwnd(), coupling.state.contentHeight, width, record,
+                     nameFont_.get()))
+      continue;
     if (suggestFaces_.Count() == 4)
       row->suggestButton().SetFaces(suggestFaces_.Picture(0), suggestFaces_.Picture(1));
     TReplicatorSuggest* raw = row.get();
@@ -212,19 +218,31 @@ void TfSuggestApps::BuildRows(size_t count) {
     record.suggestRow = raw;
     if (record.icon) row->SetIcon(static_cast<HICON>(record.icon.get()));
     if (IsMarked(record.suggestState)) ShowMarked(*row, true);
-    coupling.state.contentHeight += TReplicatorSuggest::kHeight + kRowGap;
+    if (shown) coupling.state.contentHeight += TReplicatorSuggest::kHeight + kRowGap;
     rows_.push_back(std::move(row));
     ++built;
   }
+  ShowNotFoundWhenEmpty();
   UpdateScrollRange(coupling);
+}
+
+void TfSuggestApps::ShowNotFoundWhenEmpty() {
+  // Only a search says that nothing is there, and only once every row exists to be matched.
+  if (!searched_ || !RowsComplete() || notFound_ || scApps_.Coupling().state.contentHeight != 0) return;
+  notFound_ = std::make_unique<TLabel>();
+  notFound_->Create(sbApps_.hwnd(), 45, 12, 430, 200, Tr(kSuggestNotInstalled));
+  notFound_->SetFont("Tahoma", 13, true);
+  notFound_->SetFormat(DT_LEFT | DT_WORDBREAK);
+  notFound_->SetOpaque(RGB(255, 255, 255));
+  notFound_->anchorRight = true;
 }
 
 void TfSuggestApps::FilterSuggestList(const std::string& text) {
   if (!records_) return;
-  // The filter places rows: every row must exist first.
-  BuildRows(records_->size());
-  rowsTimer_.SetEnabled(false);
-  const std::string lower = LowerAscii(text);
+  // The rows built so far are placed now; the rest are placed by the same search as their turns build
+  // them.
+  search_ = LowerAscii(text);
+  searched_ = true;
   scApps_.SetPosition(0);
   BeginRowsUpdate(sbApps_);
   for (auto& row : rows_) SetParent(row->hwnd(), pnHideApps_.hwnd());
@@ -234,20 +252,13 @@ void TfSuggestApps::FilterSuggestList(const std::string& text) {
   const int width = sbApps_.ClientWidth();
   for (auto& record : *records_) {
     if (record->listed == 0 || !record->suggestRow) continue;
-    if (!MatchesSearch(record->displayName, lower)) continue;
+    if (!MatchesSearch(record->displayName, search_)) continue;
     auto* row = static_cast<TReplicatorSuggest*>(record->suggestRow);
     SetParent(row->hwnd(), sbApps_.hwnd());
     row->SetBounds(0, coupling.state.contentHeight, width, TReplicatorSuggest::kHeight);
     coupling.state.contentHeight += TReplicatorSuggest::kHeight + kRowGap;
   }
-  if (coupling.state.contentHeight == 0) {
-    notFound_ = std::make_unique<TLabel>();
-    notFound_->Create(sbApps_.hwnd(), 45, 12, 430, 200, Tr(kSuggestNotInstalled));
-    notFound_->SetFont("Tahoma", 13, true);
-    notFound_->SetFormat(DT_LEFT | DT_WORDBREAK);
-    notFound_->SetOpaque(RGB(255, 255, 255));
-    notFound_->anchorRight = true;
-  }
+  ShowNotFoundWhenEmpty();
   UpdateScrollRange(coupling);
   EndRowsUpdate(sbApps_);
 }

@@ -66,6 +66,8 @@ class TfSuggestApps : public TsForm, public DrawsTexts {
   void FillSuggestList(InstalledAppList* records);
   // Every row of the last FillSuggestList is built.
   bool RowsComplete() const { return !records_ || nextRecord_ >= records_->size(); }
+  // Shows the rows whose names contain `text` (letter case ignored); rows not built yet follow in their
+  // turns, placed by the same text.
   void FilterSuggestList(const std::string& text);
   // The icon thread's hand-over: shows the record's icon in its row.
   void IconReady(TOneInstalledApp& record);
@@ -95,12 +97,16 @@ class TfSuggestApps : public TsForm, public DrawsTexts {
   void ShowMarked(TReplicatorSuggest& row, bool marked);
   void ShowHideMicrosoft();
   void ClearRows();
-  // Rows for up to `count` more records of the list.
+  // Rows for up to `count` more records of the list, placed by the current search.
   void BuildRows(size_t count);
+  // The not-installed hint, when a search placed no row and no row is still to come.
+  void ShowNotFoundWhenEmpty();
   void SearchChanged();
 
   InstalledAppList* records_ = nullptr;
   size_t nextRecord_ = 0;  // the first record FillSuggestList has not looked at yet
+  std::string search_;     // the search text in lower case, which places the rows as they are built
+  bool searched_ = false;  // a search ran since the list was filled
   TTimerEx rowsTimer_;     // builds the next rows; a timer lets painting and input go first
   bool hideMicrosoft_ = true;
   ImageList ilIcons_{20, 20};

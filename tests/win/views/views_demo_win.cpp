@@ -31,7 +31,9 @@ int Run(int argc, char** argv) {
     test::NoAutorun autorun;
     SettingsConnections connections;
     connections.ignoredUpdates = [] {
-      return std::vector<std::string>{"Archive Manager 4.1.2", "Disk Cleaner 2.0", "Photo Viewer 11.5"};
+      return std::vector<IgnoredEntry>{{"archive-4.1.2", "Archive Manager 4.1.2"},
+                                       {"cleaner-2.0", "Disk Cleaner 2.0"},
+                                       {"viewer-11.5", "Photo Viewer 11.5"}};
     };
     connections.languages = [] {
       return std::vector<SettingsConnections::Language>{{"English", 9}, {"German", 7}, {"Romanian", 24}};

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ignore_list.h"
 #include "catalogue/installed_apps_win.h"
 #include "catalogue/suggestions.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
+#include "foundation/memory_settings_store.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
@@ -52,12 +54,12 @@ TEST_F(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
   WriteBool(*settings, "nfa", false);
 
   FakeAutorun autorun;
-  std::vector<std::string> ignored = {"Archive Manager 4.1", "Disk Cleaner 2.0"};
-  std::vector<int> deleted;
+  std::vector<IgnoredEntry> ignored = {{"archive", "Archive Manager 4.1"}, {"cleaner", "Disk Cleaner 2.0"}};
+  std::vector<std::string> deleted;
   int switchedTo = -1, suggestionsOpened = 0;
   SettingsConnections connections;
   connections.ignoredUpdates = [&] { return ignored; };
-  connections.deleteIgnoredUpdate = [&](int item) { deleted.push_back(item); };
+  connections.deleteIgnoredUpdate = [&](const IgnoredEntry& entry) { deleted.push_back(entry.valueName); };
   connections.languages = [] {
     return std::vector<SettingsConnections::Language>{{"English", 9}, {"German", 7}, {"Romanian", 24}};
   };
@@ -103,7 +105,7 @@ TEST_F(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
   EXPECT_EQ(script.dialogs(), (std::vector<std::string>{kAutorunOffMessage, kAutorunOffMessage}));
   EXPECT_EQ(selectedOnShow, kDaily);
   EXPECT_EQ(ignoredOnShow, 2);
-  EXPECT_EQ(deleted, std::vector<int>{1});
+  EXPECT_EQ(deleted, std::vector<std::string>{"cleaner"});
   EXPECT_EQ(suggestionsOpened, 1);
   EXPECT_EQ(switchedTo, 7);
 
@@ -117,7 +119,7 @@ TEST_F(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
   EXPECT_EQ(SendMessageA(form.LanguageList(), CB_GETCURSEL, 0, 0), 1);  // German, the current one
 
   // Shown again: the list is filled anew and closing without changes stores the same values again.
-  ignored = {"Browser 9"};
+  ignored = {{"browser", "Browser 9"}};
   WindowScript again({[&] {
     ignoredOnShow = ListCount(form.IgnoredUpdatesList());
     PostClick(form.CloseButton().hwnd());
@@ -127,6 +129,57 @@ TEST_F(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
   EXPECT_EQ(ignoredOnShow, 1);
   EXPECT_EQ(ReadInteger(*Key(kSettingsKey), "updT"), kWeekly);
   EXPECT_EQ(autorun.calls, (std::vector<std::string>{"remove", "remove"}));
+}
+
+// Deleting an application's entry takes its version entries from the store as well, while the list
+// still shows them until it is filled again: a later Delete must still remove what the user selected.
+TEST_F(SettingsWindow, DeleteRemovesTheSelectedEntryAfterOneThatTookMore) {
+  MemorySettingsStore store;
+  AddIgnore(store, "12", "Disk Cleaner", "2.0");
+  WriteString(*store.Open(RegHive::CurrentUser, kIgnoreKey, RegAccess::ReadWrite, true), "12", "Disk Cleaner");
+  AddIgnore(store, "30", "Archive Manager", "");
+  ASSERT_EQ(ListIgnored(store).size(), 3u);
+
+  FakeAutorun autorun;
+  SettingsConnections connections;
+  connections.ignoredUpdates = [&] { return ListIgnored(store); };
+  connections.deleteIgnoredUpdate = [&](const IgnoredEntry& entry) {
+    DeleteIgnoredOnKey(store, VK_DELETE, &entry);
+  };
+  TfSettings form(autorun, connections);
+  ASSERT_TRUE(form.Create());
+  const HWND list = form.IgnoredUpdatesList();
+  const auto deleteItem = [list](const char* text) {
+    const LRESULT item = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text));
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    PostMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+    return item >= 0;
+  };
+  std::vector<IgnoredEntry> storedAfterFirst;
+  std::vector<std::string> listedAtEnd;
+  WindowScript script({
+      [&] { return deleteItem("Disk Cleaner"); },
+      [&] { return ListCount(list) == 2; },
+      [&] {
+        storedAfterFirst = ListIgnored(store);
+        return deleteItem("Archive Manager");
+      },
+      [&] { return ListCount(list) == 1; },
+      [&] {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        listedAtEnd.push_back(text);
+        PostClick(form.CloseSettingsButton().hwnd());
+        return true;
+      },
+  });
+  form.ShowModal();
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(storedAfterFirst.size(), 1u);  // the application's entry took its version entry along
+  EXPECT_EQ(storedAfterFirst[0].valueName, "30");
+  EXPECT_TRUE(ListIgnored(store).empty());  // the second Delete removed "Archive Manager"
+  EXPECT_EQ(listedAtEnd, std::vector<std::string>{"Disk Cleaner (ignoring version 2.0)"});
 }
 
 // Uninstall entries of the user, with icons from files every Wine prefix has.
@@ -218,7 +271,7 @@ TEST_F(SuggestionDialog, ListsWhatTheCatalogueLacksFiltersAndSendsMarkedNamesOnc
           PostClick(dialog.HideMicrosoftCheck().hwnd());  // while the not-installed hint is shown
           return true;
         },
-        [&] { return !dialog.HideMicrosoft(); },
+        [&] { return !dialog.HideMicrosoft() && dialog.RowsComplete(); },
         [&] {
           notFoundCleared = !dialog.NotInstalledHintShown();
           withMicrosoft = OurRowNames(dialog);
@@ -336,6 +389,103 @@ TEST_F(SuggestionDialog, ClosingAtOnceStopsTheIconThread) {
   EXPECT_LT(rowsAtOpen, kMany);
   EXPECT_GE(rows, kMany);
   EXPECT_LT(iconsAtClose, rows);
+}
+
+// Counts the suggestion rows created on this thread while it exists.
+class RowCreations {
+ public:
+  RowCreations() : hook_(SetWindowsHookExA(WH_CBT, Count, nullptr, GetCurrentThreadId())) { count_ = 0; }
+  ~RowCreations() { UnhookWindowsHookEx(hook_); }
+  RowCreations(const RowCreations&) = delete;
+  RowCreations& operator=(const RowCreations&) = delete;
+  bool Hooked() const { return hook_ != nullptr; }
+  int Taken() {
+    const int taken = count_;
+    count_ = 0;
+    return taken;
+  }
+
+ private:
+  static LRESULT CALLBACK Count(int code, WPARAM wParam, LPARAM lParam) {
+    char name[64] = {};
+    if (code == HCBT_CREATEWND && GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name) &&
+        std::string(name) == "TReplicatorSuggest")
+      ++count_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static inline int count_ = 0;
+  HHOOK hook_;
+};
+
+// A long list is built in turns: neither ticking "Hide all Microsoft applications" nor typing a first
+// letter while it is being built builds every row at once, and the rows still complete in turns.
+TEST_F(SettingsWindow, SuggestionRowsAreBuiltInTurnsAfterATickOrAFirstLetter) {
+  constexpr int kRecords = 300;
+  InstalledAppList records;
+  for (int i = 0; i < kRecords; ++i) {
+    auto record = std::make_unique<TOneInstalledApp>();
+    const std::string number = std::to_string(1000 + i).substr(1);
+    record->displayName = (i % 10 == 0 ? "Microsoft Part " : i % 2 ? "Odd Tool " : "Even Tool ") + number;
+    record->listed = 1;
+    records.push_back(std::move(record));
+  }
+  const auto names = [](const TfSuggestApps& dialog) {
+    std::vector<std::string> shown;
+    for (TReplicatorSuggest* row : dialog.ShownRows()) shown.push_back(row->record().displayName);
+    return shown;
+  };
+  const auto expected = [&](bool withMicrosoft, const std::string& search) {
+    std::vector<std::string> shown;
+    for (const auto& record : records) {
+      const std::string& name = record->displayName;
+      if ((withMicrosoft || name.find("Microsoft") != 0) && LowerAscii(name).find(search) != std::string::npos)
+        shown.push_back(name);
+    }
+    return shown;
+  };
+  const struct {
+    const char* action;
+    std::function<void(TfSuggestApps&)> act;
+    bool withMicrosoft;
+    std::string search;
+  } cases[] = {
+      {"tick", [](TfSuggestApps& dialog) { dialog.iCbHideMicrosoftClick(); }, true, ""},
+      {"first letter", [](TfSuggestApps& dialog) { SetSearch(dialog, "D"); }, false, "d"},
+      {"tick after a letter",
+       [](TfSuggestApps& dialog) {
+         SetSearch(dialog, "e");
+         dialog.iCbHideMicrosoftClick();
+       },
+       true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    ForgetSettings();  // Microsoft's applications hidden
+    TfSuggestApps dialog;
+    ASSERT_TRUE(dialog.Create());
+    RowCreations created;
+    ASSERT_TRUE(created.Hooked());
+    dialog.FillSuggestList(&records);
+    const int firstTurn = created.Taken();
+    ASSERT_GT(firstTurn, 0);
+    ASSERT_LT(firstTurn, kRecords / 2);  // the list is longer than a turn
+    c.act(dialog);
+    // At most one fresh first turn: no row was built only to be thrown away.
+    EXPECT_LE(created.Taken(), firstTurn);
+    EXPECT_LT(dialog.RowCount(), kRecords / 2);
+    ASSERT_TRUE(WaitUntil([&] {
+      ProcessMessages();
+      return dialog.RowsComplete();
+    }));
+    EXPECT_GT(created.Taken(), 0);  // the rest came in the following turns
+    EXPECT_EQ(names(dialog), expected(c.withMicrosoft, c.search));
+    int top = 0;  // placed one under the other without gaps
+    for (TReplicatorSuggest* row : dialog.ShownRows()) {
+      EXPECT_EQ(row->BoundsInParent().top, top) << row->record().displayName;
+      top += TReplicatorSuggest::kHeight + 5;
+    }
+  }
+  for (const auto& record : records) EXPECT_EQ(record->suggestRow, nullptr);
 }
 
 // Both machine views under 64-bit Windows (a 32-bit process in a 64-bit prefix): an application in

@@ -117,7 +117,8 @@ TEST_F(WindowTexts, EveryWindowShowsItsTextsWholeInEveryLanguage) {
   test::NoAutorun autorun;
   SettingsConnections connections;
   connections.ignoredUpdates = [] {
-    return std::vector<std::string>{"Larchfield Browser (" + Tr(kIgnoringVersionText) + " 48.0.2)"};
+    return std::vector<IgnoredEntry>{
+        {"larchfield-48.0.2", "Larchfield Browser (" + Tr(kIgnoringVersionText) + " 48.0.2)"}};
   };
   connections.languages = [&] {
     std::vector<SettingsConnections::Language> offered;
