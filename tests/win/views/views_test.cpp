@@ -419,7 +419,10 @@ class RowCreations {
 
 // A long list is built in turns: neither ticking "Hide all Microsoft applications" nor typing a first
 // letter while it is being built builds every row at once, and the rows still complete in turns.
-TEST_F(SettingsWindow, SuggestionRowsAreBuiltInTurnsAfterATickOrAFirstLetter) {
+// The dialog reads "hidems" from a clean account: Microsoft's applications start hidden.
+class SuggestionRows : public SettingsWindow {};
+
+TEST_F(SuggestionRows, AreBuiltInTurnsAfterATickOrAFirstLetter) {
   constexpr int kRecords = 300;
   InstalledAppList records;
   for (int i = 0; i < kRecords; ++i) {
