@@ -22,6 +22,7 @@ YES = (265 + 58, 281 + 12)
 HOVERED = 0x80  # the row's state as a screen reader reads it (hot-tracked)
 UNIGNORED_TEXT = "From now on Kestrova will display updates for the selected application."
 FIRST_IGNORED_ITEM = (12 + 60, 288 + 8)  # Settings' list of ignored updates
+IGNORED_ITEM_HEIGHT = 16
 
 
 def first_row(wine):
@@ -99,15 +100,23 @@ def test_ignore_a_version_then_for_good_and_take_it_back_from_the_row_and_settin
     check_for_updates(wine, server, display, window)
     assert lists_with(wine, lambda l: update_rows(l), "the update back")["Applications"][0][2] == "Update to 50.0"
 
-    # For good once more, then taken back in Settings with the Delete key on the list's entry.
+    # For good once more, then taken back in Settings with the Delete key on the list's entry. A version
+    # entry left from before and another application's entry are listed too: the application's entry
+    # takes its version entry along while the list still shows it, and the next Delete still removes
+    # the entry the user selected.
     ignore(wine, display, window, for_good=True)
     assert wine.reg_query(IGNORED) == {"101": "Larchfield Browser"}
+    wine.reg_add(IGNORED, "101-49.0", "Larchfield Browser (ignoring version 49.0)")
+    wine.reg_add(IGNORED, "202", "Other Application")
     display.click(*window.point(*SETTINGS_BUTTON))
     settings = wine.wait_window("TfSettings", 30000)
     assert settings is not None
     display.click(*settings.point(*FIRST_IGNORED_ITEM))
     display.key("Delete")
-    assert wait_until(lambda: wine.reg_query(IGNORED) == {}, "the entry to go", 30)
+    assert wait_until(lambda: wine.reg_query(IGNORED) == {"202": "Other Application"}, "the entries to go", 30)
+    display.click(*settings.point(FIRST_IGNORED_ITEM[0], FIRST_IGNORED_ITEM[1] + IGNORED_ITEM_HEIGHT))
+    display.key("Delete")
+    assert wait_until(lambda: wine.reg_query(IGNORED) == {}, "the other application's entry to go", 30)
     close_settings(wine, display, settings)
     check_for_updates(wine, server, display, window)
     assert lists_with(wine, lambda l: update_rows(l), "the update back")["Applications"][0][2] == "Update to 50.0"
