@@ -63,7 +63,8 @@ void AddNamedTexts(const std::string& source, std::map<std::string, std::string>
   static const std::regex named(
       R"re(\b(?:constexpr|const)\s+(?:const\s+)?(?:char\s*\*\s*(?:const\s+)?|char\s+|std::string(?:_view)?\s+))re"
       R"re((k\w+)(?:\[\])?\s*[=({]\s*((?:"(?:[^"\\]|\\.)*"\s*)+)[)}]?\s*;)re");
-  for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(source.begin(), source.end(), named); it != std::sregex_iterator();
+       ++it)
     names.emplace((*it)[1].str(), JoinedLiterals((*it)[2].str()));
 }
 
@@ -159,7 +160,8 @@ void ScanSource(const std::string& source, const std::string& place,
   static const std::regex name(R"re((\bTr\(\s*)?\b(k\w+)\b)re");
   for (auto it = std::sregex_iterator(source.begin(), source.end(), shows); it != std::sregex_iterator();
        ++it) {
-    const std::string arguments = ShownArguments(source, static_cast<size_t>(it->position() + it->length() - 1));
+    const std::string arguments =
+        ShownArguments(source, static_cast<size_t>(it->position() + it->length() - 1));
     for (auto used = std::sregex_iterator(arguments.begin(), arguments.end(), name);
          used != std::sregex_iterator(); ++used) {
       if ((*used)[1].matched || !names.count((*used)[2].str())) continue;
@@ -202,7 +204,7 @@ TEST(TranslationCompleteness, TheScannerFindsTextsAndRejectsBareLiterals) {
       {R"(if (ui.ask && ui.ask(kGreeting, 3, 1 | 2) == IDYES) Run(kTag);)", {}, 1},
       {R"(port.Message(std::string(kGreeting) + "!", 2, 4);)", {}, 1},
       {R"(if (ui.ask(Tr(kGreeting), 3, 1 | 2) == IDYES) label.SetText(Tr(kGreeting));)", {"Hello there"}, 0},
-      {R"(SetText(WithValue(Tr("Hi %s"), kUserName));)", {"Hi %s"}, 0},  // not a named text
+      {R"(SetText(WithValue(Tr("Hi %s"), kUserName));)", {"Hi %s"}, 0},            // not a named text
       {R"(SetText(WithValue(Tr("Version %s"), kGreeting));)", {"Version %s"}, 0},  // a value put in a text
       {R"(SetText(WithValue(kGreeting, version));)", {}, 1},
       {R"(label.SetText("Shown in English");)", {}, 1},

@@ -136,7 +136,8 @@ TEST_F(SettingsWindow, ShowsStoredValuesAndStoresChangesAtClose) {
 TEST_F(SettingsWindow, DeleteRemovesTheSelectedEntryAfterOneThatTookMore) {
   MemorySettingsStore store;
   AddIgnore(store, "12", "Disk Cleaner", "2.0");
-  WriteString(*store.Open(RegHive::CurrentUser, kIgnoreKey, RegAccess::ReadWrite, true), "12", "Disk Cleaner");
+  WriteString(*store.Open(RegHive::CurrentUser, kIgnoreKey, RegAccess::ReadWrite, true), "12",
+              "Disk Cleaner");
   AddIgnore(store, "30", "Archive Manager", "");
   ASSERT_EQ(ListIgnored(store).size(), 3u);
 
@@ -150,8 +151,8 @@ TEST_F(SettingsWindow, DeleteRemovesTheSelectedEntryAfterOneThatTookMore) {
   ASSERT_TRUE(form.Create());
   const HWND list = form.IgnoredUpdatesList();
   const auto deleteItem = [list](const char* text) {
-    const LRESULT item = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                      reinterpret_cast<LPARAM>(text));
+    const LRESULT item =
+        SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
     PostMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
     return item >= 0;
@@ -441,7 +442,8 @@ TEST_F(SuggestionRows, AreBuiltInTurnsAfterATickOrAFirstLetter) {
     std::vector<std::string> shown;
     for (const auto& record : records) {
       const std::string& name = record->displayName;
-      if ((withMicrosoft || name.find("Microsoft") != 0) && LowerAscii(name).find(search) != std::string::npos)
+      if ((withMicrosoft || name.find("Microsoft") != 0) &&
+          LowerAscii(name).find(search) != std::string::npos)
         shown.push_back(name);
     }
     return shown;
