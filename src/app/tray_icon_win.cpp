@@ -36,7 +36,8 @@ class TTrayIcon::MessageWindow final : public Window {
 };
 
 TTrayIcon::TTrayIcon(ShellNotify shell)
-    : shell_(shell ? std::move(shell) : ShellNotify(SystemShell)), window_(std::make_unique<MessageWindow>(*this)) {}
+    : shell_(shell ? std::move(shell) : ShellNotify(SystemShell)),
+      window_(std::make_unique<MessageWindow>(*this)) {}
 
 TTrayIcon::~TTrayIcon() { SetVisible(false); }
 

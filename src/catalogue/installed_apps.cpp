@@ -53,9 +53,10 @@ void PrepareSuggestionCandidates(InstalledAppList& list, SettingsStore& store,
   for (auto& record : list) {
     record->suggestState = ReadSuggestState(store, record->displayName);
     // A catalogue record without a name would begin every name: it covers nothing.
-    const bool covered = std::any_of(catalogueNames.begin(), catalogueNames.end(), [&](const std::string& name) {
-      return !name.empty() && StartsWithNoCase(record->displayName, name);
-    });
+    const bool covered =
+        std::any_of(catalogueNames.begin(), catalogueNames.end(), [&](const std::string& name) {
+          return !name.empty() && StartsWithNoCase(record->displayName, name);
+        });
     if (record->iconFile.empty() || covered) record->listed = 0;
   }
 }

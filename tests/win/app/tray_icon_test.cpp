@@ -18,9 +18,9 @@ using testing::WaitFor;
 
 // The shell's notification area as far as one icon goes.
 struct FakeShell {
-  bool up = false;          // the tray is there and answers
-  bool addFails = false;    // an add that takes the icon and still reports a failure (a time-out)
-  bool holds = false;       // the icon is in the tray
+  bool up = false;        // the tray is there and answers
+  bool addFails = false;  // an add that takes the icon and still reports a failure (a time-out)
+  bool holds = false;     // the icon is in the tray
   std::vector<DWORD> calls;
 
   bool Notify(DWORD action) {
