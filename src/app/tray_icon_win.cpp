@@ -11,6 +11,8 @@ namespace kestrova {
 namespace {
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kIconId = 1;
+
+bool SystemShell(DWORD action, NOTIFYICONDATAA& data) { return Shell_NotifyIconA(action, &data) != FALSE; }
 }  // namespace
 
 // A hidden top-level window: message-only windows miss the "TaskbarCreated" broadcast.
@@ -25,7 +27,7 @@ class TTrayIcon::MessageWindow final : public Window {
 
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    owner_.Message(msg, lParam);
+    owner_.Message(msg, wParam, lParam);
     return Default(msg, wParam, lParam);
   }
 
@@ -33,7 +35,9 @@ class TTrayIcon::MessageWindow final : public Window {
   TTrayIcon& owner_;
 };
 
-TTrayIcon::TTrayIcon() : window_(std::make_unique<MessageWindow>(*this)) {}
+TTrayIcon::TTrayIcon(ShellNotify shell)
+    : shell_(shell ? std::move(shell) : ShellNotify(SystemShell)),
+      window_(std::make_unique<MessageWindow>(*this)) {}
 
 TTrayIcon::~TTrayIcon() { SetVisible(false); }
 
@@ -41,7 +45,7 @@ HWND TTrayIcon::WindowHandle() const { return window_->hwnd(); }
 
 void TTrayIcon::SetIcon(HICON icon) {
   icon_ = icon;
-  if (visible_) Notify(NIM_MODIFY);
+  if (shown_) Notify(NIM_MODIFY);
 }
 
 bool TTrayIcon::Notify(DWORD action) {
@@ -53,17 +57,29 @@ bool TTrayIcon::Notify(DWORD action) {
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = icon_;
   strncpy(data.szTip, hint_.c_str(), sizeof data.szTip - 1);
-  return Shell_NotifyIconA(action, &data) != FALSE;
+  return shell_(action, data);
+}
+
+void TTrayIcon::Add() {
+  // An add may fail for an icon the shell holds already (a restart broadcast that found it there, an add
+  // that timed out and still went through): then changing it succeeds.
+  shown_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
+  if (shown_) {
+    KillTimer(window_->hwnd(), kRetryTimerId);
+  } else {
+    SetTimer(window_->hwnd(), kRetryTimerId, kRetryMs, nullptr);
+  }
 }
 
 void TTrayIcon::SetVisible(bool visible) {
-  if (visible == visible_) return;
+  wanted_ = visible;
   if (visible) {
-    visible_ = Notify(NIM_ADD);
-  } else {
-    Notify(NIM_DELETE);
-    visible_ = false;
+    if (!shown_) Add();
+    return;
   }
+  KillTimer(window_->hwnd(), kRetryTimerId);
+  Notify(NIM_DELETE);
+  shown_ = false;
 }
 
 void TTrayIcon::PopupMenuAtCursor() {
@@ -90,10 +106,20 @@ void TTrayIcon::PopupMenuAtCursor() {
   }
 }
 
-void TTrayIcon::Message(UINT msg, LPARAM lParam) {
+void TTrayIcon::Message(UINT msg, WPARAM wParam, LPARAM lParam) {
   static const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
   if (msg == taskbarCreated && taskbarCreated != 0) {
-    if (visible_) Notify(NIM_ADD);
+    // A new shell holds none of the old one's icons.
+    shown_ = false;
+    if (wanted_) Add();
+    return;
+  }
+  if (msg == WM_TIMER && wParam == kRetryTimerId) {
+    if (wanted_ && !shown_) {
+      Add();
+    } else {
+      KillTimer(window_->hwnd(), kRetryTimerId);
+    }
     return;
   }
   if (msg != kTrayMessage) return;

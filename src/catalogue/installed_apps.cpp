@@ -52,9 +52,11 @@ void PrepareSuggestionCandidates(InstalledAppList& list, SettingsStore& store,
   SortInstalledApps(list, less);
   for (auto& record : list) {
     record->suggestState = ReadSuggestState(store, record->displayName);
+    // A catalogue record without a name would begin every name: it covers nothing.
     const bool covered =
-        std::any_of(catalogueNames.begin(), catalogueNames.end(),
-                    [&](const std::string& name) { return StartsWithNoCase(record->displayName, name); });
+        std::any_of(catalogueNames.begin(), catalogueNames.end(), [&](const std::string& name) {
+          return !name.empty() && StartsWithNoCase(record->displayName, name);
+        });
     if (record->iconFile.empty() || covered) record->listed = 0;
   }
 }

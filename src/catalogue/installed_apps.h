@@ -55,7 +55,7 @@ void SortInstalledApps(InstalledAppList& list, const NameLess& less);
 
 // The suggestion dialog's preparation after the scan: sorts, reads each record's saved suggestion
 // state and unlists records without icon file or whose name begins with the name of a catalogued
-// application (letter case ignored).
+// application (letter case ignored; an empty catalogue name covers nothing).
 void PrepareSuggestionCandidates(InstalledAppList& list, SettingsStore& store,
                                  const std::vector<std::string>& catalogueNames, const NameLess& less);
 

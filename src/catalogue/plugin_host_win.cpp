@@ -42,9 +42,25 @@ bool FromOurPublisher(const std::string& path, const UniqueFile& file) {
   return check.trusted();
 }
 
+// A stored plug-in counts when its bytes give its name and our publisher built it: then it is answered
+// held against writes, else empty (and a refusal is logged).
+UniqueFile HoldIntactPlugin(const std::string& path, const std::string& digest) {
+  UniqueFile stored = OpenHeld(path);
+  if (!stored) return {};
+  if (!EqualsNoCase(StringMd5(ReadWhole(stored.get())), digest)) {
+    DebugLog("Plug-in refused: its contents do not match its name " + digest);
+    return {};
+  }
+  if (!FromOurPublisher(path, stored)) return {};
+  return stored;
+}
+
 }  // namespace
 
 std::string PluginPath(const std::string& digest) { return DataFolder() + "\\" + digest + ".dll"; }
+
+// The module handle is given up on purpose, never freed: see the declaration.
+PluginHost::~PluginHost() { static_cast<void>(module_.release()); }
 
 bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
   std::string text = reply, digest, url;
@@ -54,9 +70,16 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
     return true;  // like a download that did not match: nothing stored, nothing said
   }
   try {
-    if (FileExists(PluginPath(digest))) {
-      auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
-      return key && WriteString(*key, kLastDll, digest);
+    const std::string path = PluginPath(digest);
+    if (FileExists(path)) {
+      if (HoldIntactPlugin(path, digest)) {
+        auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
+        return key && WriteString(*key, kLastDll, digest);
+      }
+      // What an earlier store left behind (a write that failed part-way, a refused build that could not
+      // be deleted) is no plug-in: it goes, and the announced build is fetched as if it were missing.
+      DebugLog("Plug-in file does not hold its build, fetched again: " + path);
+      DeleteFileA(path.c_str());
     }
     if (!TakeElement("DLLURL", text, url)) {
       CatalogueWindow().HideSplash();
@@ -70,17 +93,18 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
       ReleaseLater(std::move(request));
     }
     if (body.empty() || StringMd5(body) != digest) return true;
-    // The publisher is checked on the stored file, held against writes; a refused build is thrown away
-    // like one that does not match, before the old build or "lastdll" is touched.
-    const std::string path = PluginPath(digest);
-    WriteTextFile(path, body);
-    UniqueFile stored = OpenHeld(path);
-    if (!stored || StringMd5(ReadWhole(stored.get())) != digest || !FromOurPublisher(path, stored)) {
-      stored.reset();
+    try {
+      WriteTextFile(path, body);
+    } catch (const std::exception&) {
+      DeleteFileA(path.c_str());  // a part of the build is no build
+      throw;
+    }
+    // Checked again as stored, held against writes; a refused build is thrown away like one that does
+    // not match, before the old build or "lastdll" is touched.
+    if (!HoldIntactPlugin(path, digest)) {
       DeleteFileA(path.c_str());
       return true;
     }
-    stored.reset();
     auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
     if (!key) return false;
     const std::string old = ReadString(*key, kLastDll).value_or("");
@@ -114,13 +138,8 @@ void PluginHost::LoadVerDll() {
     return;
   }
   const std::string path = PluginPath(digest);
-  const UniqueFile file = OpenHeld(path);
+  const UniqueFile file = HoldIntactPlugin(path, digest);  // held until it is loaded
   if (!file) return;
-  if (!EqualsNoCase(StringMd5(ReadWhole(file.get())), digest)) {
-    DebugLog("Plug-in refused: its contents do not match its name " + digest);
-    return;
-  }
-  if (!FromOurPublisher(path, file)) return;
   module_.reset(LoadLibraryA(path.c_str()));
   if (!module_) return;
   // The exports are plain functions of the given types; the cast from the loader's generic pointer is

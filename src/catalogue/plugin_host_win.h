@@ -15,6 +15,13 @@ inline constexpr const char* kDownloadErrorText = "Download error. Please try ag
 
 class PluginHost {
  public:
+  PluginHost() = default;
+  // Leaves the plug-in loaded: at the program's end it has been told EndBlock only, and a thread of its
+  // own may still be finishing that block; the system unmaps the library after every thread has ended.
+  ~PluginHost();
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
+
   // Makes sure the plug-in a reply announces ("dllmd5", "DLLURL") is stored and recorded as "lastdll".
   // True when the reply named one and no error stopped the work (a download that fails or does not
   // match stores nothing and still answers true). Does not load it.

@@ -91,8 +91,14 @@ void RetDllNou(int code, const std::string& reply) {
     return;
   }
   if (path.empty()) {
-    CatalogueWindow().HideSplash();
-    CatalogueWindow().Message(Tr(kNoUpdatesText), 2, 4);
+    // A check of the schedule runs unasked while the program sits in the tray: a modal message there
+    // would come back every period for as long as the plug-in cannot answer.
+    if (code == kCheckScheduled) {
+      DebugLog(std::string("Scheduled check ended: ") + kNoUpdatesText);
+    } else {
+      CatalogueWindow().HideSplash();
+      CatalogueWindow().Message(Tr(kNoUpdatesText), 2, 4);
+    }
     EndCheckEarly();
     return;
   }

@@ -38,7 +38,8 @@ void ClearDirectory(const std::string& folder);
 // start; empty when it cannot be read.
 std::string FileMd5(HANDLE file);
 // Brings the window to the foreground, which Windows grants only after user input: a click of the
-// program's own at the screen's corner. Errors are ignored.
+// program's own on a 1 by 1 window at the screen's corner, the pointer put back once that click was
+// handled (never where the user's pointer is). Errors are ignored.
 void ForceForeground(HWND window);
 
 }  // namespace kestrova

@@ -32,6 +32,41 @@ BOOL CALLBACK FindInstallerWindowProc(HWND window, LPARAM param) noexcept {
 
 bool Running(HANDLE process) { return WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
 
+// How long ForceForeground waits for its own click to arrive before it gives the pointer back anyway.
+constexpr ULONGLONG kClickWaitMs = 1000;
+constexpr char kClickTargetClass[] = "TKestrovaClickTarget";
+
+// The 1 by 1 window that takes the program's own click notes in its user data that the button came up.
+LRESULT CALLBACK ClickTargetProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+  if (msg == WM_LBUTTONUP) SetWindowLongPtrA(window, GWLP_USERDATA, 1);
+  return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+UniqueWindow CreateClickTarget() {
+  static const ATOM registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ClickTargetProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kClickTargetClass;
+    return RegisterClassA(&windowClass);
+  }();
+  if (!registered) return {};
+  return UniqueWindow(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClickTargetClass, "", WS_POPUP, 0, 0,
+                                      1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+}
+
+// Handles the click target's messages, and only those, until its button came up or the time is over.
+void AwaitClick(HWND target) {
+  const ULONGLONG deadline = GetTickCount64() + kClickWaitMs;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, target, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    const ULONGLONG now = GetTickCount64();
+    if (GetWindowLongPtrA(target, GWLP_USERDATA) != 0 || now >= deadline) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+  }
+}
+
 }  // namespace
 
 void RunInstallerKit(const std::string& kitPath, const std::string& inputPath, UniqueFile heldKit) {
@@ -68,17 +103,20 @@ void RunInstallerKit(const std::string& kitPath, const std::string& inputPath, U
 
 void ForceForeground(HWND window) {
   if (!window) return;
-  const UniqueWindow helper(CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 1,
-                                            1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+  const UniqueWindow helper = CreateClickTarget();
   if (helper) ShowWindow(helper.get(), SW_SHOW);
   POINT saved{};
   const bool haveCursor = GetCursorPos(&saved);
-  SetCursorPos(0, 0);
+  // The events carry the helper's place, the screen's top-left corner (0 in absolute coordinates), and
+  // move the pointer there themselves: Windows handles injected input later, when the pointer may be
+  // anywhere.
   INPUT clicks[2] = {};
   clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, clicks, sizeof(INPUT));
+  clicks[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+  const bool sent = SendInput(2, clicks, sizeof(INPUT)) == 2;
+  // The pointer goes back only once the click was handled, else the click would follow it.
+  if (sent && helper) AwaitClick(helper.get());
   if (haveCursor) SetCursorPos(saved.x, saved.y);
   SetForegroundWindow(window);
 }

@@ -178,5 +178,16 @@ TEST(SuggestionCandidates, SortedStatesReadAndCatalogueCoveredUnlisted) {
   EXPECT_EQ(list[0]->suggestState, 0);
 }
 
+TEST(SuggestionCandidates, CatalogueRecordWithoutANameCoversNothing) {
+  MemorySettingsStore store;
+  FillThreeViews(store);
+  InstalledAppList list;
+  ScanInstalledApps(store, true, FakeFileExists, list);
+  PrepareSuggestionCandidates(list, store, {"", "zeta"}, LessNoCase);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Alpha", "Both", "Both", "zeta"}));
+  const std::vector<int> listed = {list[0]->listed, list[1]->listed, list[2]->listed, list[3]->listed};
+  EXPECT_EQ(listed, (std::vector<int>{1, 1, 1, 0}));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -86,6 +86,32 @@ TEST_F(CatalogueFlows, PluginAnnouncements) {
   EXPECT_EQ(window.Count("message:1/4:Download error. Please try again later."), 1);
 }
 
+TEST_F(CatalogueFlows, PluginFileLeftBehindCountsAsMissing) {
+  const std::string plugin = PublishedPlugin();
+  const std::string digest = StringMd5(plugin);
+  const std::string url = "<DLLURL>" + Base() + "/files/kestrova_plugin.dll</DLLURL>";
+  UnloadPlugin();
+
+  // A write that stopped part-way left the first half under the build's name: the next announcement
+  // fetches the build again and records it once it is whole.
+  WriteTextFile(PluginPath(digest), plugin.substr(0, plugin.size() / 2));
+  const int fetched = Requests("/files/kestrova_plugin.dll");
+  EXPECT_TRUE(Plugin().InstallNewDllIfNeeded("<dllmd5>" + digest + "</dllmd5>" + url));
+  EXPECT_EQ(Requests("/files/kestrova_plugin.dll"), fetched + 1);
+  EXPECT_EQ(StringMd5(ReadFile(PluginPath(digest))), digest);
+  EXPECT_EQ(GetString(kDataKey, "lastdll"), digest);
+
+  // A build the publisher check refused, whose delete failed: its bytes give its name, yet it is no
+  // plug-in of ours. Announced again, it is not recorded; the recorded build stays.
+  const std::string refused = "a build that carries no signature of our publisher";
+  const std::string refusedDigest = StringMd5(refused);
+  WriteTextFile(PluginPath(refusedDigest), refused);
+  EXPECT_TRUE(Plugin().InstallNewDllIfNeeded("<dllmd5>" + refusedDigest + "</dllmd5>" + url));
+  EXPECT_EQ(GetString(kDataKey, "lastdll"), digest);
+  EXPECT_FALSE(FileExists(PluginPath(refusedDigest)));
+  EXPECT_TRUE(window.calls.empty());
+}
+
 TEST_F(CatalogueFlows, PluginLoadsOnlyWhenItsContentsMatchItsName) {
   const std::string plugin = PublishedPlugin();
   const std::string digest = StringMd5(plugin);
@@ -243,16 +269,24 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   CatalogueState& state = Catalogue();
   const std::string digest = StringMd5(PublishedPlugin());
   // No plug-in to ask: the announced one does not match, the recorded one is missing.
+  // The user hears of it; a check of the schedule, run unasked from the tray, ends without a word.
   ASSERT_TRUE(Control(R"({"bad_digest": ["plugin"]})"));
   SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", "fedcba9876543210fedcba9876543210");
-  state.timerBusyMark = 1;
-  CheckForAppUpdates(kCheckScheduled);
-  ASSERT_TRUE(WaitFor([&] { return !state.checking; }));
-  EXPECT_FALSE(Plugin().HasAppVer());
-  EXPECT_EQ(window.calls,
-            (std::vector<std::string>{
-                "splash:hide", "message:2/4:No updates available for your applications at this time."}));
-  EXPECT_EQ(state.timerBusyMark, 0);
+  const std::vector<std::string> told = {
+      "splash:hide", "message:2/4:No updates available for your applications at this time."};
+  const struct {
+    int code;
+    std::vector<std::string> calls;
+  } cases[] = {{kCheckByUser, told}, {kCheckAtStart, told}, {kCheckScheduled, {}}};
+  for (const auto& c : cases) {
+    window.calls.clear();
+    state.timerBusyMark = 1;
+    CheckForAppUpdates(c.code);
+    ASSERT_TRUE(WaitFor([&] { return !state.checking; })) << c.code;
+    EXPECT_FALSE(Plugin().HasAppVer()) << c.code;
+    EXPECT_EQ(window.calls, c.calls) << c.code;
+    EXPECT_EQ(state.timerBusyMark, 0) << c.code;
+  }
 
   // No temporary folder: the check ends as well, silently.
   ASSERT_TRUE(Control(R"({"reset": true})"));

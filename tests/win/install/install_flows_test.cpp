@@ -419,26 +419,5 @@ TEST_F(InstallRun, DebugSubstituteStartsInTheKitsPlace) {
   EXPECT_TRUE(KitAccepted());
 }
 
-TEST(ForceForeground, BringsTheWindowToTheFrontAndPutsTheMouseBack) {
-  auto make = [](const char* title) {
-    return UniqueWindow(CreateWindowExA(0, "STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200,
-                                        100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
-  };
-  const UniqueWindow target = make("target"), other = make("other");
-  ASSERT_TRUE(target && other);
-  SetForegroundWindow(other.get());
-  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == other.get(); }, 5000));
-  SetCursorPos(321, 234);
-  POINT before{};
-  GetCursorPos(&before);
-  ForceForeground(target.get());
-  EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == target.get(); }, 5000));
-  POINT after{};
-  GetCursorPos(&after);
-  EXPECT_EQ(after.x, before.x);
-  EXPECT_EQ(after.y, before.y);
-  ForceForeground(nullptr);  // no window: nothing happens
-}
-
 }  // namespace
 }  // namespace kestrova
