@@ -91,10 +91,10 @@ void RetDllNou(int code, const std::string& reply) {
     return;
   }
   if (path.empty()) {
-    // A check of the schedule runs unasked while the program sits in the tray: a modal message there
-    // would come back every period for as long as the plug-in cannot answer.
-    if (code == kCheckScheduled) {
-      DebugLog(std::string("Scheduled check ended: ") + kNoUpdatesText);
+    // A check of the schedule or of the log-on start runs unasked while the program sits in the tray: a
+    // modal message there would come back every period, or every log-on, while the plug-in cannot answer.
+    if (code == kCheckScheduled || code == kCheckAutorun) {
+      DebugLog(std::string("Unasked check ended: ") + kNoUpdatesText);
     } else {
       CatalogueWindow().HideSplash();
       CatalogueWindow().Message(Tr(kNoUpdatesText), 2, 4);

@@ -269,7 +269,8 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   CatalogueState& state = Catalogue();
   const std::string digest = StringMd5(PublishedPlugin());
   // No plug-in to ask: the announced one does not match, the recorded one is missing.
-  // The user hears of it; a check of the schedule, run unasked from the tray, ends without a word.
+  // The user hears of it; a check of the schedule or of the log-on start, run unasked from the tray, ends
+  // without a word.
   ASSERT_TRUE(Control(R"({"bad_digest": ["plugin"]})"));
   SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", "fedcba9876543210fedcba9876543210");
   const std::vector<std::string> told = {
@@ -277,7 +278,7 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   const struct {
     int code;
     std::vector<std::string> calls;
-  } cases[] = {{kCheckByUser, told}, {kCheckAtStart, told}, {kCheckScheduled, {}}};
+  } cases[] = {{kCheckByUser, told}, {kCheckAtStart, told}, {kCheckScheduled, {}}, {kCheckAutorun, {}}};
   for (const auto& c : cases) {
     window.calls.clear();
     state.timerBusyMark = 1;
