@@ -227,7 +227,9 @@ class WindowWatch:
     """Every top-level window that a program of the prefix shows or hides while the watch runs, in the
     order the programs did it, however briefly a window stays up: tools/probe/window_watch.exe sets a
     hook that each program calls inside its own show. Start it before the program whose windows it
-    should see (a program already running is covered from its next message on). One per prefix."""
+    should see (a program already running is covered from its next message on). One per prefix.
+    A showing is written just after the window became visible: a look (wait_window) may find the window
+    a moment before its line, so wait for the line (wait_shown) before reading the order."""
 
     def __init__(self, prefix: "WinePrefix", path: Path):
         self.path = path

@@ -53,6 +53,8 @@ def test_install_then_log_on_start_checks_after_three_hours_and_shows_the_popup(
     checks = wait_requests(server, "/update_check.php", len(start_checks) + 1)
     assert len(requests_to(server, "/get-apps.php")) >= 2  # the catalogue is reloaded before the check
     popup = settled_window(wine, "TFBabula", 120)
+    watch.wait_shown("TFBabula")
+    assert watch.classes().count("TFBabula") == 1  # this one: none came with the check at start
     assert (popup.right - popup.left, popup.bottom - popup.top) == (293, 144)
     assert popup.right == DESKTOP_SIZE[0]
     assert popup.bottom < DESKTOP_SIZE[1]        # on the work area, above the taskbar

@@ -75,6 +75,7 @@ def test_a_first_start_keeping_english_shows_the_wizard_then_the_main_window(win
     display.click(*wizard.point(17 + 10, 609 + 7))  # Skip
     main = wine.wait_window("TfLarkspurMain", 120000)
     assert main is not None
+    watch.wait_shown("TfLarkspurMain")  # its line is written inside the show, a moment after a look can see it
     shown = watch.classes()
     assert "TfLanguage" in shown and shown.index("TfLanguage") < shown.index("TfWizard") < shown.index("TfLarkspurMain")
     assert "TFDialog" not in shown  # English is the system's language: no locale note
@@ -103,6 +104,7 @@ def test_a_first_start_choosing_german_translates_at_once_and_skips_the_wizard(w
     main = wine.wait_window("TfLarkspurMain", 120000)
     assert main is not None
     assert TEXTS_DE <= texts(wine, "TfLarkspurMain")
+    watch.wait_shown("TfLarkspurMain")
     assert "TfWizard" not in watch.classes()
     shown = watch.classes()
     assert shown.index("TfLanguage") < shown.index("TFDialog") < shown.index("TfLarkspurMain")
@@ -144,12 +146,16 @@ def test_romanian_chosen_in_settings_restarts_with_forcestart(wine, server, disp
     assert message is not None
     save_shot(display, tmp_path, "language_journey_restart_ro.png", message)
     # Between the Close and the message, the program showed its splash and hid it again.
+    watch.wait_shown("TFDialog", since=closing)
     steps = [(e.event, e.class_name) for e in watch.events(closing)
              if e.pid == main.pid and e.class_name in ("TfSplash", "TFDialog")]
     assert steps[:3] == [("shown", "TfSplash"), ("hidden", "TfSplash"), ("shown", "TFDialog")], steps
     assert not restarted(wine)
     press_ok(wine, display)
-    copies = wait_until(lambda: restarted(wine), "the new copy", 60)
+    # Wine starts a program through its loader, whose arguments the process shows until the program runs.
+    copies = wait_until(lambda: (lambda found: found if found and all(
+        a[0].lower().endswith("kestrova_updater.exe") for a in found) else None)(restarted(wine)),
+        "the new copy running", 60)
     # The program's full path (quoted on the command line, which Wine splits into the arguments) and the
     # switch, nothing else.
     assert [[a.lower() for a in arguments] for arguments in copies] == [[windows_path(updater_exe()).lower(),
