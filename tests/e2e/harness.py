@@ -212,6 +212,74 @@ class WindowRect:
         return self.left + x, self.top + y
 
 
+@dataclass
+class WindowEvent:
+    """One showing or hiding of a top-level window, as the window watch recorded it."""
+    event: str        # "shown" or "hidden"
+    pid: int          # the Windows process id
+    window: int       # the window handle: a hiding names the window that was shown
+    class_name: str
+    title: str
+    place: int        # its place in the record, counted from 0 (as `since` counts)
+
+
+class WindowWatch:
+    """Every top-level window that a program of the prefix shows or hides while the watch runs, in the
+    order the programs did it, however briefly a window stays up: tools/probe/window_watch.exe sets a
+    hook that each program calls inside its own show. Start it before the program whose windows it
+    should see (a program already running is covered from its next message on). One per prefix.
+    A showing is written just after the window became visible: a look (wait_window) may find the window
+    a moment before its line, so wait for the line (wait_shown) before reading the order."""
+
+    def __init__(self, prefix: "WinePrefix", path: Path):
+        self.path = path
+        self.process = prefix.start([tool("probe/window_watch.exe"), windows_path(path)])
+
+        def ready():
+            if self.process.poll() is not None:
+                raise RuntimeError(f"the window watch ended with {self.process.returncode}")
+            return "watching" in self._lines()
+
+        wait_until(ready, "the window watch", 60)
+
+    def _lines(self) -> list:
+        return self.path.read_text(encoding="latin-1").splitlines() if self.path.exists() else []
+
+    def events(self, since: int = 0) -> list:
+        """The showings and hidings recorded, oldest first, from the `since`-th on (see mark)."""
+        found = []
+        for line in self._lines():
+            fields = line.split("|", 4)
+            if len(fields) == 5 and fields[0] in ("shown", "hidden"):
+                found.append(WindowEvent(fields[0], int(fields[1]), int(fields[2], 16), fields[3], fields[4],
+                                         len(found)))
+        return found[since:]
+
+    def mark(self) -> int:
+        """A place in the record: pass it as `since` to look only at what comes after this moment."""
+        return len(self.events())
+
+    def shown(self, since: int = 0) -> list:
+        return [e for e in self.events(since) if e.event == "shown"]
+
+    def classes(self, since: int = 0) -> list:
+        """The classes of the windows shown, in order."""
+        return [e.class_name for e in self.shown(since)]
+
+    def wait_shown(self, class_name: str, since: int = 0, timeout: float = 60) -> WindowEvent:
+        """The first showing of a window of the class after `since`, once there is one."""
+        return wait_until(lambda: next((e for e in self.shown(since) if e.class_name == class_name), None),
+                          f"a {class_name} window shown", timeout)
+
+    def wait_hidden(self, shown: WindowEvent, timeout: float = 60) -> WindowEvent:
+        """The hiding of the window of that showing (the next one after it)."""
+        def hidden():
+            return next((e for e in self.events(shown.place + 1) if e.event == "hidden"
+                         and e.window == shown.window and e.pid == shown.pid), None)
+
+        return wait_until(hidden, f"the {shown.class_name} window hidden", timeout)
+
+
 # Files that Wine only reads: shared with the template by hard links; everything else is copied.
 _SHARED_DIRS = ("drive_c/windows/system32/", "drive_c/windows/syswow64/")
 _SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".ocx", ".acm", ".cpl", ".tlb", ".ax", ".ds", ".nls", ".ttf"}
@@ -346,12 +414,18 @@ class WinePrefix:
         raise RuntimeError(f"the virtual desktop was not drawn within {timeout} s")
 
     def wait_window(self, class_name: str, timeout_ms: int = 30000) -> WindowRect | None:
-        """The first visible top-level window of the class, asked from inside Wine."""
+        """The first visible top-level window of the class, asked from inside Wine. It looks now and
+        then: a window that may stay up only a moment (a splash, a window that closes itself) and
+        "no window was shown" are for the window watch (watch_windows)."""
         result = self.run([tool("probe/window_probe.exe"), class_name, str(timeout_ms)],
                           timeout=timeout_ms / 1000 + 30)
         if result.returncode != 0:
             return None
         return WindowRect(*map(int, result.stdout.split()))
+
+    def watch_windows(self) -> WindowWatch:
+        """A window watch recording into the prefix (ended with the prefix)."""
+        return WindowWatch(self, self.drive_c / "window-watch.txt")
 
     def foreground(self) -> tuple | None:
         """(process id, class name) of the foreground window, or None."""

@@ -82,6 +82,21 @@ def settled_window(wine, class_name: str, timeout: float = 60):
     return wait_until(still, f"{class_name} at rest", timeout)
 
 
+def check_ended(watch, since: int, timeout: float = 120):
+    """A check that shows the splash (a click on the check button, the check after a kit's run) has
+    ended: the splash shown after `since` (a mark of the window watch) and hidden again. A look for no
+    splash could pass before the splash came, or between two looks at a short one."""
+    splash = watch.wait_shown("TfSplash", since, timeout)
+    return watch.wait_hidden(splash, timeout)
+
+
+def kit_run_checked(watch, since: int, timeout: float = 240):
+    """The kit's window shown after `since`, and then the check that follows its run ended (that check's
+    splash is the first one after the kit's window: the splash before the kit hides once the kit shows)."""
+    kit = watch.wait_shown("TfKestrovaMain", since, timeout)
+    return check_ended(watch, kit.place, timeout)
+
+
 def dialog_button(rect, first: bool = True) -> tuple:
     """Screen point of a message dialog's button ("TFDialog"): with two buttons the first (Yes) and
     the second (No) keep their distances from the right and bottom edges; a single button (OK) sits

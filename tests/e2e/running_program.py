@@ -121,7 +121,8 @@ def published_build(folder: Path) -> Path:
 
 
 class SharedProgram:
-    """A prefix with the desktop shown and the reference server, for the tests of one module."""
+    """A prefix with the desktop shown, its window watch (`watch`, started before any program) and the
+    reference server, for the tests of one module."""
 
     def __init__(self, display, folder: Path):
         self.display = display
@@ -131,6 +132,7 @@ class SharedProgram:
         try:
             self.wine = WinePrefix(display)
             self.wine.start_desktop()
+            self.watch = self.wine.watch_windows()
         except BaseException:
             self.server.__exit__(None, None, None)
             raise

@@ -148,3 +148,38 @@ def test_the_32_bit_prefix_is_32_bit_windows(wine32, wine):
     assert not (wine32.drive_c / "windows" / "syswow64").exists()
     assert wine32.install_program().windows_folder == "C:\\Program Files\\Kestrova Updater"
     assert wine.reg_query(ENVIRONMENT)["PROCESSOR_ARCHITECTURE"] == "AMD64"
+
+
+# The window watch: no showing is missed, however short -------------------------------------------------
+
+def flash(prefix, class_name: str, times: int, milliseconds: int):
+    """Runs window_probe.exe to its end, showing a window of the class `times` times for that long each."""
+    prefix.run([harness.tool("probe/window_probe.exe"), "--flash", class_name, str(times), str(milliseconds)],
+               check=True)
+
+
+@pytest.mark.parametrize("kind", ["wine", "wine32"])
+def test_the_window_watch_records_every_showing_and_hiding_in_order(kind, request):
+    prefix = request.getfixturevalue(kind)
+    watch = prefix.watch_windows()
+    # Hidden again at once (no look from outside can find these windows up) and shown for 2 ms.
+    flash(prefix, "KestrovaFlashAtOnce", 40, 0)
+    flash(prefix, "KestrovaFlashBrief", 20, 2)
+    events = [e for e in watch.events() if e.class_name.startswith("KestrovaFlash")]
+    assert [(e.event, e.class_name) for e in events] == \
+        [("shown", "KestrovaFlashAtOnce"), ("hidden", "KestrovaFlashAtOnce")] * 40 + \
+        [("shown", "KestrovaFlashBrief"), ("hidden", "KestrovaFlashBrief")] * 20
+    assert len({e.pid for e in events}) == 2 and len({(e.pid, e.window) for e in events}) == 2
+    assert events[0].title == "KestrovaFlashAtOnce"
+    # The waits find a showing after a mark, and the hiding that ends it.
+    mark = watch.mark()
+    flash(prefix, "KestrovaFlashAtOnce", 1, 0)
+    shown = watch.wait_shown("KestrovaFlashAtOnce", since=mark, timeout=5)
+    assert shown.place >= mark and shown.pid not in {e.pid for e in events}
+    assert watch.wait_hidden(shown, timeout=5).place > shown.place
+
+
+def test_a_second_window_watch_in_the_prefix_is_refused(wine):
+    wine.watch_windows()
+    with pytest.raises(RuntimeError, match="ended with 3"):
+        harness.WindowWatch(wine, wine.drive_c / "second-watch.txt")

@@ -34,17 +34,12 @@ def test_install_then_log_on_start_checks_after_three_hours_and_shows_the_popup(
     desktop = wine.start_desktop()
     assert desktop.poll() is None
     empty_tray = display.screenshot(tmp_path / "desktop.png")
+    watch = wine.watch_windows()  # sees a splash however briefly it would show
     updater = wine.start_updater(server, "-startup", program=program, env=SETTLED_RUN)
-
-    def tray_only():
-        # Until the tray icon appears, neither the splash nor the window may show.
-        assert wine.wait_window("TfSplash", 200) is None
-        assert wine.wait_window("TfLarkspurMain", 200) is None
-        return tray_icon(display, tmp_path, empty_tray)
-
-    assert wait_until(tray_only, "the tray icon", 180)
+    assert wait_until(lambda: tray_icon(display, tmp_path, empty_tray), "the tray icon", 180)
     start_checks = wait_requests(server, "/update_check.php", 1)
-    assert wine.wait_window("TFBabula", 500) is None
+    # Tray only: no splash, no window and no popup came with the start.
+    assert not {"TfSplash", "TfLarkspurMain", "TFBabula"} & set(watch.classes()), watch.classes()
 
     # Two hours and fifty-nine minutes later the scheduled check is not due yet: two ticks of the
     # ten-second update timer pass without a check.
@@ -58,11 +53,13 @@ def test_install_then_log_on_start_checks_after_three_hours_and_shows_the_popup(
     checks = wait_requests(server, "/update_check.php", len(start_checks) + 1)
     assert len(requests_to(server, "/get-apps.php")) >= 2  # the catalogue is reloaded before the check
     popup = settled_window(wine, "TFBabula", 120)
+    watch.wait_shown("TFBabula")
+    assert watch.classes().count("TFBabula") == 1  # this one: none came with the check at start
     assert (popup.right - popup.left, popup.bottom - popup.top) == (293, 144)
     assert popup.right == DESKTOP_SIZE[0]
     assert popup.bottom < DESKTOP_SIZE[1]        # on the work area, above the taskbar
     assert update_time(wine) > moved_to + HOUR   # the check wrote its own start
-    assert wine.wait_window("TfLarkspurMain", 500) is None
+    assert "TfLarkspurMain" not in watch.classes()
     assert updater.poll() is None
     image = display.screenshot(tmp_path / "journey_setup_popup.png")
     background = pixel(image, popup.left + 200, popup.top + 40)

@@ -6,7 +6,7 @@ bell hides."""
 import pytest
 
 from harness import close_to, pixel, updater_exe, wait_until
-from journey_support import answer_dialog, install_sample, requests_to, wait_requests
+from journey_support import answer_dialog, install_sample, kit_run_checked, requests_to, wait_requests
 from test_main_window import ACTION_LEFT, ROWS_TOP, list_reader, read_lists, server  # noqa: F401
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().exists(),
@@ -30,14 +30,14 @@ def installed_version(wine, app_id: str) -> str | None:
     return (wine.reg_query(UNINSTALL + app_id) or {}).get("DisplayVersion")
 
 
-def wait_install_run(wine, server, runs: int, window_before):
-    """The kit's `runs`-th run has ended and the window is back with the check that follows it."""
-    ends = wait_until(lambda: (lambda e: e if len(e) >= runs else None)(
-        [r for r in wine.records("kit") if r["event"] == "end"]), "the kit to end", 240)
-    assert ends[-1]["exit"] == 0
+def wait_install_run(wine, watch, since: int, runs: int, window_before):
+    """The kit's `runs`-th run, started after the watch's mark `since`, has ended and the window is back
+    with the check that follows it done."""
+    kit_run_checked(watch, since)
+    ends = [r for r in wine.records("kit") if r["event"] == "end"]
+    assert len(ends) == runs and ends[-1]["exit"] == 0
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None and (window.left, window.top) == (window_before.left, window_before.top)
-    wait_until(lambda: wine.wait_window("TfSplash", 500) is None, "the check after the install", 120)
     return window
 
 
@@ -45,6 +45,7 @@ def test_update_one_from_its_row_then_all_from_the_bell(wine, server, display, t
     for app_id, name, old, _ in OUTDATED:
         install_sample(wine, app_id, name, old)
     wine.start_desktop()
+    watch = wine.watch_windows()
     wine.start_updater(server)
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
@@ -57,9 +58,9 @@ def test_update_one_from_its_row_then_all_from_the_bell(wine, server, display, t
     # The first row's action button updates that application alone.
     first = rows[0][0]
     first_id = next(a for a in OUTDATED if a[1] == first)
+    since = watch.mark()
     display.click(*window.point(ACTION_LEFT + 10, ROWS_TOP + 3 + 12))
-    assert wine.wait_window("TfKestrovaMain", 120000) is not None  # the kit's window
-    window = wait_install_run(wine, server, 1, window)
+    window = wait_install_run(wine, watch, since, 1, window)
     asked = requests_to(server, "/get-app.php")
     assert [f for f in asked[0]["fields"] if f[0] == "app[]"] == [["app[]", first_id[0]]]
     assert installed_version(wine, first_id[0]) == first_id[3]
@@ -70,9 +71,10 @@ def test_update_one_from_its_row_then_all_from_the_bell(wine, server, display, t
     assert next(row for row in rows if row[0] == first)[1:3] == (first_id[3], "Reinstall")
 
     # The bell, with every application shown, offers to install all updates: Yes.
+    since = watch.mark()
     display.click(*window.point(*BELL))
     answer_dialog(wine, display, first=True)
-    window = wait_install_run(wine, server, 2, window)
+    window = wait_install_run(wine, watch, since, 2, window)
     asked = requests_to(server, "/get-app.php")
     assert len(asked) == 2
     rest = sorted(a[0] for a in OUTDATED if a[1] != first)

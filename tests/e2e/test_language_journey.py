@@ -4,9 +4,9 @@ German chosen translates the main window at once, shows no wizard and reaches th
 Romanian chosen in Settings restarts the program in a new copy started with "-forcestart", after the
 splash and the restart message, and the new copy asks the server in Romanian.
 
-Windows shown for a moment only (the splash of a language change) are caught by window_watch, which
-looks at the desktop every millisecond; what a window says is read by desktop_probe; the new copy's
-command line is read from the process list of the prefix.
+Which windows showed, in which order, comes from the harness's window watch, started before the program:
+it misses no window, however briefly it is up (the splash of a language change); what a window says is
+read by desktop_probe; the new copy's command line is read from the process list of the prefix.
 
 With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/ (language_journey_*.png).
 """
@@ -15,7 +15,7 @@ from pathlib import Path
 
 import pytest
 
-from harness import build_dir, pid_alive, prefix_processes, updater_exe, wait_until, windows_path
+from harness import pid_alive, prefix_processes, tool, updater_exe, wait_until, windows_path
 from running_program import controls, desktop_probe
 from test_main_window import CLOSE_BUTTON, read_lists
 from test_suggest_views import save_shot
@@ -26,29 +26,8 @@ TEXTS_EN = {"Check for updates", "Install apps"}
 TEXTS_DE = {"Nach Updates suchen", "Apps installieren"}
 
 
-def probe(name: str) -> Path:
-    return build_dir() / "tests" / "win" / "views" / f"{name}.exe"
-
-
-pytestmark = pytest.mark.skipif(not updater_exe().exists() or not probe("window_watch").exists()
+pytestmark = pytest.mark.skipif(not updater_exe().exists() or not tool("probe/window_watch.exe").exists()
                                 or not desktop_probe().exists(), reason="the updater or its probes are not built")
-
-
-class Watch:
-    """window_watch running for the test: the top-level windows shown since it started, in order."""
-
-    def __init__(self, wine, tmp_path: Path):
-        self.path = tmp_path / "shown.txt"
-        wine.start([probe("window_watch"), windows_path(self.path), "600000"])
-        wait_until(lambda: self.path.exists() and self.path.read_text().startswith("watching"), "the watch", 60)
-
-    def shown(self) -> list:
-        """(process id, class, title) of each window shown, oldest first."""
-        lines = self.path.read_text(encoding="latin-1").splitlines()[1:]
-        return [tuple(line.split("|", 2)) for line in lines if line.count("|") >= 2]
-
-    def classes(self) -> list:
-        return [c for _, c, _ in self.shown()]
 
 
 def texts(wine, class_name: str) -> set:
@@ -89,13 +68,14 @@ def first_start(wine, server, display, tmp_path, language: int):
 
 
 def test_a_first_start_keeping_english_shows_the_wizard_then_the_main_window(wine, server, display, tmp_path):
-    watch = Watch(wine, tmp_path)
+    watch = wine.watch_windows()
     updater = first_start(wine, server, display, tmp_path, ENGLISH)
     wizard = wine.wait_window("TfWizard", 60000)
     assert wizard is not None
     display.click(*wizard.point(17 + 10, 609 + 7))  # Skip
     main = wine.wait_window("TfLarkspurMain", 120000)
     assert main is not None
+    watch.wait_shown("TfLarkspurMain")  # its line is written inside the show, a moment after a look can see it
     shown = watch.classes()
     assert "TfLanguage" in shown and shown.index("TfLanguage") < shown.index("TfWizard") < shown.index("TfLarkspurMain")
     assert "TFDialog" not in shown  # English is the system's language: no locale note
@@ -116,7 +96,7 @@ def test_a_first_start_keeping_english_shows_the_wizard_then_the_main_window(win
 
 
 def test_a_first_start_choosing_german_translates_at_once_and_skips_the_wizard(wine, server, display, tmp_path):
-    watch = Watch(wine, tmp_path)
+    watch = wine.watch_windows()
     first_start(wine, server, display, tmp_path, GERMAN)
     # The system speaks English: the locale note comes before anything else.
     press_ok(wine, display)
@@ -124,6 +104,7 @@ def test_a_first_start_choosing_german_translates_at_once_and_skips_the_wizard(w
     main = wine.wait_window("TfLarkspurMain", 120000)
     assert main is not None
     assert TEXTS_DE <= texts(wine, "TfLarkspurMain")
+    watch.wait_shown("TfLarkspurMain")
     assert "TfWizard" not in watch.classes()
     shown = watch.classes()
     assert shown.index("TfLanguage") < shown.index("TFDialog") < shown.index("TfLarkspurMain")
@@ -151,24 +132,30 @@ def restarted(wine) -> list:
 
 def test_romanian_chosen_in_settings_restarts_with_forcestart(wine, server, display, tmp_path):
     wine.start_desktop()
+    watch = wine.watch_windows()
     updater = wine.start_updater(server)
     main = wine.wait_window("TfLarkspurMain", 120000)
     assert main is not None
-    watch = Watch(wine, tmp_path)
     display.click(*main.point(*SETTINGS_BUTTON))
     settings = wine.wait_window("TfSettings", 30000)
     assert settings is not None
     pick(display, settings, (219 + 110, 161 + 12), ROMANIAN)
+    closing = watch.mark()
     display.click(*settings.point(482 + 58, 451 + 12))  # Close
     message = wine.wait_window("TFDialog", 60000)
     assert message is not None
     save_shot(display, tmp_path, "language_journey_restart_ro.png", message)
-    # Before the message: the splash, shown after the Settings window closed.
-    shown = watch.classes()
-    assert "TfSplash" in shown and shown.index("TfSplash") < shown.index("TFDialog"), shown
+    # Between the Close and the message, the program showed its splash and hid it again.
+    watch.wait_shown("TFDialog", since=closing)
+    steps = [(e.event, e.class_name) for e in watch.events(closing)
+             if e.pid == main.pid and e.class_name in ("TfSplash", "TFDialog")]
+    assert steps[:3] == [("shown", "TfSplash"), ("hidden", "TfSplash"), ("shown", "TFDialog")], steps
     assert not restarted(wine)
     press_ok(wine, display)
-    copies = wait_until(lambda: restarted(wine), "the new copy", 60)
+    # Wine starts a program through its loader, whose arguments the process shows until the program runs.
+    copies = wait_until(lambda: (lambda found: found if found and all(
+        a[0].lower().endswith("kestrova_updater.exe") for a in found) else None)(restarted(wine)),
+        "the new copy running", 60)
     # The program's full path (quoted on the command line, which Wine splits into the arguments) and the
     # switch, nothing else.
     assert [[a.lower() for a in arguments] for arguments in copies] == [[windows_path(updater_exe()).lower(),

@@ -106,9 +106,10 @@ def test_scheduled_check_slides_the_popup_in_while_the_user_keeps_typing(program
     save_screenshot(display, tmp_path / "popup.png", (left - 120, top - 60, screen_width, screen_height))
 
     # The close button closes the popup and nothing else.
+    closing = program.watch.mark()
     display.click(left + CLOSE_BUTTON[0], top + CLOSE_BUTTON[1])
     program.wait_gone("TFBabula")
-    assert wine.wait_window("TfLarkspurMain", 1000) is None
+    assert "TfLarkspurMain" not in program.watch.classes(closing)
     assert program.updater.poll() is None
 
 

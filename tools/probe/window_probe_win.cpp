@@ -7,6 +7,9 @@
 //   window_probe.exe --show <class name>
 // Shows an ordinary top-level window of that class (what the default window procedure does, nothing
 // more) and exits 0 when it is closed.
+//   window_probe.exe --flash <class name> <times> <milliseconds>
+// Shows a window of that class that many times, each time for that long (0: hidden again at once),
+// then ends: a window that a look now and then can miss, for the window watch's own test.
 //   window_probe.exe --hold
 // Joins the default desktop and stays until it is killed: a desktop with a program on it stays open,
 // while one whose last program ended closes a moment later.
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "foundation/environment_win.h"
+#include "foundation/win_handle.h"
 
 namespace {
 
@@ -45,22 +49,38 @@ LRESULT CALLBACK OrdinaryWindowProc(HWND window, UINT message, WPARAM wParam, LP
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-int ShowOrdinaryWindow(const std::string& className) {
+// A hidden window of its own class, or null.
+HWND CreateOrdinaryWindow(const std::string& className, DWORD style) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = OrdinaryWindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = className.c_str();
-  if (!RegisterClassA(&wc)) return 2;
-  HWND window = CreateWindowExA(0, className.c_str(), className.c_str(), WS_OVERLAPPEDWINDOW, 100, 100, 320,
-                                200, nullptr, nullptr, wc.hInstance, nullptr);
+  if (!RegisterClassA(&wc)) return nullptr;
+  return CreateWindowExA(0, className.c_str(), className.c_str(), style, 100, 100, 320, 200, nullptr, nullptr,
+                         wc.hInstance, nullptr);
+}
+
+int ShowOrdinaryWindow(const std::string& className) {
+  HWND window = CreateOrdinaryWindow(className, WS_OVERLAPPEDWINDOW);
   if (window == nullptr) return 2;
   ShowWindow(window, SW_SHOWNORMAL);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
+  }
+  return 0;
+}
+
+int FlashWindow(const std::string& className, unsigned long times, DWORD milliseconds) {
+  kestrova::UniqueWindow window(CreateOrdinaryWindow(className, WS_POPUP));
+  if (!window) return 2;
+  for (unsigned long i = 0; i < times; ++i) {
+    ShowWindow(window.get(), SW_SHOWNOACTIVATE);
+    Sleep(milliseconds);
+    ShowWindow(window.get(), SW_HIDE);
   }
   return 0;
 }
@@ -76,6 +96,11 @@ int main() {
     return 0;
   }
   if (params[1] == "--show") return params.size() > 2 ? ShowOrdinaryWindow(params[2]) : 2;
+  if (params[1] == "--flash") {
+    if (params.size() != 5) return 2;
+    return FlashWindow(params[2], std::strtoul(params[3].c_str(), nullptr, 10),
+                       std::strtoul(params[4].c_str(), nullptr, 10));
+  }
   if (params[1] == "--foreground") {
     HWND window = GetForegroundWindow();
     char className[256] = {};
