@@ -6,7 +6,8 @@ and the server's checks follow each step."""
 import pytest
 
 from harness import close_to, pixel, updater_exe, wait_until
-from journey_support import INFORMATION, PROGRAM_KEY, expect_message, gallery_exe, install_sample, requests_to
+from journey_support import (INFORMATION, PROGRAM_KEY, check_ended, expect_message, gallery_exe, install_sample,
+                             requests_to)
 from test_journey_update import BELL
 from test_journey_weather import CHECK_BUTTON, lists_with, update_rows
 from test_main_window import (ACTION_LEFT, ROWS_LEFT, ROWS_TOP, SETTINGS_BUTTON, close_settings, list_reader,
@@ -51,11 +52,12 @@ def ignore(wine, display, window, for_good: bool):
     wait_until(lambda: wine.wait_window("TfIgnore", 500) is None, "the ignore dialog to close", 30)
 
 
-def check_for_updates(wine, server, display, window):
+def check_for_updates(watch, server, display, window):
     before = len(requests_to(server, "/update_check.php"))
+    since = watch.mark()
     display.click(*window.point(*CHECK_BUTTON))
     wait_until(lambda: len(requests_to(server, "/update_check.php")) > before, "the check", 60)
-    wait_until(lambda: wine.wait_window("TfSplash", 500) is None, "the check to end", 120)
+    check_ended(watch, since)
 
 
 def bell_shown(display, tmp_path, window, bell) -> bool:
@@ -66,6 +68,7 @@ def test_ignore_a_version_then_for_good_and_take_it_back_from_the_row_and_settin
     assert gallery_exe().exists(), "the gallery draws the reference messages"
     install_sample(wine, "101", "Larchfield Browser", "47.0.1")
     wine.start_desktop()
+    watch = wine.watch_windows()
     wine.start_updater(server)
     window = wine.wait_window("TfLarkspurMain", 180000)
     assert window is not None
@@ -77,12 +80,12 @@ def test_ignore_a_version_then_for_good_and_take_it_back_from_the_row_and_settin
     assert wine.reg_query(IGNORED) == {"101-48.0.2": "Larchfield Browser (ignoring version 48.0.2)"}
     lists_with(wine, lambda l: not update_rows(l) and l["Applications"][0][2] == "Reinstall", "the row ignored")
     assert wait_until(lambda: not bell_shown(display, tmp_path, window, bell), "the bell to hide", 30)
-    check_for_updates(wine, server, display, window)
+    check_for_updates(watch, server, display, window)
     assert not update_rows(lists_with(wine, lambda l: l.get("Applications"), "the rows"))
 
     # A newer version is offered: reported again.
     server.control(catalogue_versions={"101": "49.0"})
-    check_for_updates(wine, server, display, window)
+    check_for_updates(watch, server, display, window)
     assert lists_with(wine, lambda l: update_rows(l), "the newer version")["Applications"][0][2] == "Update to 49.0"
     assert wait_until(lambda: bell_shown(display, tmp_path, window, bell), "the bell again", 30)
 
@@ -90,14 +93,14 @@ def test_ignore_a_version_then_for_good_and_take_it_back_from_the_row_and_settin
     ignore(wine, display, window, for_good=True)
     assert wine.reg_query(IGNORED) == {"101": "Larchfield Browser"}
     server.control(catalogue_versions={"101": "50.0"})
-    check_for_updates(wine, server, display, window)
+    check_for_updates(watch, server, display, window)
     assert not update_rows(lists_with(wine, lambda l: l.get("Applications"), "the rows"))
 
     # Taken back from the row: the program says so; the next check reports the update.
     click_ignore_picture(wine, display, window)
     expect_message(wine, display, tmp_path, INFORMATION, UNIGNORED_TEXT)
     assert wine.reg_query(IGNORED) == {}
-    check_for_updates(wine, server, display, window)
+    check_for_updates(watch, server, display, window)
     assert lists_with(wine, lambda l: update_rows(l), "the update back")["Applications"][0][2] == "Update to 50.0"
 
     # For good once more, then taken back in Settings with the Delete key on the list's entry. A version
@@ -118,5 +121,5 @@ def test_ignore_a_version_then_for_good_and_take_it_back_from_the_row_and_settin
     display.key("Delete")
     assert wait_until(lambda: wine.reg_query(IGNORED) == {}, "the other application's entry to go", 30)
     close_settings(wine, display, settings)
-    check_for_updates(wine, server, display, window)
+    check_for_updates(watch, server, display, window)
     assert lists_with(wine, lambda l: update_rows(l), "the update back")["Applications"][0][2] == "Update to 50.0"
