@@ -17,7 +17,8 @@ class TLabel : public Window {
 
   void SetText(const std::string& text);
   const std::string& Text() const { return text_; }
-  void SetFont(const char* face, int pixelHeight, bool bold = false, bool underline = false, bool italic = false);
+  void SetFont(const char* face, int pixelHeight, bool bold = false, bool underline = false,
+               bool italic = false);
   HFONT Font() const { return font_.get(); }
   UINT Format() const { return format_; }
   void SetTextColour(COLORREF colour) { colour_ = colour; }

@@ -96,7 +96,8 @@ void TfLarkspurMain::CreateControls() {
     OnRowCommand(app, command, at);
   };
   rows_.hoverAllowed = [this] { return HoverAllowed(); };
-  rows_.onFocusLost = [this] { PostMessageA(hwnd(), kSearchFocusMessage, 0, 0); };
+  for (TRowList* list : {static_cast<TRowList*>(&rows_), static_cast<TRowList*>(&groups_)})
+    list->onFocusChange = [this] { PostMessageA(hwnd(), kSearchFocusMessage, 0, 0); };
   // Its faces come from the skinning of the window's buttons below.
   bSuggest_.Create(rows_.hwnd(), 93, 100, 116, 25, Tr("Suggest an app"));
   bSuggest_.SetFont("Tahoma", 13, true);
@@ -190,8 +191,8 @@ void TfLarkspurMain::ShowFocusCues(bool shown) {
   focusCues_ = shown;
   groups_.SetFocusCue(shown);
   rows_.SetFocusCue(shown);
-  for (TImageButton* button : {&bFacebook_, &bGoogle_, &bSettings_, &bHelp_, &bClose_, &bSuggest_,
-                               &bCheckUpdates_, &bInstall_})
+  for (TImageButton* button :
+       {&bFacebook_, &bGoogle_, &bSettings_, &bHelp_, &bClose_, &bSuggest_, &bCheckUpdates_, &bInstall_})
     button->SetFocusCue(shown);
 }
 

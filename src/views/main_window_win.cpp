@@ -193,6 +193,7 @@ bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
       if (IsWindowVisible(cycle[at]) && IsWindowEnabled(cycle[at])) break;
     }
     SetFocus(cycle[at]);
+    PostMessageA(hwnd(), kSearchFocusMessage, 0, 0);  // from the window itself no control tells
     return true;
   }
   return false;

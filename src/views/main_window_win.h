@@ -172,8 +172,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void OfferSuggestion(bool nothingShown);
   bool HoverAllowed() const;
 
-  // Posted when the focus left the search field or its results: the search ends once the focus has
-  // settled on another control of the window. Posted, so that a click on a result runs first.
+  // Posted when the focus moved between the window's controls: the search ends once the focus has
+  // settled on a control other than the field and its results. Posted, so that a click runs first.
   static constexpr UINT kSearchFocusMessage = WM_USER + 257;
   static constexpr COLORREF kSearchBackground = RGB(243, 243, 243);
   static constexpr COLORREF kSearchText = RGB(127, 127, 127);

@@ -65,7 +65,9 @@ void TRowList::SetFocusCue(bool shown) {
   if (model_.Focus() >= 0) InvalidateRow(model_.Focus());
 }
 
-bool TRowList::ShowsFocusCue() const { return focusCue_ && hwnd() && GetFocus() == hwnd() && model_.Focus() >= 0; }
+bool TRowList::ShowsFocusCue() const {
+  return focusCue_ && hwnd() && GetFocus() == hwnd() && model_.Focus() >= 0;
+}
 
 void TRowList::SetMessageClick(std::function<void()> onClick) {
   onMessageClick_ = std::move(onClick);
@@ -160,19 +162,17 @@ LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
       const int generation = generation_;
       const std::function<void()> action = model_.Count() == 0 ? onMessageClick_
-                                           : row >= 0        ? ClickAt(row, x, y + Offset() - row * kRowHeight)
-                                                             : nullptr;
+                                           : row >= 0 ? ClickAt(row, x, y + Offset() - row * kRowHeight)
+                                                      : nullptr;
       SetFocus(hwnd());
       if (row >= 0 && generation == generation_) FocusRow(row);
       if (action) action();
       return 0;
     }
     case WM_SETFOCUS:
-      if (model_.Focus() >= 0) InvalidateRow(model_.Focus());
-      break;
     case WM_KILLFOCUS:
       if (model_.Focus() >= 0) InvalidateRow(model_.Focus());
-      if (onFocusLost) onFocusLost();
+      if (onFocusChange) onFocusChange();
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

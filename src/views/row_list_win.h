@@ -39,8 +39,8 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   // Whether the focused row shows its dotted frame (the window's keyboard cues; shown by default).
   void SetFocusCue(bool shown);
   bool ShowsFocusCue() const;
-  // The list lost the keyboard focus.
-  std::function<void()> onFocusLost;
+  // The list took or lost the keyboard focus.
+  std::function<void()> onFocusChange;
 
   // AccessibleList (the parts every list shares).
   int AccessibleCount() override { return model_.Count(); }

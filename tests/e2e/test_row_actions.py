@@ -171,6 +171,11 @@ def test_a_search_that_finds_nothing_offers_a_suggestion_until_the_field_is_left
     dialog = program.wait_window("TfSuggestApps")
     display.click(dialog.right - 3 - 8, dialog.top + 6 + 8)  # its close button
     program.wait_gone("TfSuggestApps")
+    # The dialog took the window's activation, not the search: the field has the focus again and Tab
+    # leaves it.
+    assert not read_lists(wine).get("Applications")
+    assert main_controls(wine).with_text("Suggest an app").visible
+    display.key("Tab")
     assert wait_until(lambda: names(wine) == everything, "the whole group", 20)
 
 

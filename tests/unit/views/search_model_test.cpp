@@ -72,7 +72,8 @@ TEST(RowSearch, EndsWhenTheFocusGoesToAnotherControlOnly) {
       {FocusPlace::OutsideWindow, false},  // Alt+Tab, a message, the hint
       {FocusPlace::OtherControl, true},    // the groups, the bottom buttons
   };
-  for (const auto& [place, ends] : cases) EXPECT_EQ(search.EndsOnFocus(place), ends) << static_cast<int>(place);
+  for (const auto& [place, ends] : cases)
+    EXPECT_EQ(search.EndsOnFocus(place), ends) << static_cast<int>(place);
   EXPECT_TRUE(search.End());
   EXPECT_FALSE(search.Active());
   EXPECT_EQ(search.Text(), "");

@@ -280,7 +280,8 @@ TEST(MainWindowCues, TheFocusFrameShowsOnceKeysAreUsedOrAlwaysByTheUsersSetting)
   CoInitialize(nullptr);
   for (const BOOL alwaysCues : {FALSE, TRUE}) {
     // Changed for this session only.
-    SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(alwaysCues)), 0);
+    SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(alwaysCues)),
+                          0);
     FillCatalogue();
     TfLarkspurMain window;
     ASSERT_TRUE(window.Create({}));
@@ -303,7 +304,8 @@ TEST(MainWindowCues, TheFocusFrameShowsOnceKeysAreUsedOrAlwaysByTheUsersSetting)
     Catalogue().apps.clear();
     Catalogue().groups.clear();
   }
-  SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(userSetting)), 0);
+  SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(userSetting)),
+                        0);
   CoUninitialize();
 }
 
