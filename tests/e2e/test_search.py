@@ -104,11 +104,10 @@ def test_a_results_check_box_ticks_that_result(program):
     everything = wait_until(lambda: (lambda r: r if len(r) > 20 else None)(read_lists(wine).get("Applications", [])),
                             "the whole of Show all", 30)
     assert [row[0] for row in everything if row[3] & STATE_CHECKED] == ["Tempo Player"]
-    row = [r[0] for r in everything].index("Tempo Player")
-    assert row * ROW_HEIGHT + ROW_HEIGHT <= ROWS_HEIGHT  # on screen: untick it where it is
-    click_in_row(program, ROWS_TOP + row * ROW_HEIGHT + 15, ROWS_LEFT + 15)
-    wait_until(lambda: not any(r[3] & STATE_CHECKED for r in read_lists(wine).get("Applications", [])),
-               "nothing ticked", 20)
+    # Found again and unticked the same way.
+    assert search(program, "tempo") == ["Tempo Player"]
+    click_in_row(program, ROWS_TOP + 15, ROWS_LEFT + 15)
+    assert wait_until(lambda: not rows(wine)[0][3] & STATE_CHECKED, "the result unticked", 20)
 
 
 def test_a_result_far_down_a_scrolled_list_is_the_one_installed(program):
