@@ -98,7 +98,7 @@ void TfLarkspurMain::CreateControls() {
   rows_.hoverAllowed = [this] { return HoverAllowed(); };
   for (TRowList* list : {static_cast<TRowList*>(&rows_), static_cast<TRowList*>(&groups_)})
     list->onFocusChange = [this] { PostMessageA(hwnd(), kSearchFocusMessage, 0, 0); };
-  // Its faces come from the skinning of the window's buttons below.
+  // Its faces come from the skinning of the buttons on the rows list.
   bSuggest_.Create(rows_.hwnd(), 93, 100, 116, 25, Tr("Suggest an app"));
   bSuggest_.SetFont("Tahoma", 13, true);
   bSuggest_.OnClick = [this] {

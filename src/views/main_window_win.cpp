@@ -68,6 +68,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   if (!CreateWindowFor(desc)) return false;
   CreateControls();
   SkinFormButtons(hwnd(), DefaultButtonFaces());
+  SkinFormButtons(rows_.hwnd(), DefaultButtonFaces());  // "Suggest an app" lies on the rows list
   // Like the system's dialogs: the dotted focus frames show once keys are used, or always when the
   // user asked for keyboard cues.
   BOOL alwaysCues = FALSE;

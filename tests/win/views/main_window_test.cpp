@@ -255,6 +255,7 @@ TEST_F(MainWindowTest, AGroupChangeEndsTheSearchAndASearchThatFindsNothingOffers
   EXPECT_TRUE(window.Rows().Apps().empty());
   EXPECT_EQ(window.Rows().Message().rfind("Didn", 0), 0u);
   EXPECT_TRUE(window.SuggestButton().Visible());
+  EXPECT_TRUE(window.SuggestButton().HasNormalFace());  // a blue button, not white on the white list
   EXPECT_TRUE(underlined());  // the message takes a click: Enter on the empty list suggests
   SendMessageA(window.Rows().hwnd(), WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(suggestions, 1);
