@@ -156,8 +156,8 @@ def test_the_news_views_reload_keeps_the_update_marks(program):
     select_group(program, index)
     wait_until(lambda: len(server.requests("/get-news.php")) > downloads, "the news download", 60)
     news_rows(wine)
-    assert len(server.requests("/update_check.php")) > checks
     select_group(program, 0)
     assert wait_until(lambda: first() == ("Larchfield Browser", "47.0.1", "Update to 48.0.2"),
                       "the update still marked", 60)
     assert bell_label(wine) == "1 new update(s)"
+    assert len(server.requests("/update_check.php")) > checks  # the reload ran its check
