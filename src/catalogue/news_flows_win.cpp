@@ -76,7 +76,8 @@ void LoadNews(bool showProgress, bool forceDownload) {
     if (showProgress) {
       MainWindowPort& window = CatalogueWindow();
       window.ShowSplash(Tr(kLoadingNewsText));
-      LoadAppsIntern(false);
+      // With its check: the reload makes new records, which know of their updates only from a check.
+      LoadAppsIntern(true);
       WaitForIcons();
       NewsWindow().ReselectNewsGroup();
       DownloadNews();

@@ -21,8 +21,8 @@ void TLabel::SetText(const std::string& text) {
   }
 }
 
-void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline) {
-  font_ = MakeFont(face, pixelHeight, bold, false, underline);
+void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline, bool italic) {
+  font_ = MakeFont(face, pixelHeight, bold, italic, underline);
   if (hwnd()) Invalidate();
 }
 
@@ -48,8 +48,8 @@ void TLabel::Paint(HDC dc) {
 LRESULT TLabel::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SETCURSOR:
-      if (handCursor_) {
-        SetCursor(LoadCursorA(nullptr, IDC_HAND));
+      if (cursor_) {
+        SetCursor(LoadCursorA(nullptr, cursor_));
         return TRUE;
       }
       break;

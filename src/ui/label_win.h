@@ -17,7 +17,8 @@ class TLabel : public Window {
 
   void SetText(const std::string& text);
   const std::string& Text() const { return text_; }
-  void SetFont(const char* face, int pixelHeight, bool bold = false, bool underline = false);
+  void SetFont(const char* face, int pixelHeight, bool bold = false, bool underline = false,
+               bool italic = false);
   HFONT Font() const { return font_.get(); }
   UINT Format() const { return format_; }
   void SetTextColour(COLORREF colour) { colour_ = colour; }
@@ -28,7 +29,10 @@ class TLabel : public Window {
     opaque_ = true;
     background_ = colour;
   }
-  void SetHandCursor(bool hand) { handCursor_ = hand; }
+  void SetHandCursor(bool hand) { cursor_ = hand ? IDC_HAND : nullptr; }
+  // The system cursor shown over the label (IDC_IBEAM...); none leaves the class's arrow.
+  void SetCursorShape(LPCSTR cursor) { cursor_ = cursor; }
+  LPCSTR CursorShape() const { return cursor_; }
   // The window whose pixels a transparent label shows (its parent when none): a label over a picture
   // control names the picture.
   void SetBackdrop(HWND backdrop) { backdrop_ = backdrop; }
@@ -46,7 +50,7 @@ class TLabel : public Window {
   UINT format_ = DT_LEFT;
   bool opaque_ = false;
   COLORREF background_ = RGB(255, 255, 255);
-  bool handCursor_ = false;
+  LPCSTR cursor_ = nullptr;
   HWND backdrop_ = nullptr;
 };
 

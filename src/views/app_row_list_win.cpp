@@ -270,35 +270,37 @@ void TAppRowList::RowMouseMove(int row, int x, int y) {
   InvalidateRow(row);
 }
 
-void TAppRowList::Run(int row, RowCommand command, RowPart part) {
-  if (!onCommand || row < 0 || row >= static_cast<int>(apps_.size())) return;
+std::function<void()> TAppRowList::Command(int row, RowCommand command, RowPart part) {
+  if (!onCommand || row < 0 || row >= static_cast<int>(apps_.size())) return nullptr;
   const PartRect place = PartPlace(part, ClientWidth());
   POINT at{place.left, row * kRowHeight - Offset() + place.top};
   ClientToScreen(hwnd(), &at);
-  const AppPtr app = apps_[row];  // the command may rebuild the list
-  onCommand(app, command, at);
+  // Bound to the record: the command may rebuild the list.
+  return [this, app = apps_[row], command, at] { onCommand(app, command, at); };
 }
 
-void TAppRowList::RunNews(int row) {
-  if (!onNewsClick || row < 0 || row >= static_cast<int>(news_.size())) return;
-  const NewsPtr entry = news_[row].entry;  // the click may rebuild the list
-  onNewsClick(entry);
+std::function<void()> TAppRowList::NewsClick(int row) {
+  if (!onNewsClick || row < 0 || row >= static_cast<int>(news_.size())) return nullptr;
+  return [this, entry = news_[row].entry] { onNewsClick(entry); };
 }
 
-void TAppRowList::RowClicked(int row, int x, int y) {
-  if (!news_.empty()) return RunNews(row);
+std::function<void()> TAppRowList::ClickAt(int row, int x, int y) {
+  if (!news_.empty()) return NewsClick(row);
   const TOneApp& app = *apps_[row];
   const RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
-  Run(row, CommandOf(part), part);
+  return Command(row, CommandOf(part), part);
 }
 
 void TAppRowList::RowSpace(int row) {
-  if (!news_.empty()) return RunNews(row);
-  Run(row, RowCommand::ToggleSelection, RowPart::Check);
+  const std::function<void()> action =
+      news_.empty() ? Command(row, RowCommand::ToggleSelection, RowPart::Check) : NewsClick(row);
+  if (action) action();
 }
+
 void TAppRowList::RowEnter(int row) {
-  if (!news_.empty()) return RunNews(row);
-  Run(row, RowCommand::RunAction, RowPart::Action);
+  const std::function<void()> action =
+      news_.empty() ? Command(row, RowCommand::RunAction, RowPart::Action) : NewsClick(row);
+  if (action) action();
 }
 
 std::string TAppRowList::RowName(int row) {

@@ -65,7 +65,7 @@ class TAppRowList final : public TRowList {
 
  protected:
   void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
-  void RowClicked(int row, int x, int y) override;
+  std::function<void()> ClickAt(int row, int x, int y) override;
   void RowHover(int row, bool hovered) override;
   void RowMouseMove(int row, int x, int y) override;
   void RowSpace(int row) override;
@@ -75,10 +75,11 @@ class TAppRowList final : public TRowList {
   bool IgnoreShown(const TOneApp& app) const;
   // The ignore picture's hint follows the hovered row.
   void UpdateIgnoreHint(int row);
-  void Run(int row, RowCommand command, RowPart part);
+  // The command on the row's application, with the screen point of the part it concerns.
+  std::function<void()> Command(int row, RowCommand command, RowPart part);
   void EnsureFonts();
   void DrawNewsRow(HDC dc, int row, const RECT& rect);
-  void RunNews(int row);
+  std::function<void()> NewsClick(int row);
 
   RowPictures pictures_;
   std::vector<AppPtr> apps_;

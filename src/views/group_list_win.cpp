@@ -30,15 +30,17 @@ void TGroupList::Select(int row) {
   onSelect(group);
 }
 
-void TGroupList::RowClicked(int row, int x, int y) {
+std::function<void()> TGroupList::ClickAt(int row, int x, int y) {
   // The badge and its count take no click.
-  const GroupPtr& group = groups_[row];
+  const GroupPtr group = groups_[row];
   const POINT at{x, y};
   if (group->id == kGroupLatestNews && unseenNewsCount && !unseenNewsCount().empty() &&
       PtInRect(&kBadge, at)) {
-    return;
+    return nullptr;
   }
-  Select(row);
+  return [this, group] {
+    if (onSelect) onSelect(group);
+  };
 }
 
 std::string TGroupList::RowValue(int row) {

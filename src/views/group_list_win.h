@@ -42,7 +42,7 @@ class TGroupList final : public TRowList {
 
  protected:
   void DrawRow(HDC dc, int row, const RECT& rect, bool focused) override;
-  void RowClicked(int row, int x, int y) override;
+  std::function<void()> ClickAt(int row, int x, int y) override;
   void RowHover(int, bool) override {}
   void RowSpace(int row) override { Select(row); }
   void RowEnter(int row) override { Select(row); }

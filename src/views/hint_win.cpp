@@ -164,6 +164,17 @@ LRESULT TfHint::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return Default(msg, wParam, lParam);
 }
 
+POINT HintPlaceFor(POINT button) {
+  POINT place{button.x - TfHint::kWidth + 100, button.y};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromPoint(button, MONITOR_DEFAULTTONEAREST), &monitor)) return place;
+  const RECT& area = monitor.rcWork;
+  place.x = std::max<LONG>(area.left, std::min<LONG>(place.x, area.right - TfHint::kWidth));
+  place.y = std::max<LONG>(area.top, std::min<LONG>(place.y, area.bottom - TfHint::kHeight));
+  return place;
+}
+
 TfHint* ShowAppHint(const TOneApp& app, const NewsList& entries, int left, int top,
                     std::function<void(const TOneNews&)> openReview) {
   auto hint = std::make_unique<TfHint>(std::move(openReview));

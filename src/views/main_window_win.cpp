@@ -15,7 +15,7 @@
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 #include "ui/sform_win.h"
-#include "ui/splash_win.h"
+#include "views/hint_win.h"
 #include "views/ignore_dialog_win.h"
 
 namespace kestrova {
@@ -23,22 +23,8 @@ namespace kestrova {
 namespace {
 
 constexpr UINT kWakeUpMessage = WM_USER + 256;
-constexpr COLORREF kSearchBackground = RGB(243, 243, 243);
-constexpr COLORREF kSearchText = RGB(127, 127, 127);
 
 TfLarkspurMain* g_mainForm = nullptr;
-
-GroupPtr FindGroup(const std::string& id) {
-  for (const GroupPtr& group : Catalogue().groups) {
-    if (group->id == id) return group;
-  }
-  return nullptr;
-}
-
-void SetFacesFrom(TImageButton& button, const char* resource, int width, int height) {
-  const ImageList faces = LoadImageList(resource, width, height);
-  if (faces.Count() >= 2) button.SetFaces(faces.Picture(0), faces.Picture(1));
-}
 
 }  // namespace
 
@@ -82,128 +68,16 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   if (!CreateWindowFor(desc)) return false;
   CreateControls();
   SkinFormButtons(hwnd(), DefaultButtonFaces());
+  SkinFormButtons(rows_.hwnd(), DefaultButtonFaces());  // "Suggest an app" lies on the rows list
+  // Like the system's dialogs: the dotted focus frames show once keys are used, or always when the
+  // user asked for keyboard cues.
+  BOOL alwaysCues = FALSE;
+  SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
+  ShowFocusCues(alwaysCues != FALSE);
   UpdateInstallCaption();
   SetMainWindowPort(this);
   SetNewsWindowPort(this);
   return true;
-}
-
-void TfLarkspurMain::CreateControls() {
-  HWND self = hwnd();
-  struct Top {
-    TImageButton* button;
-    const char* faces;
-    int left, top, height;
-  };
-  for (const Top& top :
-       {Top{&bFacebook_, "TOP_FACEBOOK", 679, 7, 16}, Top{&bGoogle_, "TOP_GOOGLE", 702, 7, 16},
-        Top{&bSettings_, "TOP_SETTINGS", 747, 8, 15}, Top{&bHelp_, "TOP_HELP", 770, 6, 16},
-        Top{&bClose_, "TOP_CLOSE", 795, 6, 16}}) {
-    top.button->Create(self, top.left, top.top, 16, top.height);
-    top.button->anchorRight = true;
-    top.button->SetHandCursor(true);
-    SetFacesFrom(*top.button, top.faces, 16, top.height);
-  }
-  bFacebook_.OnClick = [this] {
-    if (hooks_.openPage) hooks_.openPage("facebook");
-  };
-  bGoogle_.OnClick = [this] {
-    if (hooks_.openPage) hooks_.openPage("google");
-  };
-  bHelp_.OnClick = [this] {
-    if (hooks_.openPage) hooks_.openPage("help");
-  };
-  bSettings_.OnClick = [this] {
-    if (hooks_.showSettings) hooks_.showSettings();
-  };
-  bClose_.OnClick = [this] { PostMessageA(hwnd(), WM_CLOSE, 0, 0); };
-  NameTopButtons();
-
-  iBell_.Create(self, 654, 87, 138, 37);
-  iBell_.SetBackdrop(self);
-  if (auto bell = LoadPicture("BELL")) iBell_.SetPicture(*bell);
-  iBell_.SetHandCursor(true);
-  iBell_.OnClick = [this] { IBellClick(); };
-  iBell_.SetVisible(false);
-  lUpdatesCount_.Create(self, 670, 103, 106, 16);
-  lUpdatesCount_.SetFont("Tahoma", 11, true);
-  lUpdatesCount_.SetFormat(DT_CENTER);
-  lUpdatesCount_.SetBackdrop(iBell_.hwnd());
-  lUpdatesCount_.SetHandCursor(true);
-  lUpdatesCount_.OnClick = [this] { IBellClick(); };
-  lUpdatesCount_.SetVisible(false);
-
-  groups_.Create(self, 10, 126, 146, 462);
-  scGroups_.Create(self, 166, 126, 21, 463);
-  rows_.Create(self, 197, 126, 588, 403);
-  scApps_.Create(self, 792, 126, 20, 403);
-  for (TAdvScrollBar* bar : {&scGroups_, &scApps_}) {
-    if (auto track = LoadPicture("SCROLL_TRACK")) bar->SetScrollBarBitmap(*track);
-    if (auto tracker = LoadPicture("SCROLL_TRACKER")) bar->SetTrackerBitmap(*tracker);
-    bar->SetScrollBarHead(8);
-    bar->SetTrackerHead(8);
-    bar->Model().SetSmallChange(kRowHeight);
-    bar->SetBackdrop(self);
-    bar->SetVisible(false);
-  }
-  scGroups_.SetScrollBox(&groups_);
-  scApps_.SetScrollBox(&rows_);
-  groups_.SetFrames(&ilChenare_);
-  groups_.SetBadge(&newsBadge_);
-  groups_.unseenNewsCount = [this] {
-    return hooks_.unseenNewsCount ? hooks_.unseenNewsCount() : std::string();
-  };
-  groups_.onSelect = [this](const GroupPtr& group) { SelectGroup(group); };
-  rows_.SetPictures(
-      RowPictures{&ilStatus_, &ilInstallButtons_, &ilInfo_, &ilIcons_, &ilNewsButtons_, &newApp_});
-  rows_.onNewsClick = [this](const NewsPtr& entry) {
-    if (hooks_.openNewsReview) hooks_.openNewsReview(entry);
-  };
-  rows_.isIgnored = [](const TOneApp& app) { return IsIgnored(Registry(), app.id, app.catalogueVersion); };
-  rows_.onCommand = [this](const AppPtr& app, RowCommand command, POINT at) {
-    OnRowCommand(app, command, at);
-  };
-  rows_.hoverAllowed = [this] { return HoverAllowed(); };
-  // Its faces come from the skinning of the window's buttons below.
-  bSuggest_.Create(rows_.hwnd(), 93, 100, 116, 25, Tr("Suggest an app"));
-  bSuggest_.SetFont("Tahoma", 13, true);
-  bSuggest_.OnClick = [this] {
-    if (hooks_.suggestApp) hooks_.suggestApp();
-  };
-  bSuggest_.SetVisible(false);
-
-  eSearch_ =
-      CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
-                      236, 566, 245, 18, self, nullptr, GetModuleHandleA(nullptr), nullptr);
-  searchFont_ = MakeFont("Tahoma", 13, true);
-  taglineFont_ = MakeFont("Tahoma", 15);
-  searchBrush_.reset(CreateSolidBrush(kSearchBackground));
-  SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
-  stHint_.Create(self, 237, 567, 241, 18, Tr("Type an application name"));
-  stHint_.SetFont("Tahoma", 13, true);
-  stHint_.SetTextColour(kSearchText);
-  stHint_.SetFormat(DT_CENTER);
-  stHint_.SetOpaque(kSearchBackground);
-  stHint_.OnClick = [this] { SetFocus(eSearch_); };
-  SetWindowPos(stHint_.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-
-  bCheckUpdates_.Create(self, 515, 557, 123, 34, Tr("Check for updates"));
-  bCheckUpdates_.SetTextColour(RGB(90, 90, 90));
-  SetFacesFrom(bCheckUpdates_, "BTN_CHECK_UPDATES", 123, 34);
-  bCheckUpdates_.OnClick = [] { BCheckUpdatesClick(); };
-  bInstall_.Create(self, 667, 559, 120, 30, InstallCaption(Catalogue().apps));
-  SetFacesFrom(bInstall_, "BTN_INSTALL", 120, 30);
-  bInstall_.OnClick = [this] {
-    if (hooks_.installSelected) hooks_.installSelected();
-  };
-  for (TImageButton* button : {&bCheckUpdates_, &bInstall_}) {
-    button->anchorRight = true;
-    button->anchorBottom = true;
-  }
-  iAcoperis_.Create(self, 496, 557, 290, 34);
-  iAcoperis_.SetBackdrop(self);
-  if (auto plate = LoadPicture("ACOPERIS")) iAcoperis_.SetPicture(*plate);
-  iAcoperis_.SetVisible(false);
 }
 
 void TfLarkspurMain::ShowMain() {
@@ -213,31 +87,6 @@ void TfLarkspurMain::ShowMain() {
 }
 
 void TfLarkspurMain::HideMain() { ShowWindow(hwnd(), SW_HIDE); }
-
-void TfLarkspurMain::Paint(HDC dc) {
-  if (background_) {
-    UniqueMemoryDc memory(CreateCompatibleDC(dc));
-    SelectScope select(memory.get(), background_.get());
-    BitBlt(dc, 0, 0, kMainWidth, kMainHeight, memory.get(), 0, 0, SRCCOPY);
-  } else {
-    FillSolid(dc, RECT{0, 0, kMainWidth, kMainHeight}, RGB(255, 255, 255));
-  }
-  for (const DrawnText& drawn : DrawnTexts()) {
-    SelectScope select(dc, drawn.font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(255, 255, 255));
-    RECT box = drawn.box;
-    DrawTextA(dc, drawn.text.c_str(), -1, &box, drawn.format | DT_NOPREFIX);
-  }
-  FrameSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(0, 0, 0));
-}
-
-std::vector<DrawnText> TfLarkspurMain::DrawnTexts() {
-  // Under the product name, left of the top strip's dark tab.
-  constexpr RECT kTaglineBox{92, 65, 660, 85};
-  return {DrawnText{Tr("Your applications, always up to date"), taglineFont_.get(), DT_SINGLELINE | DT_LEFT,
-                    kTaglineBox}};
-}
 
 bool TfLarkspurMain::HoverAllowed() const {
   return IsWindowVisible(hwnd()) && IsWindowEnabled(hwnd()) && GetForegroundWindow() == hwnd() &&
@@ -266,10 +115,21 @@ LRESULT TfLarkspurMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == eSearch_ && eSearch_) {
         if (HIWORD(wParam) == EN_CHANGE && !searchChanging_) SearchChanged();
-        if (HIWORD(wParam) == EN_KILLFOCUS) {
-          stHint_.SetVisible(true);
-          ResetSearch();
-        }
+        if (HIWORD(wParam) == EN_KILLFOCUS) PostMessageA(hwnd(), kSearchFocusMessage, 0, 0);
+        return 0;
+      }
+      break;
+    case kSearchFocusMessage:
+      if (search_.EndsOnFocus(PlaceOf(GetFocus()))) ResetSearch();
+      return 0;
+    case WM_ACTIVATE:
+      // The focus comes back where it was when the window was left (the search field, a row...).
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        savedFocus_ = focus && IsChild(hwnd(), focus) ? focus : nullptr;
+      } else if (HIWORD(wParam) == 0 && savedFocus_ && IsChild(hwnd(), savedFocus_) &&
+                 IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
+        SetFocus(savedFocus_);
         return 0;
       }
       break;
@@ -303,6 +163,23 @@ bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
   if (msg.message != WM_KEYDOWN || !IsWindowVisible(hwnd())) return false;
   HWND focus = GetFocus();
   if (!focus || (focus != hwnd() && !IsChild(hwnd(), focus))) return false;
+  switch (msg.wParam) {
+    case VK_TAB:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+    case VK_SPACE:
+    case VK_RETURN:
+      ShowFocusCues(true);  // the keyboard is in use
+      break;
+    default:
+      break;
+  }
   HWND cycle[] = {groups_.hwnd(), rows_.hwnd(), eSearch_, bCheckUpdates_.hwnd(), bInstall_.hwnd()};
   constexpr int kCount = static_cast<int>(std::size(cycle));
   if (msg.wParam == VK_TAB) {
@@ -317,6 +194,7 @@ bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
       if (IsWindowVisible(cycle[at]) && IsWindowEnabled(cycle[at])) break;
     }
     SetFocus(cycle[at]);
+    PostMessageA(hwnd(), kSearchFocusMessage, 0, 0);  // from the window itself no control tells
     return true;
   }
   return false;
@@ -363,68 +241,28 @@ void TfLarkspurMain::SelectGroup(const GroupPtr& group) {
 }
 
 void TfLarkspurMain::LoadGroupApps(const GroupPtr& requested) {
+  const GroupPtr group = requested;  // the news view's reload replaces the catalogue's groups
   CatalogueState& state = Catalogue();
-  GroupPtr group = requested;
+  if (group->id != state.currentGroupId) EndSearchQuietly();
   if (state.currentGroupId == kGroupLatestNews && hooks_.leaveNews) hooks_.leaveNews();
   BeginRowsUpdate(rows_);
   rows_.ClearApps();
   state.currentGroupId = group->id;
   groups_.SetCurrent(group->id);
-  int count = 0;
-  if (group->id == kGroupLatestNews) {
-    ShowBottomButtons(false);
-    if (hooks_.showNewsRows) {
-      EnableMain(false);
-      count = hooks_.showNewsRows();
-      EnableMain(true);
-    }
-    if (GroupPtr fresh = FindGroup(kGroupLatestNews)) group = fresh;
-    groups_.Invalidate();
+  const bool news = group->id == kGroupLatestNews;
+  ShowBottomButtons(!news);
+  if (!news) {
+    ShowApps();
+  } else if (hooks_.showNewsRows) {
+    EnableMain(false);
+    hooks_.showNewsRows();
+    EnableMain(true);
   } else {
-    ShowBottomButtons(true);
-    std::vector<AppPtr> apps = AppsOfGroup(state.apps, group->id);
-    count = static_cast<int>(apps.size());
-    rows_.SetApps(std::move(apps), EmptyGroupMessage(group->id));
+    ShowNewsRows({});
   }
-  if (count == 0 && group->id == kGroupLatestNews) rows_.ResetRows(0, EmptyGroupMessage(group->id));
-  rows_.SetMessageClick(nullptr);
-  bSuggest_.SetVisible(false);
+  if (news) groups_.Invalidate();  // the unread counter
   UpdateInstallCaption();
   EndRowsUpdate(rows_);
-}
-
-int TfLarkspurMain::ShowNewsRows(const NewsList& entries) {
-  std::vector<NewsRow> rows = NewsRows(entries);
-  const int count = static_cast<int>(rows.size());
-  rows_.SetNews(std::move(rows), EmptyGroupMessage(kGroupLatestNews));
-  return count;
-}
-
-void TfLarkspurMain::ReselectNewsGroup() {
-  Catalogue().currentGroupId = kGroupLatestNews;
-  groups_.SetCurrent(kGroupLatestNews);
-}
-
-void TfLarkspurMain::RebuildGroupsPanel() { LoadGroups(); }
-
-void TfLarkspurMain::NameTopButtons() {
-  bFacebook_.SetAccessibleName("Facebook");
-  bGoogle_.SetAccessibleName("Google+");
-  bSettings_.SetAccessibleName(Tr("Settings"));
-  bHelp_.SetAccessibleName(Tr("Help"));
-  bClose_.SetAccessibleName(Tr("Close"));
-}
-
-void TfLarkspurMain::ApplyTexts() {
-  NameTopButtons();
-  bCheckUpdates_.SetCaption(Tr("Check for updates"));
-  bSuggest_.SetCaption(Tr("Suggest an app"));
-  stHint_.SetText(Tr("Type an application name"));
-  for (const DrawnText& drawn : DrawnTexts()) InvalidateRect(hwnd(), &drawn.box, FALSE);
-  UpdateInstallCaption();
-  if (Catalogue().updateCount > 0) SetUpdatesLabel(UpdatesLabel(Catalogue().updateCount));
-  // The rows draw their texts when painted.
-  rows_.Invalidate();
 }
 
 void TfLarkspurMain::UpdateInstallCaption() { bInstall_.SetCaption(InstallCaption(Catalogue().apps)); }
@@ -507,110 +345,11 @@ void TfLarkspurMain::OnRowCommand(const AppPtr& app, RowCommand command, POINT a
       ToggleIgnore(app);
       break;
     case RowCommand::ShowInfo:
-      if (hooks_.showAppInfo) hooks_.showAppInfo(app, at);
+      if (hooks_.showAppInfo) hooks_.showAppInfo(app, HintPlaceFor(at));
       break;
     case RowCommand::None:
       break;
   }
-}
-
-void TfLarkspurMain::SearchChanged() {
-  char buffer[256] = {};
-  GetWindowTextA(eSearch_, buffer, sizeof buffer);
-  const std::string text = buffer;
-  stHint_.SetVisible(text.empty());
-  FilterApps(text);
-}
-
-void TfLarkspurMain::FilterApps(const std::string& text) {
-  CatalogueState& state = Catalogue();
-  if (state.currentGroupId.empty() || state.currentGroupId == kGroupLatestNews) return;
-  const std::string needle = LowerAscii(text);
-  std::vector<AppPtr> shown;
-  for (const AppPtr& app : AppsOfGroup(state.apps, state.currentGroupId)) {
-    if (needle.empty() || LowerAscii(app->name).find(needle) != std::string::npos) shown.push_back(app);
-  }
-  BeginRowsUpdate(rows_);
-  const bool none = shown.empty();
-  rows_.SetApps(std::move(shown),
-                Tr("Didn’t find the application you were looking for?\r\n\r\nTell us what’s "
-                   "missing!"));
-  // The message takes the click too, so that Enter on the empty list reaches the suggestions.
-  rows_.SetMessageClick(none && hooks_.suggestApp ? hooks_.suggestApp : nullptr);
-  bSuggest_.SetVisible(none);
-  EndRowsUpdate(rows_);
-}
-
-void TfLarkspurMain::ResetSearch() {
-  CatalogueState& state = Catalogue();
-  if (state.groups.empty()) return;
-  searchChanging_ = true;
-  SetWindowTextA(eSearch_, "");
-  searchChanging_ = false;
-  if (GroupPtr group = FindGroup(state.currentGroupId)) {
-    state.currentGroupId.clear();
-    LoadGroupApps(group);
-  }
-}
-
-void TfLarkspurMain::SetUpdatesLabel(const std::string& text) { lUpdatesCount_.SetText(text); }
-
-void TfLarkspurMain::ShowBell(bool show) {
-  iBell_.SetVisible(show);
-  lUpdatesCount_.SetVisible(show);
-}
-
-void TfLarkspurMain::ClearSearchText() {
-  SetWindowTextA(eSearch_, "");
-  stHint_.SetVisible(true);
-}
-
-void TfLarkspurMain::ShowSplash(const std::string& text) { kestrova::ShowSplash(text); }
-void TfLarkspurMain::HideSplash() { kestrova::HideSplash(); }
-int TfLarkspurMain::Message(const std::string& text, int kind, int buttons) {
-  return MessageDialog(text, kind, buttons);
-}
-bool TfLarkspurMain::MainVisible() { return IsWindowVisible(hwnd()); }
-bool TfLarkspurMain::MainEnabled() { return IsWindowEnabled(hwnd()); }
-bool TfLarkspurMain::MainIsForeground() { return GetForegroundWindow() == hwnd(); }
-void TfLarkspurMain::EnableMain(bool enable) { EnableWindow(hwnd(), enable); }
-bool TfLarkspurMain::PopupOpen() { return hooks_.popupOpen && hooks_.popupOpen(); }
-void TfLarkspurMain::ClosePopups() {
-  if (hooks_.closePopups) hooks_.closePopups();
-}
-void TfLarkspurMain::ShowUpdatesPopupWindow(const std::string& text) {
-  if (hooks_.showUpdatesPopup) hooks_.showUpdatesPopup(text);
-}
-void TfLarkspurMain::StartCheckDelayedTimer() {
-  if (hooks_.startCheckDelayed) hooks_.startCheckDelayed();
-}
-bool TfLarkspurMain::InstallBusy() { return hooks_.installBusy && hooks_.installBusy(); }
-void TfLarkspurMain::ShowAppIcon(TOneApp& app) { rows_.RefreshApp(app); }
-void TfLarkspurMain::DiscardGroupPanels() { groups_.SetGroups({}); }
-void TfLarkspurMain::DiscardAppRows() { rows_.ClearApps(); }
-void TfLarkspurMain::RefreshNews() {
-  if (hooks_.refreshNews) hooks_.refreshNews();
-}
-void TfLarkspurMain::Terminate() {
-  if (hooks_.terminate) {
-    hooks_.terminate();
-  } else {
-    PostQuitMessage(0);
-  }
-}
-
-void* TfLarkspurMain::MainHandle() { return hwnd(); }
-void TfLarkspurMain::ShowFromTray() {
-  if (hooks_.showFromTray) hooks_.showFromTray();
-}
-void TfLarkspurMain::CloseMain() {
-  if (hwnd()) SendMessageA(hwnd(), WM_CLOSE, 0, 0);
-}
-bool TfLarkspurMain::Exiting() { return hooks_.exiting && hooks_.exiting(); }
-void TfLarkspurMain::ShowAppChecked(TOneApp& app) { rows_.RefreshApp(app); }
-void TfLarkspurMain::BellClick() { IBellClick(); }
-void TfLarkspurMain::ShowUpdateFinishedPopup(const std::string& text) {
-  if (hooks_.showUpdateFinishedPopup) hooks_.showUpdateFinishedPopup(text);
 }
 
 }  // namespace kestrova

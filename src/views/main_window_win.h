@@ -22,6 +22,7 @@
 #include "ui/window_win.h"
 #include "views/app_row_list_win.h"
 #include "views/group_list_win.h"
+#include "views/search_model.h"
 
 namespace kestrova {
 
@@ -50,7 +51,7 @@ struct MainWindowHooks {
   std::function<void()> installSelected;    // bInstall
   std::function<void()> installAllUpdates;  // the bell, when every application is shown
   std::function<bool()> installBusy;
-  // The information hint.
+  // The information hint of an application, with its top-left corner on the screen.
   std::function<void(const AppPtr&, POINT)> showAppInfo;
   std::function<void()> suggestApp;
   // News and popup.
@@ -90,11 +91,17 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   // The ignore picture: un-ignores the application, or asks with the ignore dialog.
   void ToggleIgnore(const AppPtr& app);
   void IBellClick();
-  // eSearch: the rows of the current group whose names contain the text.
+  // eSearch: the rows of the current group whose names contain the text (in the news view, the news
+  // of the applications whose names contain it).
   void FilterApps(const std::string& text);
+  // The search ends: the field is emptied and the current group built again.
   void ResetSearch();
-  // The news view: one row per linked entry of `entries`; answers how many.
+  const RowSearch& Search() const { return search_; }
+  // The news view: one row per linked entry of `entries` that the search lets through; answers how many.
   int ShowNewsRows(const NewsList& entries);
+  // The dotted frame of the focused control shows (the keyboard is in use, or the user's setting).
+  void ShowFocusCues(bool shown);
+  bool FocusCuesShown() const { return focusCues_; }
 
   // Tab between the lists, the search field and the buttons; Enter and Space on a focused button.
   // For the program's message filter: answers true when it handled the key.
@@ -104,6 +111,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   TGroupList& GroupsList() { return groups_; }
   TImageButton& InstallButton() { return bInstall_; }
   HWND SearchHandle() const { return eSearch_; }
+  TLabel& SearchHint() { return stHint_; }
+  TImageButton& SuggestButton() { return bSuggest_; }
 
   // MainWindowPort
   void SetUpdatesLabel(const std::string& text) override;
@@ -155,7 +164,19 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void ShowBottomButtons(bool show);
   void OnRowCommand(const AppPtr& app, RowCommand command, POINT at);
   void SearchChanged();
+  void EndSearchQuietly();
+  FocusPlace PlaceOf(HWND focus) const;
+  // The applications of the current group that the search lets through.
+  void ShowApps();
+  // The message row and the "Suggest an app" button of a search that found nothing.
+  void OfferSuggestion(bool nothingShown);
   bool HoverAllowed() const;
+
+  // Posted when the focus moved between the window's controls: the search ends once the focus has
+  // settled on a control other than the field and its results. Posted, so that a click runs first.
+  static constexpr UINT kSearchFocusMessage = WM_USER + 257;
+  static constexpr COLORREF kSearchBackground = RGB(243, 243, 243);
+  static constexpr COLORREF kSearchText = RGB(127, 127, 127);
 
   MainWindowHooks hooks_;
   UniqueBitmap background_;  // Image1
@@ -183,6 +204,9 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   UniqueFont taglineFont_;
   UniqueBrush searchBrush_;
   bool searchChanging_ = false;
+  RowSearch search_;
+  HWND savedFocus_ = nullptr;  // the focused control when the window was left
+  bool focusCues_ = true;
   LanguageSubscription languageSubscription_{[this] { ApplyTexts(); }};
 };
 

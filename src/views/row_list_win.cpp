@@ -23,6 +23,7 @@ int TRowList::Offset() const {
 }
 
 void TRowList::ResetRows(int count, const std::string& message) {
+  ++generation_;
   model_.Reset(count);
   message_ = message;
   if (TWheelScrollObject* coupling = Coupling()) {
@@ -58,8 +59,28 @@ void TRowList::FocusRow(int row) {
 
 void TRowList::ClearHover() { SetHoveredRow(-1); }
 
+void TRowList::SetFocusCue(bool shown) {
+  if (focusCue_ == shown) return;
+  focusCue_ = shown;
+  if (model_.Focus() >= 0) InvalidateRow(model_.Focus());
+}
+
+bool TRowList::ShowsFocusCue() const {
+  return focusCue_ && hwnd() && GetFocus() == hwnd() && model_.Focus() >= 0;
+}
+
+void TRowList::SetMessageClick(std::function<void()> onClick) {
+  onMessageClick_ = std::move(onClick);
+  if (model_.Count() == 0) Invalidate();
+}
+
 HFONT TRowList::MessageFont() {
-  if (!messageFont_) messageFont_ = MakeFont("Tahoma", 13, true, false, onMessageClick_ != nullptr);
+  // Underlined only while the message takes a click.
+  const bool underlined = onMessageClick_ != nullptr;
+  if (!messageFont_ || messageUnderlined_ != underlined) {
+    messageFont_ = MakeFont("Tahoma", 13, true, false, underlined);
+    messageUnderlined_ = underlined;
+  }
   return messageFont_.get();
 }
 
@@ -86,7 +107,7 @@ void TRowList::Paint(HDC dc) {
     return;
   }
   const auto [first, last] = model_.VisibleRows(height, Offset());
-  const bool focused = GetFocus() == hwnd();
+  const bool focused = focusCue_ && GetFocus() == hwnd();
   for (int row = first; row < last; ++row) DrawRow(dc, row, RowRect(row), focused && model_.Focus() == row);
   paintedRows_ = last - first;
 }
@@ -136,21 +157,22 @@ LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       SetHoveredRow(-1);
       return 0;
     case WM_LBUTTONDOWN: {
-      SetFocus(hwnd());
+      // What was under the pointer is taken before the focus moves.
       const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-      if (model_.Count() == 0) {
-        if (onMessageClick_) onMessageClick_();
-        return 0;
-      }
       const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
-      if (row < 0) return 0;
-      FocusRow(row);
-      RowClicked(row, x, y + Offset() - row * kRowHeight);
+      const int generation = generation_;
+      const std::function<void()> action = model_.Count() == 0 ? onMessageClick_
+                                           : row >= 0 ? ClickAt(row, x, y + Offset() - row * kRowHeight)
+                                                      : nullptr;
+      SetFocus(hwnd());
+      if (row >= 0 && generation == generation_) FocusRow(row);
+      if (action) action();
       return 0;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (model_.Focus() >= 0) InvalidateRow(model_.Focus());
+      if (onFocusChange) onFocusChange();
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -25,7 +25,8 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   // A new set of rows: forgets hover and focus, repaints. `message` is drawn when there are no rows.
   void ResetRows(int count, const std::string& message = "");
   const std::string& Message() const { return message_; }
-  void SetMessageClick(std::function<void()> onClick) { onMessageClick_ = std::move(onClick); }
+  // The message takes a click (and is drawn underlined) while this is set.
+  void SetMessageClick(std::function<void()> onClick);
   void InvalidateRow(int row);
   // How far the content is scrolled (the coupled bar's offset).
   int Offset() const;
@@ -35,6 +36,11 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   std::function<bool()> hoverAllowed;
   // Sends the hover state of every row to "not hovered".
   void ClearHover();
+  // Whether the focused row shows its dotted frame (the window's keyboard cues; shown by default).
+  void SetFocusCue(bool shown);
+  bool ShowsFocusCue() const;
+  // The list took or lost the keyboard focus.
+  std::function<void()> onFocusChange;
 
   // AccessibleList (the parts every list shares).
   int AccessibleCount() override { return model_.Count(); }
@@ -48,8 +54,10 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
 
  protected:
   virtual void DrawRow(HDC dc, int row, const RECT& rect, bool focused) = 0;
-  // A left click at (x, y) of row `row` (row-relative coordinates).
-  virtual void RowClicked(int row, int x, int y) = 0;
+  // What a left click at (x, y) of row `row` (row-relative coordinates) does, bound to what the row
+  // shows at the click, or nothing. It is resolved before the click moves the focus, since a focus
+  // change may change the rows.
+  virtual std::function<void()> ClickAt(int row, int x, int y) = 0;
   // The mouse entered or left a row, or moved over it.
   virtual void RowHover(int row, bool hovered) = 0;
   virtual void RowMouseMove(int, int, int) {}
@@ -70,8 +78,11 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   std::string message_;
   std::function<void()> onMessageClick_;
   UniqueFont messageFont_;
+  bool messageUnderlined_ = false;  // of messageFont_
   bool tracking_ = false;
+  bool focusCue_ = true;
   int paintedRows_ = 0;
+  int generation_ = 0;  // counts the sets of rows
 };
 
 }  // namespace kestrova

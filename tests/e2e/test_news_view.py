@@ -1,6 +1,8 @@
 """The news group of the real updater under Wine with the reference server's demo news: the rows with their
 buttons and "New" badges, the group's unread counter that goes once the news have been seen, the badges
-gone when the view is shown again, and the review link handed to the shell with the exact address.
+gone when the view is shown again, the review link handed to the shell with the exact address, the search
+among the news, and the news view's reload that keeps the update marks (Larchfield Browser is installed in
+an older version).
 
 The shell's browser is tests/win/catalogue/shell_open_recorder.exe, registered for "http" in the prefix:
 it writes the address it was asked to open to a file. One running updater serves the module.
@@ -8,10 +10,12 @@ it writes the address it was asked to open to a file. One running updater serves
 With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshot also goes to docs/screenshots/news_view.png.
 """
 
+import struct
+
 import pytest
 
 from harness import build_dir, updater_exe, wait_until, windows_path
-from running_program import SharedProgram, desktop_probe, save_screenshot
+from running_program import PROGRAM_KEY, SharedProgram, controls, desktop_probe, install_old_versions, save_screenshot
 from test_main_window import ROWS_LEFT, ROWS_TOP, list_reader, read_lists
 
 ROW_HEIGHT = 31
@@ -33,6 +37,7 @@ NEWS = [
     ("Larchfield Browser", "review, video"),
 ]
 HTTP_OPEN = r"HKLM\Software\Classes\http\shell\open\command"
+SEARCH_HINT = (237 + 120, 567 + 9)
 
 
 def recorder():
@@ -51,6 +56,7 @@ def program(display, tmp_path_factory):
     try:
         wine = shared.wine
         wine.reg_add(HTTP_OPEN, "", f'"{windows_path(recorder())}" "%1"')
+        install_old_versions(wine, {"Larchfield Browser": "47.0.1"})
         shared.opened = folder / "opened.txt"
         shared.updater = wine.start_updater(shared.server, env={"KESTROVA_SHELL_RECORD": windows_path(shared.opened)})
         shared.window = shared.wait_window("TfLarkspurMain", 120)
@@ -114,3 +120,44 @@ def test_review_button_opens_the_review_page(program):
     assert user.isalnum()  # the same in every encoding
     # The blank becomes "-", which the form-value encoding writes as %2D.
     assert opened == f"{program.server.base}/review/Skylark%2DNavigator/76?user={user}#1091"
+
+
+def test_a_search_in_the_news_filters_them_by_application_name(program):
+    wine, display, window = program.wine, program.display, program.window
+    index, _ = news_group(wine)
+    select_group(program, index)
+    news_rows(wine)
+    display.click(*window.point(*SEARCH_HINT))
+    display.type_text("pad")
+    assert wait_until(lambda: (lambda r: [row[0] for row in r] if r and len(r) < len(NEWS) else None)(
+        read_lists(wine).get("Applications", [])), "the news of the search", 30) == ["Glyphpad"]
+    # Leaving the search for the groups shows every news row again.
+    select_group(program, index)
+    assert wait_until(lambda: (lambda r: [row[0] for row in r] if len(r) == len(NEWS) else None)(
+        read_lists(wine).get("Applications", [])), "every news row", 30) == [name for name, _ in NEWS]
+
+
+def bell_label(wine) -> str | None:
+    return next((c.text for c in controls(wine, "TfLarkspurMain").controls
+                 if c.text.endswith("new update(s)") and c.visible), None)
+
+
+def test_the_news_views_reload_keeps_the_update_marks(program):
+    wine, server = program.wine, program.server
+    select_group(program, 0)  # Show all
+    first = lambda: (lambda r: r[0][:3] if r else None)(read_lists(wine).get("Applications"))  # noqa: E731
+    assert wait_until(lambda: first() == ("Larchfield Browser", "47.0.1", "Update to 48.0.2"), "the update", 60)
+    assert bell_label(wine) == "1 new update(s)"
+    # The last news download counts as a day old: the news view reloads the catalogue and downloads.
+    wine.reg_add(PROGRAM_KEY, "lnd", struct.pack("<d", 36526.0).hex(), "REG_BINARY")
+    downloads = len(server.requests("/get-news.php"))
+    checks = len(server.requests("/update_check.php"))
+    index, _ = news_group(wine)
+    select_group(program, index)
+    wait_until(lambda: len(server.requests("/get-news.php")) > downloads, "the news download", 60)
+    news_rows(wine)
+    select_group(program, 0)
+    assert wait_until(lambda: first() == ("Larchfield Browser", "47.0.1", "Update to 48.0.2"),
+                      "the update still marked", 60)
+    assert bell_label(wine) == "1 new update(s)"
+    assert len(server.requests("/update_check.php")) > checks  # the reload ran its check

@@ -157,6 +157,12 @@ def test_a_search_that_finds_nothing_offers_a_suggestion_until_the_field_is_left
     box = (*window.point(*MESSAGE_BOX[:2]), *window.point(*MESSAGE_BOX[2:]))
     grey = sum(1 for pixel in image.crop(box).getdata() if close_to(pixel, (124, 124, 124), 30))
     assert grey > 200, "no message drawn"
+
+    def button_drawn():
+        face = list(display.screenshot(tmp_path / "suggest.png").crop(suggest.rect).getdata())
+        return sum(1 for r, g, b in face if b > 150 and r < 120) > len(face) // 2  # its blue face
+
+    assert wait_until(button_drawn, "the Suggest an app button drawn", 20)
     # Leaving the field (Tab) brings the group back.
     display.key("Tab")
     assert wait_until(lambda: names(wine) == everything, "the whole group", 20)
@@ -171,6 +177,11 @@ def test_a_search_that_finds_nothing_offers_a_suggestion_until_the_field_is_left
     dialog = program.wait_window("TfSuggestApps")
     display.click(dialog.right - 3 - 8, dialog.top + 6 + 8)  # its close button
     program.wait_gone("TfSuggestApps")
+    # The dialog took the window's activation, not the search: the field has the focus again and Tab
+    # leaves it.
+    assert not read_lists(wine).get("Applications")
+    assert main_controls(wine).with_text("Suggest an app").visible
+    display.key("Tab")
     assert wait_until(lambda: names(wine) == everything, "the whole group", 20)
 
 

@@ -146,6 +146,170 @@ TEST_F(MainWindowTest, KeyboardMovesTheFocusTicksAndRunsTheAction) {
   EXPECT_EQ(GetFocus(), window.SearchHandle());
 }
 
+// The search field as the user types in it: the text goes in with the focus, the rows follow.
+void TypeSearch(TfLarkspurMain& window, const char* text) {
+  SetFocus(window.SearchHandle());
+  SetWindowTextA(window.SearchHandle(), text);
+  ProcessMessages();
+}
+
+std::string SearchText(TfLarkspurMain& window) {
+  char text[64] = {};
+  GetWindowTextA(window.SearchHandle(), text, sizeof text);
+  return text;
+}
+
+std::vector<std::string> RowNames(TfLarkspurMain& window) {
+  std::vector<std::string> names;
+  for (const AppPtr& app : window.Rows().Apps()) names.push_back(app->name);
+  return names;
+}
+
+// A mouse click on a row's part as the system delivers it: the press, then the release.
+void ClickPart(TAppRowList& rows, int row, RowPart part) {
+  const PartRect place = PartPlace(part, rows.ClientWidth());
+  const LPARAM at = MAKELPARAM(place.left + 5, row * kRowHeight - rows.Offset() + place.top + 5);
+  SendMessageA(rows.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageA(rows.hwnd(), WM_LBUTTONUP, 0, at);
+  ProcessMessages();
+}
+
+TEST_F(MainWindowTest, AClickOnASearchResultActsOnItAndKeepsTheResults) {
+  TypeSearch(window, "EDIT");
+  ASSERT_EQ(RowNames(window), std::vector<std::string>{"Editor"});
+  // Its action button: the request names the result, not the group's first row.
+  ClickPart(window.Rows(), 0, RowPart::Action);
+  EXPECT_EQ(installed, std::vector<std::string>{"13"});
+  EXPECT_EQ(GetFocus(), window.Rows().hwnd());
+  EXPECT_EQ(RowNames(window), std::vector<std::string>{"Editor"});
+  EXPECT_EQ(SearchText(window), "EDIT");
+  // Its check box ticks the result.
+  ClickPart(window.Rows(), 0, RowPart::Check);
+  EXPECT_TRUE(Catalogue().apps[2]->selected);
+  EXPECT_FALSE(Catalogue().apps[0]->selected);
+  EXPECT_EQ(window.InstallButton().Caption(), "Install 1 app(s)");
+  // Back in the field and out to the groups: the search ends and the group shows whole.
+  SetFocus(window.SearchHandle());
+  ProcessMessages();
+  EXPECT_TRUE(window.Search().Active());
+  SetFocus(window.GroupsList().hwnd());
+  ProcessMessages();
+  EXPECT_FALSE(window.Search().Active());
+  EXPECT_EQ(SearchText(window), "");
+  EXPECT_TRUE(window.SearchHint().Visible());
+  EXPECT_EQ(RowNames(window), (std::vector<std::string>{"Browser 2", "Archiver", "Editor"}));
+}
+
+TEST_F(MainWindowTest, TheSearchOutlivesTheWindowsDeactivationAndEndsWithTheResultsFocusLeaving) {
+  TypeSearch(window, "ar");
+  ASSERT_EQ(RowNames(window), std::vector<std::string>{"Archiver"});
+  EXPECT_FALSE(window.SearchHint().Visible());
+  // Another window comes forward (Alt+Tab, a message), then the main window again.
+  WindowSpec spec;
+  spec.className = "SearchTestOther";
+  spec.style = WS_POPUP | WS_VISIBLE;
+  spec.width = spec.height = 50;
+  class Other : public Window {
+   public:
+    bool Make(const WindowSpec& s) { return CreateWindowFor(s); }
+  } other;
+  ASSERT_TRUE(other.Make(spec));
+  SetActiveWindow(other.hwnd());
+  ProcessMessages();
+  EXPECT_NE(GetFocus(), window.SearchHandle());
+  EXPECT_EQ(RowNames(window), std::vector<std::string>{"Archiver"});
+  EXPECT_EQ(SearchText(window), "ar");
+  SetActiveWindow(window.hwnd());
+  ProcessMessages();
+  EXPECT_EQ(GetFocus(), window.SearchHandle());  // where the user left it
+  // A result's click moves the focus to the rows; from there, Tab to the field and on to the bottom
+  // buttons ends the search.
+  ClickPart(window.Rows(), 0, RowPart::Name);
+  EXPECT_TRUE(Catalogue().apps[1]->selected);
+  EXPECT_EQ(RowNames(window), std::vector<std::string>{"Archiver"});
+  MSG tab{window.Rows().hwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_TRUE(window.HandleDialogKey(tab));
+  ProcessMessages();
+  EXPECT_EQ(GetFocus(), window.SearchHandle());
+  EXPECT_TRUE(window.Search().Active());
+  tab.hwnd = window.SearchHandle();
+  EXPECT_TRUE(window.HandleDialogKey(tab));
+  ProcessMessages();
+  EXPECT_FALSE(window.Search().Active());
+  EXPECT_EQ(RowNames(window), (std::vector<std::string>{"Browser 2", "Archiver", "Editor"}));
+}
+
+TEST_F(MainWindowTest, AGroupChangeEndsTheSearchAndASearchThatFindsNothingOffersASuggestion) {
+  int suggestions = 0;
+  window.Hooks().suggestApp = [&suggestions] { ++suggestions; };
+  window.SelectGroup(Catalogue().groups[1]);  // nothing ticked: a message without a click
+  const auto underlined = [this] {
+    const std::vector<DrawnText> texts = window.Rows().DrawnTexts();
+    LOGFONTA font{};
+    return !texts.empty() && GetObjectA(texts[0].font, sizeof font, &font) && font.lfUnderline;
+  };
+  EXPECT_EQ(window.Rows().Message(), "You didn't select any application");
+  EXPECT_FALSE(underlined());
+  window.SelectGroup(Catalogue().groups[4]);  // Tools
+  TypeSearch(window, "zqxj");
+  EXPECT_TRUE(window.Rows().Apps().empty());
+  EXPECT_EQ(window.Rows().Message().rfind("Didn", 0), 0u);
+  EXPECT_TRUE(window.SuggestButton().Visible());
+  EXPECT_TRUE(window.SuggestButton().HasNormalFace());  // a blue button, not white on the white list
+  EXPECT_TRUE(underlined());  // the message takes a click: Enter on the empty list suggests
+  SendMessageA(window.Rows().hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(suggestions, 1);
+  window.SelectGroup(Catalogue().groups[1]);
+  EXPECT_FALSE(window.Search().Active());
+  EXPECT_EQ(SearchText(window), "");
+  EXPECT_FALSE(window.SuggestButton().Visible());
+  EXPECT_EQ(window.Rows().Message(), "You didn't select any application");
+  EXPECT_FALSE(underlined());
+}
+
+TEST_F(MainWindowTest, TheSearchHintIsItalicWithTheTextCursor) {
+  LOGFONTA font{};
+  ASSERT_TRUE(GetObjectA(window.SearchHint().Font(), sizeof font, &font));
+  EXPECT_TRUE(font.lfItalic);
+  EXPECT_EQ(window.SearchHint().CursorShape(), IDC_IBEAM);
+  EXPECT_EQ(window.SearchHint().Text(), "Type an application name");
+}
+
+TEST(MainWindowCues, TheFocusFrameShowsOnceKeysAreUsedOrAlwaysByTheUsersSetting) {
+  BOOL userSetting = FALSE;
+  SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &userSetting, 0);
+  CoInitialize(nullptr);
+  for (const BOOL alwaysCues : {FALSE, TRUE}) {
+    // Changed for this session only.
+    SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(alwaysCues)),
+                          0);
+    FillCatalogue();
+    TfLarkspurMain window;
+    ASSERT_TRUE(window.Create({}));
+    window.LoadGroupsAndApps();
+    window.ShowMain();
+    // A click on a row focuses it: the frame shows only by the setting.
+    ClickPart(window.Rows(), 1, RowPart::Name);
+    ASSERT_EQ(GetFocus(), window.Rows().hwnd());
+    EXPECT_EQ(window.Rows().ShowsFocusCue(), alwaysCues != FALSE);
+    SetFocus(window.InstallButton().hwnd());
+    EXPECT_EQ(window.InstallButton().ShowsFocusCue(), alwaysCues != FALSE);
+    // A key moves the focus row: from now on the frames show.
+    SetFocus(window.Rows().hwnd());
+    MSG down{window.Rows().hwnd(), WM_KEYDOWN, VK_DOWN, 0, 0, {}};
+    EXPECT_FALSE(window.HandleDialogKey(down));  // the list moves its focus itself
+    EXPECT_TRUE(window.FocusCuesShown());
+    EXPECT_TRUE(window.Rows().ShowsFocusCue());
+    SetFocus(window.InstallButton().hwnd());
+    EXPECT_TRUE(window.InstallButton().ShowsFocusCue());
+    Catalogue().apps.clear();
+    Catalogue().groups.clear();
+  }
+  SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(userSetting)),
+                        0);
+  CoUninitialize();
+}
+
 // Answers the modal windows that open meanwhile: the ignore dialog with "Yes", a message with its close.
 class DialogAnswerer {
  public:
@@ -309,6 +473,50 @@ TEST_F(MainWindowTest, NewsGroupShowsOneRowPerLinkedEntryAndItsCounterGoesWhenSe
   EXPECT_EQ(window.Rows().Apps().size(), 3u);
   for (const NewsPtr& item : news.items) EXPECT_FALSE(item->isNew) << item->id;
   for (const NewsPtr& entry : news.entries) EXPECT_EQ(entry->row, nullptr);
+  news.items.clear();
+  news.entries.clear();
+}
+
+TEST_F(MainWindowTest, ASearchInTheNewsFiltersByApplicationNameAndLeavingItRunsTheLeaveStep) {
+  NewsState& news = News();
+  news.items = {Item(1, "11", kNewsReview), Item(3, "13", kNewsNewApp)};
+  news.entries = BuildNewsEntries(news.items, Catalogue().apps, false);
+  int leaves = 0;
+  MainWindowHooks& hooks = window.Hooks();
+  hooks.showNewsRows = [this] {
+    const int count = window.ShowNewsRows(News().entries);
+    NewsViewShown();
+    return count;
+  };
+  hooks.leaveNews = [&leaves] {
+    ++leaves;
+    NewsViewLeft();
+  };
+  const auto shown = [this] {
+    std::vector<std::string> names;
+    for (const NewsRow& row : window.Rows().NewsRowsShown()) names.push_back(row.entry->app->name);
+    return names;
+  };
+  window.SelectGroup(Catalogue().groups[2]);  // Latest news
+  ASSERT_EQ(shown(), (std::vector<std::string>{"Editor", "Browser 2"}));
+  TypeSearch(window, "BROW");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Browser 2"});
+  EXPECT_FALSE(window.InstallButton().Visible());
+  TypeSearch(window, "zqxj");
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(window.Rows().Message().rfind("Didn", 0), 0u);
+  TypeSearch(window, "edit");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Editor"});
+  EXPECT_EQ(leaves, 0);
+  for (const NewsPtr& item : news.items) EXPECT_TRUE(item->isNew) << item->id;
+  // Out to the groups: the view is left (the seen news lose their "New") and shown again whole.
+  SetFocus(window.GroupsList().hwnd());
+  ProcessMessages();
+  EXPECT_EQ(leaves, 1);
+  for (const NewsPtr& item : news.items) EXPECT_FALSE(item->isNew) << item->id;
+  EXPECT_EQ(Catalogue().currentGroupId, kGroupLatestNews);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Editor", "Browser 2"}));
+  window.SelectGroup(Catalogue().groups[0]);
   news.items.clear();
   news.entries.clear();
 }

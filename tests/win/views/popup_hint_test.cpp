@@ -326,6 +326,28 @@ class Hint : public ::testing::Test {
   std::vector<const TOneNews*> opened;
 };
 
+TEST(HintPlace, LeftOfTheInfoButtonBy116PixelsAndKeptOnTheWorkArea) {
+  RECT area{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0));
+  const int middleX = (area.left + area.right) / 2, middleY = (area.top + area.bottom) / 2;
+  struct Case {
+    POINT button, hint;
+  };
+  const Case cases[] = {
+      // Its left edge at the button's x - 216 + 100, its top at the button's.
+      {{middleX, middleY}, {middleX - 116, middleY}},
+      // Too far left, or below the work area's bottom: moved just onto it.
+      {{area.left + 50, middleY}, {area.left, middleY}},
+      {{middleX, area.bottom - 20}, {middleX - 116, area.bottom - TfHint::kHeight}},
+      {{area.right + 300, area.top - 10}, {area.right - TfHint::kWidth, area.top}},
+  };
+  for (const Case& c : cases) {
+    const POINT place = HintPlaceFor(c.button);
+    EXPECT_EQ(place.x, c.hint.x) << c.button.x << "," << c.button.y;
+    EXPECT_EQ(place.y, c.hint.y) << c.button.x << "," << c.button.y;
+  }
+}
+
 TEST_F(Hint, ReadMoreOnlyWithAReviewEntryAndItOpensThatEntry) {
   Backdrop backdrop;
   TfHint* hint = Open(entries);
