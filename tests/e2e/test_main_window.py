@@ -103,8 +103,9 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
     install_demo_apps(wine)
     wine.enable_debug_log()
     desktop_shot(wine, display, tmp_path)
+    watch = wine.watch_windows()
     wine.start_updater(server)
-    assert wine.wait_window("TfSplash") is not None
+    watch.wait_shown("TfSplash")
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
     assert (window.right - window.left, window.bottom - window.top) == (820, 600)
@@ -165,11 +166,12 @@ def test_user_start_shows_splash_then_groups_and_rows(wine, server, display, tmp
 def test_autorun_start_stays_in_the_tray(wine, server, display, tmp_path):
     wine.enable_debug_log()
     before = desktop_shot(wine, display, tmp_path)
+    watch = wine.watch_windows()
     updater = wine.start_updater(server, "-startup")
     icon = wait_until(lambda: tray_icon(display, tmp_path, before), "the tray icon", 120)
     assert log_has(wine, "LoadGroupApps executat")
-    assert wine.wait_window("TfLarkspurMain", 1000) is None
-    assert wine.wait_window("TfSplash", 1000) is None
+    # Neither was shown at any moment of the start, however briefly.
+    assert not {"TfLarkspurMain", "TfSplash"} & set(watch.classes())
     assert updater.poll() is None
     # A double click on the icon shows the window.
     display.click(*icon, double=True)
@@ -302,14 +304,16 @@ def test_settings_open_from_the_top_strip_and_the_tray_with_the_stored_values(wi
 
 def test_a_first_start_asks_for_the_language(wine, server, display, tmp_path):
     desktop_shot(wine, display, tmp_path)
+    watch = wine.watch_windows()
     wine.start_updater(server, first_run=True)
-    assert wine.wait_window("TfLanguage", 60000) is not None
-    assert wine.wait_window("TfSplash", 1000) is None
+    watch.wait_shown("TfLanguage")
+    assert "TfSplash" not in watch.classes()
 
 
 def test_the_info_button_of_a_row_opens_the_hint(wine, server, display, tmp_path):
     install_demo_apps(wine)
     desktop_shot(wine, display, tmp_path)
+    watch = wine.watch_windows()
     wine.start_updater(server)
     window = wine.wait_window("TfLarkspurMain", 120000)
     assert window is not None
@@ -317,4 +321,4 @@ def test_the_info_button_of_a_row_opens_the_hint(wine, server, display, tmp_path
     info = window.point(ACTION_LEFT - 64 + 27, ROWS_TOP + 15)  # the Info button, left of the action
     display.xdotool("mousemove", "--sync", str(info[0] - 40), str(info[1]))
     display.click(*info)  # the button shows while its row is hovered
-    assert wine.wait_window("TfHint", 30000) is not None
+    watch.wait_shown("TfHint", timeout=30)
