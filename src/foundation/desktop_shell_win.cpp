@@ -6,6 +6,7 @@
 #include <servprov.h>
 #include <shldisp.h>
 #include <shlguid.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 #include "foundation/com_ref_win.h"

@@ -2,6 +2,7 @@
 // A minimal PE file in memory: headers of the size and kind asked for, an optional certificate table of
 // signature entries, and whatever bytes a test appends.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,11 @@ struct PeFixture {
     security = count + 4 + 4 * 8;
   }
 
+  // Grows the file to `size` bytes of `value` (byte by byte: GCC 12 misreads a resize of this vector).
+  void GrowTo(size_t size, unsigned char value) {
+    while (bytes.size() < size) bytes.push_back(value);
+  }
+
   void Put16(size_t at, std::uint16_t v) {
     bytes[at] = static_cast<unsigned char>(v);
     bytes[at + 1] = static_cast<unsigned char>(v >> 8);
@@ -45,7 +51,8 @@ struct PeFixture {
   static std::vector<unsigned char> SignatureEntry(std::uint16_t contents, std::uint32_t extra = 0,
                                                    std::uint16_t type = 2) {
     const std::uint32_t length = 8 + 4 + contents + extra;
-    std::vector<unsigned char> e(length, 0xAB);
+    std::vector<unsigned char> e((length + 7) & ~std::uint32_t{7}, 0);
+    std::fill(e.begin(), e.begin() + length, 0xAB);
     for (int i = 0; i < 4; ++i) e[static_cast<size_t>(i)] = static_cast<unsigned char>(length >> (8 * i));
     e[4] = 0x00;
     e[5] = 0x02;  // revision 2.0
@@ -55,17 +62,16 @@ struct PeFixture {
     e[9] = 0x82;
     e[10] = static_cast<unsigned char>(contents >> 8);
     e[11] = static_cast<unsigned char>(contents);
-    e.resize((e.size() + 7) & ~size_t{7}, 0);
     return e;
   }
 
   // Appends the table (at an 8-byte aligned end of file) and points the directory at it; `size` 0 means the
   // table's own size.
   void AddTable(const std::vector<unsigned char>& table, std::uint32_t size = 0) {
-    bytes.resize((bytes.size() + 7) & ~size_t{7}, 0);
+    GrowTo((bytes.size() + 7) & ~size_t{7}, 0);
     Put32(security, static_cast<std::uint32_t>(bytes.size()));
     Put32(security + 4, size ? size : static_cast<std::uint32_t>(table.size()));
-    bytes.insert(bytes.end(), table.begin(), table.end());
+    for (unsigned char b : table) bytes.push_back(b);
   }
 
   ImageReader Reader() const {

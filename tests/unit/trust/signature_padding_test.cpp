@@ -43,7 +43,7 @@ TEST(SignaturePadding, OnlyAlignmentMayFollowTheSignature) {
   for (const Case& c : cases) {
     PeFixture pe(0x2002);
     pe.AddTable(PeFixture::SignatureEntry(c.blob, c.extraInEntry));
-    pe.bytes.insert(pe.bytes.end(), c.appended, 0x5A);
+    pe.GrowTo(pe.bytes.size() + c.appended, 0x5A);
     EXPECT_EQ(EndsCleanly(pe), c.clean) << c.what;
   }
 }
@@ -83,7 +83,7 @@ TEST(SignaturePadding, TableMustAddUp) {
 
 TEST(SignaturePadding, FileWithoutTableIsLeftToTheSignatureCheck) {
   PeFixture pe(0x0002);
-  pe.bytes.resize(0x1003, 0x11);
+  pe.GrowTo(0x1003, 0x11);
   EXPECT_TRUE(EndsCleanly(pe));
 }
 

@@ -103,9 +103,9 @@ TEST(OpenWithShell, OnlyWebPagesAreOpened) {
   const DWORD begin = GetTickCount();
   while ((opened = Read(record)).empty() && GetTickCount() - begin < 20000) Sleep(20);
   ASSERT_EQ(opened.substr(0, opened.find('\n')), page);
-  // Who started the handler: the desktop's shell (explorer.exe) where it offers opening on the user's
-  // behalf, else this program.
-  std::printf("web page opened by %s\n", opened.substr(opened.find('\n') + 1).c_str());
+  // The handler was started by the desktop's shell (Wine's desktop offers opening on its behalf, as
+  // Explorer does), not by this program: it runs with the desktop user's rights, not the program's.
+  EXPECT_EQ(opened.substr(opened.find('\n') + 1), "explorer.exe");
   DeleteFileA(record.c_str());
   DeleteFileA(document.c_str());
 }

@@ -565,6 +565,17 @@ std::optional<uint64_t> FileSize(const std::string& path) {
 
 constexpr uint64_t kMiB = 1 << 20;
 
+// Waits for the end of a long reply, handling each notification as soon as it is posted (the turns of
+// Await would make one of many megabytes take minutes).
+bool AwaitLong(const TConectPHP& r, DWORD limitMs) {
+  const DWORD start = GetTickCount();
+  while (r.busy() && GetTickCount() - start < limitMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    ProcessMessages();
+  }
+  return !r.busy();
+}
+
 // A reply kept in memory may be 8 MiB long, one streamed into a file 256 MiB; beyond that, and for a body
 // that never ends, the request fails as a connection broken after its status line: status 200, reply
 // "Socket Error". A failed body leaves no file behind, and an older file where it was to go is kept.
@@ -595,7 +606,7 @@ TEST(RequestClient, RepliesBeyondTheirLimitFailAsABrokenConnection) {
     r.SetUrl(Base() + c.path);
     if (c.toFile) r.SetReplyFile(target);
     r.Start();
-    ASSERT_TRUE(Await(r, 120000)) << c.path;
+    ASSERT_TRUE(AwaitLong(r, 300000)) << c.path;
     EXPECT_EQ(d.calls, 1) << c.path;
     EXPECT_EQ(r.httpStatus(), 200) << c.path;
     if (c.stored) {
@@ -608,7 +619,7 @@ TEST(RequestClient, RepliesBeyondTheirLimitFailAsABrokenConnection) {
     } else {
       EXPECT_EQ(r.resultCode(), 200) << c.path;
       EXPECT_TRUE(r.errorFlag()) << c.path;
-      EXPECT_EQ(r.reply(), "Socket Error") << c.path;
+      EXPECT_TRUE(r.reply() == "Socket Error") << c.path << ": " << r.reply().substr(0, 80);
       EXPECT_EQ(FileSize(target), uint64_t{14}) << c.path << ": the older file was touched";
     }
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kit.exe"}) << c.path << ": a part was left behind";
