@@ -46,7 +46,8 @@ extern "C" {
 
 void __stdcall Init_ANALYTICS(const char* appVersion, const char* trackingId, const char* appName,
                               const char* campaignSource, uint32_t appMode) {
-  Guarded([&] { kestrova::Init_ANALYTICS(appVersion, trackingId, appName, campaignSource, LowByte(appMode)); });
+  Guarded(
+      [&] { kestrova::Init_ANALYTICS(appVersion, trackingId, appName, campaignSource, LowByte(appMode)); });
 }
 
 void __stdcall Add_ANALYTICS_Event(const char* screenName, const char* category, const char* action,
@@ -56,7 +57,9 @@ void __stdcall Add_ANALYTICS_Event(const char* screenName, const char* category,
 
 void __stdcall Add_ANALYTICS_Timming(const char* screenName, const char* category, const char* variable,
                                      const char* label, int32_t timeMs, uint32_t interactive) {
-  Guarded([&] { kestrova::Add_ANALYTICS_Timming(screenName, category, variable, label, timeMs, LowByte(interactive)); });
+  Guarded([&] {
+    kestrova::Add_ANALYTICS_Timming(screenName, category, variable, label, timeMs, LowByte(interactive));
+  });
 }
 
 void __stdcall Add_ANALYTICS_Social(const char* screenName, const char* network, const char* action,
@@ -66,7 +69,9 @@ void __stdcall Add_ANALYTICS_Social(const char* screenName, const char* network,
 
 void __stdcall Add_ANALYTICS_Exception(const char* screenName, const char* description, uint32_t fatal,
                                        uint32_t interactive) {
-  Guarded([&] { kestrova::Add_ANALYTICS_Exception(screenName, description, LowByte(fatal), LowByte(interactive)); });
+  Guarded([&] {
+    kestrova::Add_ANALYTICS_Exception(screenName, description, LowByte(fatal), LowByte(interactive));
+  });
 }
 
 void __stdcall Add_ANALYTICS_PageView(const char* screenName, const char* pagePath, uint32_t interactive) {

@@ -29,7 +29,8 @@ bool IsDeviceName(std::string_view id) {
 bool IsSafeFileId(std::string_view id) {
   // A short list of what may appear, rather than a list of what may not: Windows also strips trailing
   // blanks and dots before an extension ("CON .x") and knows devices with "$" or superscript digits.
-  if (id.empty() || id.front() == '.' || id.back() == '.' || id.find("..") != std::string_view::npos) return false;
+  if (id.empty() || id.front() == '.' || id.back() == '.' || id.find("..") != std::string_view::npos)
+    return false;
   for (char c : id) {
     if (!IsIdCharacter(c)) return false;
   }

@@ -59,7 +59,8 @@ ComRef<IShellDispatch2> DesktopShellDispatch() {
   VariantInit(&root);
   long hwnd = 0;
   ComRef<IDispatch> desktop;
-  if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &hwnd, SWFO_NEEDDISPATCH, desktop.Receive()) != S_OK ||
+  if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &hwnd, SWFO_NEEDDISPATCH, desktop.Receive()) !=
+          S_OK ||
       !desktop)
     return {};
   ComRef<IServiceProvider> services;
@@ -73,7 +74,8 @@ ComRef<IShellDispatch2> DesktopShellDispatch() {
       FAILED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser,
                                     reinterpret_cast<void**>(browser.Receive()))) ||
       FAILED(browser->QueryActiveShellView(view.Receive())) || !view ||
-      FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, reinterpret_cast<void**>(background.Receive()))) ||
+      FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch,
+                                 reinterpret_cast<void**>(background.Receive()))) ||
       FAILED(background->QueryInterface(IID_IShellFolderViewDual,
                                         reinterpret_cast<void**>(folderView.Receive()))) ||
       FAILED(folderView->get_Application(application.Receive())) || !application ||

@@ -1,6 +1,7 @@
 #include "foundation/environment_win.h"
 
 #include <windows.h>
+// After <windows.h>, which they need.
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -214,7 +215,8 @@ void OpenWithShell(const std::string& target) {
     DebugLog("Address not opened, not a web page: " + target);
     return;
   }
-  if (!OpenThroughDesktopShell(target)) ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (!OpenThroughDesktopShell(target))
+    ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void AppendLine(const std::string& path, const std::string& line) {

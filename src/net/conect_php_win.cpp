@@ -200,8 +200,8 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
   bool OpenPart() {
     if (part) return true;
     partFile = replyFile + ".part";
-    part.reset(
-        CreateFileA(partFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    part.reset(CreateFileA(partFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
     return static_cast<bool>(part);
   }
 
@@ -325,7 +325,8 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
   void BrokenOff() {
     Exchange& ex = *exchange;
     const int status = ex.status;
-    Finish(OutcomeOfSocketError(ex.statusKnown ? std::optional<int>(status) : std::nullopt, ex.reasonPhrase), status);
+    Finish(OutcomeOfSocketError(ex.statusKnown ? std::optional<int>(status) : std::nullopt, ex.reasonPhrase),
+           status);
   }
 
   void OnTimeout() {

@@ -6,8 +6,8 @@
 
 namespace kestrova {
 
-inline constexpr std::uint64_t kTextReplyLimit = 8ull << 20;  // a reply kept in memory
-inline constexpr std::uint64_t kDownloadLimit = 256ull << 20;  // a body streamed into a file
+inline constexpr std::uint64_t kTextReplyLimit = 8ull << 20;    // a reply kept in memory
+inline constexpr std::uint64_t kDownloadLimit = 256ull << 20;   // a body streamed into a file
 inline constexpr unsigned kDefaultDeadlineMs = 10 * 60 * 1000;  // a whole exchange, however lively
 
 // Whether a reply that has brought `received` bytes may take `more`.

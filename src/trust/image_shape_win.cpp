@@ -8,7 +8,8 @@ namespace kestrova {
 std::optional<PublisherVerdict> ShapeRefusal(const std::string& path, HANDLE file, CodeRole role) {
   UniqueFile opened;
   if (file == INVALID_HANDLE_VALUE || !file) {
-    opened.reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    opened.reset(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!opened) return PublisherVerdict::kNotAccepted;
     file = opened.get();
   }

@@ -35,7 +35,8 @@ std::optional<PeLayout> ReadPeLayout(const ImageReader& read, std::uint64_t file
   const size_t entryAt = countAt + 4 + kSecurityDirectory * 8;
   if (optionalSize < entryAt + 8 || 4 + kFileHeaderSize + entryAt + 8 > available) return std::nullopt;
   if (LittleEndian32(optional + countAt) <= kSecurityDirectory) return std::nullopt;
-  return PeLayout{LittleEndian16(file + 18), LittleEndian32(optional + entryAt), LittleEndian32(optional + entryAt + 4)};
+  return PeLayout{LittleEndian16(file + 18), LittleEndian32(optional + entryAt),
+                  LittleEndian32(optional + entryAt + 4)};
 }
 
 bool FitsRole(const PeLayout& layout, CodeRole role) {

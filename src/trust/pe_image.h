@@ -13,14 +13,16 @@ namespace kestrova {
 using ImageReader = std::function<bool(std::uint64_t offset, std::span<unsigned char> into)>;
 
 // Little-endian fields as PE headers store them.
-inline std::uint16_t LittleEndian16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+inline std::uint16_t LittleEndian16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 inline std::uint32_t LittleEndian32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 struct PeLayout {
-  std::uint16_t characteristics = 0;  // of the file header: executable image, library ...
+  std::uint16_t characteristics = 0;   // of the file header: executable image, library ...
   std::uint32_t certificateTable = 0;  // file offset of the signature's certificate table; 0 when none
   std::uint32_t certificateSize = 0;
 };

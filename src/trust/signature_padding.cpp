@@ -10,7 +10,7 @@ namespace kestrova {
 namespace {
 
 constexpr std::uint16_t kSignedData = 0x0002;  // WIN_CERT_TYPE_PKCS_SIGNED_DATA
-constexpr std::uint64_t kEntryHeaderSize = 8;   // WIN_CERTIFICATE: length, revision, type
+constexpr std::uint64_t kEntryHeaderSize = 8;  // WIN_CERTIFICATE: length, revision, type
 
 std::uint64_t Align8(std::uint64_t n) { return (n + 7) & ~std::uint64_t{7}; }
 
@@ -29,10 +29,12 @@ bool SignatureEndsCleanly(const ImageReader& read, std::uint64_t fileSize, const
     if (type == kSignedData) {
       // The DER header of the signature says how long it is; its contents need not be read.
       std::array<unsigned char, 6> start{};
-      const auto available = static_cast<size_t>(std::min<std::uint64_t>(start.size(), length - kEntryHeaderSize));
+      const auto available =
+          static_cast<size_t>(std::min<std::uint64_t>(start.size(), length - kEntryHeaderSize));
       if (!read(at + kEntryHeaderSize, std::span(start).first(available))) return false;
       const auto blob = EncodedSize(std::span<const unsigned char>(start).first(available));
-      if (!blob || *blob > length - kEntryHeaderSize || length > Align8(kEntryHeaderSize + *blob)) return false;
+      if (!blob || *blob > length - kEntryHeaderSize || length > Align8(kEntryHeaderSize + *blob))
+        return false;
     }
     at += Align8(length);
   }

@@ -113,7 +113,8 @@ TEST(ReplyLimits, TextInMemoryEightMiBIntoAFile256MiB) {
       {300 * kMiB, 0, true, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WithinReplyLimit(c.received, c.more, c.toFile), c.within) << c.received << "+" << c.more << " " << c.toFile;
+    EXPECT_EQ(WithinReplyLimit(c.received, c.more, c.toFile), c.within)
+        << c.received << "+" << c.more << " " << c.toFile;
 }
 
 TEST(RequestOutcome, ErrorNoParsing) {

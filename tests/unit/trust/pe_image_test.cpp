@@ -59,7 +59,7 @@ TEST(PeImage, MalformedHeadersAreNoImage) {
   EXPECT_FALSE(broken([](PeFixture& pe) { pe.Put32(0x3C, 0x7FFFFFF0); }));  // headers past the end
   EXPECT_FALSE(broken([](PeFixture& pe) { pe.bytes.resize(PeFixture::kPeAt + 30); }));
   EXPECT_FALSE(broken([](PeFixture& pe) { pe.bytes.resize(40); }));
-  EXPECT_FALSE(broken([](PeFixture& pe) { pe.Put16(pe.optional, 0x107); }));  // a ROM image
+  EXPECT_FALSE(broken([](PeFixture& pe) { pe.Put16(pe.optional, 0x107); }));         // a ROM image
   EXPECT_FALSE(broken([](PeFixture& pe) { pe.Put16(PeFixture::kPeAt + 20, 96); }));  // no directory 4
   EXPECT_FALSE(broken([](PeFixture& pe) { pe.Put32(pe.optional + 92, 4); }));
 }

@@ -64,8 +64,8 @@ TEST(SignaturePadding, TableMustAddUp) {
   auto badHeader = PeFixture::SignatureEntry(100);
   badHeader[9] = 0x85;  // a five-byte length: no DER this check reads
   const Case cases[] = {
-      {"two entries, the second of another type", Join(PeFixture::SignatureEntry(100),
-                                                       PeFixture::SignatureEntry(20, 0, 1)), 0, true},
+      {"two entries, the second of another type",
+       Join(PeFixture::SignatureEntry(100), PeFixture::SignatureEntry(20, 0, 1)), 0, true},
       {"table size short of its unaligned end", PeFixture::SignatureEntry(101), 113, true},
       {"entry shorter than its header", tooShort, 0, false},
       {"entry past the table", pastTable, 0, false},

@@ -25,11 +25,13 @@ std::string WindowsPath(std::string unixPath) {
 // Sets a registry value for the life of the object and puts back what was there.
 class RegisteredValue {
  public:
-  RegisteredValue(const std::string& key, const char* name, const std::string& value) : name_(name ? name : "") {
+  RegisteredValue(const std::string& key, const char* name, const std::string& value)
+      : name_(name ? name : "") {
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
     char saved[2048] = {};
     DWORD size = sizeof saved;
-    had_ = RegQueryValueExA(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(saved), &size) == ERROR_SUCCESS;
+    had_ = RegQueryValueExA(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(saved), &size) ==
+           ERROR_SUCCESS;
     saved_ = saved;
     Set(value);
   }
@@ -45,8 +47,8 @@ class RegisteredValue {
 
  private:
   void Set(const std::string& value) {
-    RegSetValueExA(key_, name_.empty() ? nullptr : name_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
+    RegSetValueExA(key_, name_.empty() ? nullptr : name_.c_str(), 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1));
   }
   HKEY key_ = nullptr;
   std::string name_;
@@ -83,9 +85,11 @@ TEST(OpenWithShell, OnlyWebPagesAreOpened) {
 
   const RegisteredValue http("Software\\Classes\\http\\shell\\open\\command", nullptr, command);
   const RegisteredValue scheme("Software\\Classes\\kestrovatest", "URL Protocol", "");
-  const RegisteredValue schemeCommand("Software\\Classes\\kestrovatest\\shell\\open\\command", nullptr, command);
+  const RegisteredValue schemeCommand("Software\\Classes\\kestrovatest\\shell\\open\\command", nullptr,
+                                      command);
   const RegisteredValue type("Software\\Classes\\.kestrovatestdoc", nullptr, "KestrovaTestDoc");
-  const RegisteredValue typeCommand("Software\\Classes\\KestrovaTestDoc\\shell\\open\\command", nullptr, command);
+  const RegisteredValue typeCommand("Software\\Classes\\KestrovaTestDoc\\shell\\open\\command", nullptr,
+                                    command);
 
   for (const std::string& refused : {std::string("kestrovatest:payload"), documentUrl, document,
                                      std::string("http://127.0.0.1:9/a\" \"b")}) {

@@ -1,5 +1,3 @@
-#include "net/conect_php_win.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winsock2.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "foundation/message_loop_win.h"
+#include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 
 namespace kestrova {

@@ -75,10 +75,12 @@ TEST(PublisherCheck, RefusalsSayWhy) {
     EXPECT_EQ(*foreign.signerKey, kForeignKey);
     EXPECT_EQ(DescribePublisherCheck(foreign), "unknown signer (key " KESTROVA_FOREIGN_PIN ")");
     EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("unsigned"), s.role, kOurs)), "no signature");
-    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("altered"), s.role, kOurs)).rfind("bad digest (0x", 0),
+    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("altered"), s.role, kOurs))
+                  .rfind("bad digest (0x", 0),
               0u);
   }
-  EXPECT_EQ(CheckPublisher(kSubjects[0].variant("missing"), kSubjects[0].role, kOurs).verdict, PublisherVerdict::kNotAccepted);
+  EXPECT_EQ(CheckPublisher(kSubjects[0].variant("missing"), kSubjects[0].role, kOurs).verdict,
+            PublisherVerdict::kNotAccepted);
 }
 
 // Signed by our key and intact as far as the signature goes, yet not fit to run: an image of the other kind
@@ -118,7 +120,8 @@ TEST(PublisherCheck, ThePinsDecide) {
   const auto both = Pins(std::string(KESTROVA_SIGNER_PIN) + ";" + KESTROVA_FOREIGN_PIN);
   EXPECT_TRUE(CheckPublisher(plugin.variant("foreign"), plugin.role, both).trusted());
   EXPECT_TRUE(CheckPublisher(plugin.signedFile, plugin.role, both).trusted());
-  EXPECT_EQ(CheckPublisher(plugin.signedFile, plugin.role, {kForeignKey}).verdict, PublisherVerdict::kUnknownSigner);
+  EXPECT_EQ(CheckPublisher(plugin.signedFile, plugin.role, {kForeignKey}).verdict,
+            PublisherVerdict::kUnknownSigner);
   EXPECT_EQ(CheckPublisher(plugin.signedFile, plugin.role, {}).verdict, PublisherVerdict::kUnknownSigner);
   // What the product itself pins by default: the key that signs the reference world.
   for (const auto& s : kSubjects)
@@ -178,7 +181,8 @@ TEST(PublisherCheck, AHeldFileIsReadThroughItsHandle) {
   // The contents checked are the handle's, not whatever the name points to.
   const UniqueFile altered = open(kit.variant("altered"), GENERIC_READ, FILE_SHARE_READ);
   ASSERT_TRUE(altered);
-  EXPECT_EQ(CheckPublisher(kit.signedFile, kit.role, kOurs, altered.get()).verdict, PublisherVerdict::kBadDigest);
+  EXPECT_EQ(CheckPublisher(kit.signedFile, kit.role, kOurs, altered.get()).verdict,
+            PublisherVerdict::kBadDigest);
 }
 
 }  // namespace
