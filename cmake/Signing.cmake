@@ -107,7 +107,9 @@ set(KESTROVA_RENEWED_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/renewed-publisher.crt)
 # <file name>), the forms in which code must be refused or still accepted, each as <folder>/<variant>/<file
 # name>: "unsigned", "foreign" (signed by another publisher), "altered" (a byte of code changed after
 # signing), "forged" (altered, with the file digest inside the signature updated to match), "broken" (a
-# byte of the signature value changed) and "renewed" (signed by a renewed certificate of the same key).
+# byte of the signature value changed), "renewed" (signed by a renewed certificate of the same key),
+# "padded" (bytes hidden inside the signature's entry, which still verifies) and "appended" (bytes after
+# the signature).
 function(kestrova_signed_variants target name folder)
   kestrova_signing_identity(${KESTROVA_FOREIGN_SIGNING_KEY} ${KESTROVA_FOREIGN_SIGNING_CERT}
                             "/CN=Kestrova Foreign Publisher")
@@ -115,7 +117,7 @@ function(kestrova_signed_variants target name folder)
                             "/CN=Kestrova Test Publisher/O=Kestrova Updater build, renewed")
   set(outputs)
   set(folders)
-  foreach(variant unsigned foreign altered forged broken renewed)
+  foreach(variant unsigned foreign altered forged broken renewed padded appended)
     list(APPEND outputs ${folder}/${variant}/${name})
     list(APPEND folders ${folder}/${variant})
   endforeach()

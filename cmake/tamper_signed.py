@@ -5,6 +5,9 @@
 <folder>/forged/<name>   the same change, and the file digest inside the signature replaced by the new
                          file's, so only the signer's own message digest still tells
 <folder>/broken/<name>   a byte of the signature value changed
+<folder>/padded/<name>   bytes hidden inside the signature's entry of the certificate table, whose lengths
+                         are grown to cover them: outside the file digest, so the signature still verifies
+<folder>/appended/<name> bytes added after the certificate table
 """
 import hashlib
 import os
@@ -66,6 +69,14 @@ def main():
     broken = bytearray(original)
     broken[len(original) - 40] ^= 0x01
     write("broken", broken)
+
+    hidden = b"Kestrova reference: hidden data\0" * 2
+    size = len(original) - table
+    padded = bytearray(original) + hidden
+    struct.pack_into("<I", padded, table, size + len(hidden))
+    struct.pack_into("<I", padded, layout(original)[1] + 4, size + len(hidden))
+    write("padded", padded)
+    write("appended", original + hidden)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
-    const kestrova::PublisherCheck check = kestrova::CheckPublisher(path, kestrova::BuildPinnedKeys());
+    const kestrova::PublisherCheck check =
+        kestrova::CheckPublisher(path, kestrova::CodeRole::kKit, kestrova::BuildPinnedKeys());
     QueryPerformanceCounter(&end);
     if (!check.trusted()) {
       std::printf("check failed: %s\n", kestrova::DescribePublisherCheck(check).c_str());

@@ -12,4 +12,11 @@ std::string GetWaiting(TConectPHP& request, const std::string& url) {
   return request.reply();
 }
 
+bool DownloadWaiting(TConectPHP& request, const std::string& url, const std::string& path) {
+  request.SetReplyFile(path);
+  GetWaiting(request, url);
+  request.SetReplyFile("");
+  return !request.errorFlag();
+}
+
 }  // namespace kestrova

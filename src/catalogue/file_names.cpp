@@ -8,6 +8,11 @@ namespace kestrova {
 
 namespace {
 
+bool IsIdCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.';
+}
+
 bool IsDeviceName(std::string_view id) {
   // Windows opens the device whatever extension follows ("con.ico" is the console).
   const std::string stem = UpperAscii(id.substr(0, id.find('.')));
@@ -22,12 +27,13 @@ bool IsDeviceName(std::string_view id) {
 }  // namespace
 
 bool IsSafeFileId(std::string_view id) {
-  if (id.empty() || id.find("..") != std::string_view::npos) return false;
+  // A short list of what may appear, rather than a list of what may not: Windows also strips trailing
+  // blanks and dots before an extension ("CON .x") and knows devices with "$" or superscript digits.
+  if (id.empty() || id.front() == '.' || id.back() == '.' || id.find("..") != std::string_view::npos)
+    return false;
   for (char c : id) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+    if (!IsIdCharacter(c)) return false;
   }
-  if (id.back() == '.' || id.back() == ' ') return false;
   return !IsDeviceName(id);
 }
 

@@ -5,9 +5,9 @@
 
 namespace kestrova {
 
-// A catalogue id fit to name a file in the data folder: not empty, no path separators, no "..", no
-// ":", no characters Windows refuses in file names, no trailing dot or blank, no device name (CON,
-// NUL, COM1 ...). Anything else is refused like a failed download.
+// A catalogue id fit to name a file in the data folder: not empty, only ASCII letters, digits, "-", "_"
+// and dots between other characters (none first or last, never two in a row), and no device name
+// (CON, NUL, COM1 ..., with or without an extension). Anything else is refused like a failed download.
 bool IsSafeFileId(std::string_view id);
 
 // An MD5 digest as a file name: exactly 32 hexadecimal digits, either letter case.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "foundation/environment_win.h"
+#include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 
 namespace kestrova {
@@ -57,7 +58,12 @@ void TIconThread::WaitFor() {
 }
 
 DWORD WINAPI TIconThread::Run(void* self) {
-  static_cast<TIconThread*>(self)->Execute();
+  try {
+    static_cast<TIconThread*>(self)->Execute();
+  } catch (...) {
+    // A failure ends the loading, not the process: the records not reached yet keep no icon.
+    ReportCurrentException();
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/environment_win.h"
 
 #include <windows.h>
+// After <windows.h>, which they need.
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -8,10 +9,13 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "foundation/debug_log.h"
+#include "foundation/desktop_shell_win.h"
 #include "foundation/environment_variable_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
+#include "foundation/web_address.h"
 #include "foundation/win_handle.h"
 
 namespace kestrova {
@@ -205,7 +209,14 @@ std::string FirstParam() {
 bool HasSwitch(const std::string& sw) { return HasSwitchIn(CommandLineParams(), sw); }
 
 void OpenWithShell(const std::string& target) {
-  ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // The program runs elevated: what the shell starts for an address would too, unless the desktop's own
+  // shell starts it.
+  if (!IsWebAddress(target)) {
+    DebugLog("Address not opened, not a web page: " + target);
+    return;
+  }
+  if (!OpenThroughDesktopShell(target))
+    ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void AppendLine(const std::string& path, const std::string& line) {

@@ -42,6 +42,8 @@ std::vector<std::string> CommandLineParams();
 std::string FirstParam();
 bool HasSwitch(const std::string& sw);
 
+// Opens a web page ("http://" or "https://" only; anything else is logged and left alone) with the
+// desktop user's normal rights where the desktop shell offers that, else through the shell directly.
 void OpenWithShell(const std::string& target);
 
 // Throws std::runtime_error on a file error.

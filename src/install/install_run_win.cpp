@@ -59,7 +59,7 @@ UniqueFile HeldIfVerified(const std::string& path, const std::string& digest) {
     DeleteFileA(path.c_str());
     return {};
   }
-  const PublisherCheck check = CheckPublisher(path, BuildPinnedKeys(), kit.get());
+  const PublisherCheck check = CheckPublisher(path, CodeRole::kKit, BuildPinnedKeys(), kit.get());
   if (check.trusted()) return kit;
   DebugLog("Installer kit refused: " + path + ": " + DescribePublisherCheck(check));
   kit.reset();
@@ -97,7 +97,7 @@ UniqueFile ReadyKit(const KitAnnouncement& kit) {
   if (IsDigestName(old)) DeleteFileA(KitPath(old).c_str());
   {
     auto request = std::make_unique<TConectPHP>();
-    WriteTextFile(path, GetWaiting(*request, kit.url));
+    DownloadWaiting(*request, kit.url, path);
     ReleaseLater(std::move(request));
   }
   UniqueFile fetched = HeldIfVerified(path, kit.digest);

@@ -11,6 +11,7 @@
 #include "foundation/win_handle.h"
 #include "net/form_encoding.h"
 #include "net/multipart_body.h"
+#include "net/reply_limits.h"
 #include "net/winhttp_handle_win.h"
 
 namespace kestrova {
@@ -19,6 +20,7 @@ namespace {
 
 constexpr UINT kNotifyMessage = WM_APP + 1;
 constexpr UINT_PTR kTimeoutTimer = 1;
+constexpr UINT_PTR kDeadlineTimer = 2;
 constexpr unsigned kDefaultTimeoutMs = 50000;
 constexpr char kWindowClass[] = "KestrovaRequestWindow";
 constexpr char kFileContentType[] = "application/quorbix";
@@ -80,6 +82,7 @@ struct Exchange : std::enable_shared_from_this<Exchange> {
   HINTERNET request = nullptr;  // closed explicitly: its closing is the last notification
   std::string body;             // what is sent; must outlive the send
   std::string received;
+  std::uint64_t receivedBytes = 0;  // of the body, kept or not
   char chunk[65536];
   int status = 0;
   bool statusKnown = false;
@@ -141,6 +144,10 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
   std::unique_ptr<TMsMultiPartFormDataStream> multipart;
   std::string missingPart;  // why a file part could not be added; such a body is never sent
   unsigned timeoutMs = kDefaultTimeoutMs;
+  unsigned deadlineMs = kDefaultDeadlineMs;
+  std::string replyFile;  // where a 200 body goes instead of `reply`; empty: into `reply`
+  std::string partFile;   // the body on its way there
+  UniqueFile part;
   DoneCallback onDone;
   RawDoneCallback onRawDone;
 
@@ -156,14 +163,56 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
   std::shared_ptr<Exchange> exchange;
 
   void StartTimer() { SetTimer(window.get(), kTimeoutTimer, timeoutMs, nullptr); }
-  void StopTimer() { KillTimer(window.get(), kTimeoutTimer); }
+  void StopTimer() {
+    KillTimer(window.get(), kTimeoutTimer);
+    KillTimer(window.get(), kDeadlineTimer);
+  }
 
-  // Drops the exchange: nothing it reports later reaches this request.
+  // Drops the exchange: nothing it reports later reaches this request, and a body it was writing into a
+  // file is thrown away.
   void Detach() {
     if (exchange) {
       exchange->Close();
       exchange.reset();
     }
+    if (part) {
+      part.reset();
+      DeleteFileA(partFile.c_str());
+    }
+  }
+
+  // Takes a piece of the body: into memory or into the file, within the limit of either.
+  bool Keep(Exchange& ex, const char* data, DWORD size) {
+    const bool toFile = !replyFile.empty();
+    if (!WithinReplyLimit(ex.receivedBytes, size, toFile)) return false;
+    ex.receivedBytes += size;
+    if (!toFile) {
+      ex.received.append(data, size);
+      return true;
+    }
+    if (ex.status != 200) return true;  // an error page is no file
+    if (!OpenPart()) return false;
+    DWORD written = 0;
+    return WriteFile(part.get(), data, size, &written, nullptr) && written == size;
+  }
+
+  // The file the body is written into until it is whole, opened when the first piece (or the end) comes.
+  bool OpenPart() {
+    if (part) return true;
+    partFile = replyFile + ".part";
+    part.reset(CreateFileA(partFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr));
+    return static_cast<bool>(part);
+  }
+
+  // The whole body is in the file: it takes the place of the old one. False when it cannot.
+  bool CommitFile() {
+    if (!OpenPart()) return false;
+    const bool flushed = FlushFileBuffers(part.get());
+    part.reset();
+    if (flushed && MoveFileExA(partFile.c_str(), replyFile.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    DeleteFileA(partFile.c_str());
+    return false;
   }
 
   void Finish(const RequestOutcome& outcome, int status) {
@@ -226,9 +275,10 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
       case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
         if (n.bytes == 0) {
           DocumentEnded();
+        } else if (!Keep(ex, ex.chunk, n.bytes)) {
+          BrokenOff();
         } else {
           StartTimer();
-          ex.received.append(ex.chunk, n.bytes);
           WaitForData();
         }
         break;
@@ -247,7 +297,12 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
 
   void DocumentEnded() {
     Exchange& ex = *exchange;
-    if (ex.status == 200)
+    if (ex.status == 200 && !replyFile.empty()) {
+      if (CommitFile())
+        Finish(OutcomeOfStoredFile(), ex.status);
+      else
+        BrokenOff();
+    } else if (ex.status == 200)
       Finish(OutcomeOfDocument(std::move(ex.received)), ex.status);
     else
       Finish(OutcomeOfFailedStatus(ex.status, ex.reasonPhrase), ex.status);
@@ -263,6 +318,15 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
       Finish(OutcomeOfFailedStatus(0, ""), status);  // closed without any response
     else
       Finish(OutcomeOfSocketError(std::nullopt, ""), status);
+  }
+
+  // Ends the exchange as a connection broken after its status would: a reply too long, or a body that
+  // cannot be stored.
+  void BrokenOff() {
+    Exchange& ex = *exchange;
+    const int status = ex.status;
+    Finish(OutcomeOfSocketError(ex.statusKnown ? std::optional<int>(status) : std::nullopt, ex.reasonPhrase),
+           status);
   }
 
   void OnTimeout() {
@@ -283,7 +347,7 @@ struct TConectPHP::Impl : std::enable_shared_from_this<TConectPHP::Impl> {
         if (self) self->OnNotification(*n);
         return 0;
       }
-      if (msg == WM_TIMER && wp == kTimeoutTimer) {
+      if (msg == WM_TIMER && (wp == kTimeoutTimer || wp == kDeadlineTimer)) {
         if (self) self->OnTimeout();
         return 0;
       }
@@ -416,11 +480,14 @@ bool TConectPHP::AddFile(const std::string& name, const std::string& path, bool 
 
 void TConectPHP::Clear() {
   impl_->params.clear();
+  impl_->replyFile.clear();
   impl_->missingPart.clear();
   impl_->multipart = std::make_unique<TMsMultiPartFormDataStream>(LocalNow());
 }
 
 void TConectPHP::SetTimeout(unsigned milliseconds) { impl_->timeoutMs = milliseconds; }
+void TConectPHP::SetDeadline(unsigned milliseconds) { impl_->deadlineMs = milliseconds; }
+void TConectPHP::SetReplyFile(const std::string& path) { impl_->replyFile = path; }
 void TConectPHP::SetOnDone(DoneCallback callback) { impl_->onDone = std::move(callback); }
 void TConectPHP::SetOnRawDone(RawDoneCallback callback) { impl_->onRawDone = std::move(callback); }
 
@@ -459,6 +526,7 @@ void TConectPHP::Start() {
     return;
   }
   s.StartTimer();
+  SetTimer(s.window.get(), kDeadlineTimer, s.deadlineMs, nullptr);
 }
 
 void TConectPHP::Abort() {

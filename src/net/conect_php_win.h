@@ -36,10 +36,19 @@ class TConectPHP {
   // read whole; the body is then never sent: Start ends the request at once as a start failure (code 2)
   // until Clear starts a new one.
   bool AddFile(const std::string& name, const std::string& path, bool shareDenyWrite = true);
-  // Empties the fields and starts a new multipart body with a new boundary.
+  // Empties the fields and the reply file, and starts a new multipart body with a new boundary.
   void Clear();
   // Inactivity time-out: the request fails with code 8 after this long without data (50,000 ms).
   void SetTimeout(unsigned milliseconds);
+  // The whole exchange fails with code 8 after this long, however lively (10 minutes).
+  void SetDeadline(unsigned milliseconds);
+  // Until Clear: the body of a 200 reply goes into a file at `path` instead of `reply`, written beside it
+  // under a temporary name and put in place only when the whole body has arrived; a request that ends any
+  // other way leaves nothing behind (an older file at `path` is left as it was). A stored body ends the
+  // request with code 0 and the error flag clear. Empty: into `reply`.
+  // A reply kept in memory may hold 8 MiB, one into a file 256 MiB; a longer one fails as a broken
+  // connection does.
+  void SetReplyFile(const std::string& path);
   void SetOnDone(DoneCallback callback);
   void SetOnRawDone(RawDoneCallback callback);  // called before the other one
 

@@ -57,6 +57,8 @@ RequestOutcome OutcomeOfSocketError(std::optional<int> status, const std::string
 
 RequestOutcome OutcomeOfTimeout() { return {kCodeTimeout, true, "Time out"}; }
 
+RequestOutcome OutcomeOfStoredFile() { return {kCodeAborted, false, ""}; }
+
 RequestOutcome OutcomeOfStartFailure(const std::string& message) { return {kCodeStartFailed, true, message}; }
 
 }  // namespace kestrova

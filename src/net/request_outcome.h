@@ -36,6 +36,8 @@ RequestOutcome OutcomeOfFailedStatus(int status, const std::string& reasonPhrase
 // reason phrase unless that is "OK".
 RequestOutcome OutcomeOfSocketError(std::optional<int> status, const std::string& reasonPhrase);
 RequestOutcome OutcomeOfTimeout();
+// A body stored whole in its file: code 0, error flag clear, no reply.
+RequestOutcome OutcomeOfStoredFile();
 RequestOutcome OutcomeOfStartFailure(const std::string& message);
 
 }  // namespace kestrova

@@ -6,43 +6,10 @@
 
 #include <string>
 
+#include "foundation/com_ref_win.h"
 #include "selfupdate/autorun_task.h"
 
 namespace kestrova {
-
-// Holds a COM interface and releases it.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ComRef(ComRef&& other) noexcept : p_(other.p_) { other.p_ = nullptr; }
-  ComRef& operator=(ComRef&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      p_ = other.p_;
-      other.p_ = nullptr;
-    }
-    return *this;
-  }
-  ~ComRef() { Reset(); }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  // For the out-parameter of a call; drops what was held.
-  T** Receive() {
-    Reset();
-    return &p_;
-  }
-  void Reset() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-
- private:
-  T* p_ = nullptr;
-};
 
 // One per process: initialises COM for the creating thread and creates the scheduler; every call is
 // made on that thread. A scheduler that cannot be created leaves the wrapper unavailable.

@@ -15,6 +15,7 @@
 #include "foundation/win_handle.h"
 #include "localisation/localizer.h"
 #include "net/endpoints_win.h"
+#include "net/reply_limits.h"
 #include "net/winhttp_handle_win.h"
 #include "selfupdate/update_data.h"
 #include "selfupdate/version_compare.h"
@@ -63,6 +64,7 @@ std::optional<std::string> HttpGet(const std::string& url) {
     DWORD read = 0;
     if (!WinHttpReadData(request.get(), chunk, sizeof chunk, &read)) return std::nullopt;
     if (read == 0) break;
+    if (!WithinReplyLimit(body.size(), read, false)) return std::nullopt;
     body.append(chunk, read);
   }
   return body;
@@ -130,14 +132,19 @@ bool IsUpdateRequired(const std::string& reply, const SelfUpdateUi& ui) {
 }
 
 void TCheckThread::Execute() {
-  if (const std::optional<std::string> file = HttpGet(versionUrl)) {
-    const VersionFile read = ReadVersionFile(*file, downloadPage);
-    newVersion = read.newVersion;
-    if (IsNewerVersion(newVersion, currentVersion, DecimalSeparator())) {
-      if (read.updaterData.empty()) return;
-      updaterData = read.updaterData;
-      updateReady = true;
+  try {
+    if (const std::optional<std::string> file = HttpGet(versionUrl)) {
+      const VersionFile read = ReadVersionFile(*file, downloadPage);
+      newVersion = read.newVersion;
+      if (IsNewerVersion(newVersion, currentVersion, DecimalSeparator())) {
+        if (read.updaterData.empty()) return;
+        updaterData = read.updaterData;
+        updateReady = true;
+      }
     }
+  } catch (...) {
+    ReportCurrentException();
+    updateReady = false;  // a check that failed part-way ends as one that found nothing
   }
   CheckHandOver().Run([this] {
     if (onChecked) onChecked(*this);
@@ -146,7 +153,14 @@ void TCheckThread::Execute() {
 
 void TCheckThread::Start(std::unique_ptr<TCheckThread> thread) {
   CheckHandOver();
-  std::thread([owned = std::move(thread)] { owned->Execute(); }).detach();
+  std::thread([owned = std::move(thread)] {
+    try {
+      owned->Execute();
+    } catch (...) {
+      // Not even the hand-over could run: the check ends without an answer, the program goes on.
+      ReportCurrentException();
+    }
+  }).detach();
 }
 
 void StartSelfUpdateCheck(const SelfUpdateUi& ui) {

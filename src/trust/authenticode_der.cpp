@@ -1,5 +1,7 @@
 #include "trust/authenticode_der.h"
 
+#include <cstdint>
+
 namespace kestrova {
 
 namespace {
@@ -15,22 +17,32 @@ struct Element {
   DerBytes contents;
 };
 
-// Reads the element at the start of `in` and moves past it. DER has only definite lengths; multi-byte
-// tags never occur in what is read here, and anything that runs past the end is refused.
-std::optional<Element> Take(DerBytes& in) {
+struct Header {
+  size_t size = 0;    // of the tag and length
+  size_t length = 0;  // of the contents
+};
+
+// The tag and length at the start of `in`. DER has only definite lengths; multi-byte tags never occur in
+// what is read here.
+std::optional<Header> ReadHeader(DerBytes in) {
   if (in.size() < 2 || (in[0] & 0x1F) == 0x1F) return std::nullopt;
-  size_t header = 2;
-  size_t length = in[1];
-  if (length & 0x80) {
-    const size_t count = length & 0x7F;
+  Header h{2, in[1]};
+  if (h.length & 0x80) {
+    const size_t count = h.length & 0x7F;
     if (count == 0 || count > 4 || in.size() < 2 + count) return std::nullopt;
-    length = 0;
-    for (size_t i = 0; i < count; ++i) length = (length << 8) | in[2 + i];
-    header += count;
+    h.length = 0;
+    for (size_t i = 0; i < count; ++i) h.length = (h.length << 8) | in[2 + i];
+    h.size += count;
   }
-  if (length > in.size() - header) return std::nullopt;
-  Element e{in[0], in.first(header + length), in.subspan(header, length)};
-  in = in.subspan(header + length);
+  return h;
+}
+
+// Reads the element at the start of `in` and moves past it; anything that runs past the end is refused.
+std::optional<Element> Take(DerBytes& in) {
+  const auto h = ReadHeader(in);
+  if (!h || h->length > in.size() - h->size) return std::nullopt;
+  Element e{in[0], in.first(h->size + h->length), in.subspan(h->size, h->length)};
+  in = in.subspan(h->size + h->length);
   return e;
 }
 
@@ -77,6 +89,12 @@ std::optional<DerBytes> OctetStringValue(DerBytes encoded) {
   const auto e = Whole(encoded, kOctetString);
   if (!e) return std::nullopt;
   return e->contents;
+}
+
+std::optional<size_t> EncodedSize(DerBytes start) {
+  const auto h = ReadHeader(start);
+  if (!h || h->length > SIZE_MAX - h->size) return std::nullopt;
+  return h->size + h->length;
 }
 
 std::optional<std::string_view> DigestAlgorithmName(std::string_view oid) {

@@ -22,6 +22,10 @@ DerBytes DigestedContent(DerBytes content);
 // The value of an encoded OCTET STRING (the message digest attribute's value); nothing otherwise.
 std::optional<DerBytes> OctetStringValue(DerBytes encoded);
 
+// The size of the encoded element that begins `start` (tag and length included), read from its header
+// alone: the rest need not be at hand. Nothing when the header is not well-formed.
+std::optional<size_t> EncodedSize(DerBytes start);
+
 // The platform's name of a digest algorithm given by its object identifier ("SHA256" for
 // 2.16.840.1.101.3.4.2.1); nothing for an algorithm the check does not accept.
 std::optional<std::string_view> DigestAlgorithmName(std::string_view oid);

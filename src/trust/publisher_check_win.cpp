@@ -9,6 +9,7 @@
 
 #include "foundation/text_codec.h"
 #include "trust/authenticode_der.h"
+#include "trust/image_shape_win.h"
 
 namespace kestrova {
 
@@ -121,7 +122,9 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
 
 }  // namespace
 
-PublisherCheck CheckPublisher(const std::string& path, const std::vector<KeyPin>& pinned, HANDLE file) {
+PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
+                              HANDLE file) {
+  if (const auto refusal = ShapeRefusal(path, file, role)) return {*refusal, 0, std::nullopt};
   return JudgePublisher(Gather(path, file), pinned);
 }
 

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "trust/pe_image.h"
 #include "trust/pinned_keys.h"
 #include "trust/publisher_verdict.h"
 
 namespace kestrova {
 
-// Checks the file at `path` offline: no user interface, no revocation look-up, no download of
+// Checks the file at `path` offline, after its shape (an image of the kind `role` names, nothing beside
+// the signature): no user interface, no revocation look-up, no download of
 // certificates. When `file` is an open handle (read access), the check reads through it (moving its file
 // position), so a file held with writing denied from here until it is loaded or started is checked as it
 // will be used.
-PublisherCheck CheckPublisher(const std::string& path, const std::vector<KeyPin>& pinned,
+PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
                               HANDLE file = INVALID_HANDLE_VALUE);
 
 }  // namespace kestrova

@@ -54,6 +54,10 @@ std::string DescribePublisherCheck(const PublisherCheck& check) {
       return "bad digest (" + Hex32(check.trustResult) + ")";
     case PublisherVerdict::kUnknownSigner:
       return "unknown signer (key " + (check.signerKey ? PinHex(*check.signerKey) : std::string("?")) + ")";
+    case PublisherVerdict::kWrongRole:
+      return "wrong kind of image";
+    case PublisherVerdict::kHiddenData:
+      return "data beside the signature";
     case PublisherVerdict::kNotAccepted:
       break;
   }

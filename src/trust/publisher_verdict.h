@@ -42,6 +42,8 @@ enum class PublisherVerdict {
   kBadDigest,      // altered after signing, or a broken signature
   kUnknownSigner,  // an intact signature by a key that is not pinned
   kNotAccepted,    // any other refusal of the platform (expired, revoked, distrusted, unreadable)
+  kWrongRole,      // no image of the kind it is fetched as (a program offered as a library, or the reverse)
+  kHiddenData,     // bytes beside the signature, where its digest does not reach
 };
 
 struct PublisherCheck {
@@ -56,7 +58,8 @@ struct PublisherCheck {
 // and a public root does not make an unpinned publisher ours.
 PublisherCheck JudgePublisher(const SignatureFacts& facts, const std::vector<KeyPin>& pinned);
 
-// For the debug log: "trusted", "no signature", "bad digest (0x80096010)", "unknown signer (key ...)".
+// For the debug log: "trusted", "no signature", "bad digest (0x80096010)", "unknown signer (key ...)",
+// "wrong kind of image", "data beside the signature".
 std::string DescribePublisherCheck(const PublisherCheck& check);
 
 }  // namespace kestrova

@@ -55,10 +55,11 @@ def program(display, tmp_path_factory):
     shared = SharedProgram(display, folder)
     try:
         wine = shared.wine
-        wine.reg_add(HTTP_OPEN, "", f'"{windows_path(recorder())}" "%1"')
         install_old_versions(wine, {"Larchfield Browser": "47.0.1"})
         shared.opened = folder / "opened.txt"
-        shared.updater = wine.start_updater(shared.server, env={"KESTROVA_SHELL_RECORD": windows_path(shared.opened)})
+        # The record's path on the command line: the desktop's shell starts the browser, not the updater.
+        wine.reg_add(HTTP_OPEN, "", f'"{windows_path(recorder())}" "%1" "{windows_path(shared.opened)}"')
+        shared.updater = wine.start_updater(shared.server)
         shared.window = shared.wait_window("TfLarkspurMain", 120)
         wait_until(lambda: len(read_lists(wine).get("Applications", [])) > 2, "the rows", 120)
         yield shared

@@ -429,6 +429,37 @@ def test_failure_modes(server, mode, check):
     assert server.requests("/dll.php")[-1]["failure"] == mode
 
 
+def test_oversize_pads_the_reply_to_the_length_it_announces(server):
+    server.control(failures={"/dll.php": "oversize:0.5"})
+    status, body = raw_exchange(server, "/dll.php")
+    assert status == 200 and len(body) == 1 << 19
+    assert body.startswith(b"<Error_No>0</Error_No>") and b"</dllmd5>" in body and body.endswith(b" " * 1024)
+    server.control(failures={"/files/kestrova_plugin.dll": "oversize:1"})
+    assert get(server, "/files/kestrova_plugin.dll") == (200, b"MZ plugin" + b" " * ((1 << 20) - 9))
+
+
+def test_endless_reply_has_no_length_and_ends_only_by_itself(server):
+    server.control(failures={"/dll.php": "endless:1"})
+
+    def open_reply():
+        connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+        connection.request("POST", "/dll.php", body=b"", headers={"Content-Type": "application/x-www-form-urlencoded"})
+        return connection, connection.getresponse()
+
+    connection, reply = open_reply()
+    assert reply.status == 200 and reply.getheader("Content-Length") is None
+    start = reply.read(3 << 20)
+    assert len(start) == 3 << 20 and start.startswith(b"<Error_No>0</Error_No>") and b"</dllmd5>" in start
+    connection.close()  # a client that goes away ends it
+    connection, reply = open_reply()
+    total = 0
+    while piece := reply.read(1 << 20):  # a client that keeps reading sees the end after the second
+        total += len(piece)
+    assert total > 3 << 20
+    connection.close()
+    assert raw_exchange(server, "/get-apps.php")[0] == 200
+
+
 def test_silence_sends_headers_and_then_nothing(server):
     server.control(failures={"/get-news.php": "silence"})
     connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=1.0)
@@ -600,13 +631,16 @@ def kit_reply(server):
             get(server, tagged.field(reply, "INSTALLERURL").decode()[len(server.base):])[1])
 
 
+SERVED_VARIANTS = ("unsigned", "foreign", "altered", "padded", "appended", "swapped")
+
+
 def write_variants(folder, name):
-    for variant in ("unsigned", "foreign", "altered"):
+    for variant in SERVED_VARIANTS:
         (folder / variant).mkdir(parents=True, exist_ok=True)
         (folder / variant / name).write_bytes(b"MZ " + variant.encode() + b" " + name.encode())
 
 
-@pytest.mark.parametrize("variant", ["unsigned", "foreign", "altered"])
+@pytest.mark.parametrize("variant", SERVED_VARIANTS)
 def test_signed_build_variants_are_published_by_name(server, published, variant):
     # The variants lie deeper under the build folder with the published names; the build itself is what
     # the server serves until a knob names a variant.

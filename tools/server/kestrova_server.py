@@ -11,7 +11,10 @@ knobs, from the command line or at run time through POST /_control with a JSON o
 shows them):
   failures          {path: mode}: "404", "500", "ok" (body exactly OK), "no-error-no", "silence"
                     (headers, then nothing), "drop" (connection closed unanswered), "trickle[:seconds]",
-                    "garbage" (status 200, binary noise around cut-off elements)
+                    "garbage" (status 200, binary noise around cut-off elements), "oversize[:MiB]" (the reply
+                    padded with blanks to that many MiB, 9 by default, its length announced), "endless[:seconds]"
+                    (the reply, then blanks without end and without a length, until the client goes or the
+                    seconds, 120 by default, have passed)
   bad_digest        ["plugin", "kit", "setup", "updater"]: announce a digest that does not match the file
   digest_case       {"plugin": "upper"|"lower", "kit": "upper"|"lower"}: the letter case of "dllmd5" and
                     "INSTALLERMD5" (lower and upper by default)
@@ -20,7 +23,10 @@ shows them):
                     (bytes that are no library; the announced digest still matches)
   kit_build         "default", or "not-executable" (bytes that are no program; the digest matches)
                     plugin_build and kit_build also take "unsigned", "foreign" (signed by another
-                    publisher) and "altered" (changed after signing): that variant of the signed build,
+                    publisher), "altered" (changed after signing), "padded" (bytes hidden inside the
+                    signature's entry, which still verifies), "appended" (bytes after the signature) and
+                    "swapped" (the other signed build: the kit's program as the plug-in, the plug-in's
+                    library as the kit): that variant of the signed build,
                     read from --variants as <variant>/<published name>
   kit_mode          words put into the install list as <KIT_MODE>: "hidden" (the kit never shows its
                     window), "hold" (the kit stays open until the test ends it), "crash" (it dies
@@ -53,6 +59,7 @@ import re
 import socket
 import sys
 import threading
+import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
@@ -74,7 +81,8 @@ PUBLISHED = {
     "updater": "kestrova_updater.exe",
 }
 PLUGIN_WITHOUT_APPVER = "kestrova_plugin_noappver.dll"
-FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle", "garbage")
+FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle", "garbage", "oversize", "endless")
+BLANKS = b" " * (1 << 20)
 # The "garbage" answer: status 200 with bytes that are no reply at all, binary noise around elements that
 # are cut off or never closed, as a broken proxy or a full disk on the server side would give.
 GARBAGE = bytes(range(256)) + b"<Error_No>0<UPD><u>y</u><ID>101</I" + b"\x00<groups><id>1" + bytes(range(255, -1, -1))
@@ -96,7 +104,7 @@ FORM_TYPE = "application/x-www-form-urlencoded"
 
 
 # The forms of the signed plug-in and kit that the updater must refuse, as the build makes them.
-SIGNED_VARIANTS = ("unsigned", "foreign", "altered")
+SIGNED_VARIANTS = ("unsigned", "foreign", "altered", "padded", "appended", "swapped")
 
 
 class Knobs:
@@ -519,12 +527,19 @@ class Handler(BaseHTTPRequestHandler):
             body = strip_error_no(body)
         elif kind == "garbage":
             status, content_type, body = 200, "text/html", GARBAGE
+        elif kind == "oversize":
+            status, content_type = 200, "text/html"
         self.send_response(status)
         self.send_header("Content-Type", content_type)
-        if kind not in ("silence", "trickle"):
-            self.send_header("Content-Length", str(len(body)))
+        length = max(len(body), int(float(arg or 9) * (1 << 20))) if kind == "oversize" else len(body)
+        if kind not in ("silence", "trickle", "endless"):
+            self.send_header("Content-Length", str(length))
         self.end_headers()
         self.wfile.flush()
+        if kind in ("oversize", "endless"):
+            until = None if kind == "oversize" else time.monotonic() + float(arg or 120)
+            self.send_padded(body, length if kind == "oversize" else None, until)
+            return
         if kind == "silence":
             self.server.stopping.wait(600)
             return
@@ -537,6 +552,24 @@ class Handler(BaseHTTPRequestHandler):
                 self.wfile.flush()
             return
         self.wfile.write(body)
+
+
+    def send_padded(self, body: bytes, length: int | None, until: float | None):
+        """The body, then blanks up to `length` bytes in all (without end when None, until the time
+        `until`), ending early when the client goes or the server stops."""
+        try:
+            self.wfile.write(body)
+            sent = len(body)
+            while length is None or sent < length:
+                if self.server.stopping.is_set() or (until is not None and time.monotonic() > until):
+                    return
+                piece = BLANKS if length is None else BLANKS[:min(len(BLANKS), length - sent)]
+                self.wfile.write(piece)
+                sent += len(piece)
+        except OSError:
+            pass  # the client stopped reading: what this answer is for
+        finally:
+            self.close_connection = True
 
 
 def is_language_file_name(name: str, kit_digest: str) -> bool:

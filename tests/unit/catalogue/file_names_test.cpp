@@ -6,10 +6,14 @@ namespace kestrova {
 namespace {
 
 TEST(FileNames, CatalogueIds) {
-  for (const char* good : {"12", "firefox", "7-zip_x64", "a.b", "Notepad++"})
+  for (const char* good : {"12", "firefox", "7-zip_x64", "a.b", "a.b.c", "Z_9-x"})
     EXPECT_TRUE(IsSafeFileId(good)) << good;
-  for (const char* bad : {"", "..", "../x", "a\\b", "a/b", "c:x", "a*", "a?", "a\"b", "a<b", "a|b", "a.",
-                          "a ", "con", "NUL", "com1", "Lpt9.x", "aux.ico", "a\tb"})
+  for (const char* bad :
+       {"", "..", "../x", "a\\b", "a/b", "c:x", "a*", "a?", "a\"b", "a<b", "a|b", "a.", "a ", "con", "NUL",
+        "com1", "Lpt9.x", "aux.ico", "a\tb",
+        // Windows drops trailing blanks and dots before the extension, and knows more devices.
+        "CON .x", "con..x", "CONIN$", "CONOUT$", "CLOCK$", "COM\xB9", "LPT\xB2.txt", ".x", "a b", "Notepad++",
+        "a%b", "a~1", "caf\xE9"})
     EXPECT_FALSE(IsSafeFileId(bad)) << bad;
   EXPECT_TRUE(IsSafeFileId("console"));
 }

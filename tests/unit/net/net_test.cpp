@@ -2,6 +2,7 @@
 
 #include "net/form_encoding.h"
 #include "net/multipart_body.h"
+#include "net/reply_limits.h"
 #include "net/request_outcome.h"
 
 namespace kestrova {
@@ -91,6 +92,29 @@ TEST(RequestOutcome, FailuresMapToTheirCodes) {
   EXPECT_EQ(o.resultCode, 8);
   EXPECT_EQ(o.reply, "Time out");
   EXPECT_TRUE(o.errorFlag);
+  o = OutcomeOfStoredFile();
+  EXPECT_EQ(o.resultCode, 0);
+  EXPECT_FALSE(o.errorFlag);
+  EXPECT_EQ(o.reply, "");
+}
+
+TEST(ReplyLimits, TextInMemoryEightMiBIntoAFile256MiB) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  struct Case {
+    std::uint64_t received, more;
+    bool toFile, within;
+  };
+  const Case cases[] = {
+      {0, 8 * kMiB, false, true},          {0, 8 * kMiB + 1, false, false},
+      {8 * kMiB - 1, 1, false, true},      {8 * kMiB, 1, false, false},
+      {8 * kMiB, 1, true, true},           {256 * kMiB - 65536, 65536, true, true},
+      {256 * kMiB, 1, true, false},        {256 * kMiB - 1, 2, true, false},
+      {0, ~std::uint64_t{0}, true, false},  // no wrap-around
+      {300 * kMiB, 0, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WithinReplyLimit(c.received, c.more, c.toFile), c.within)
+        << c.received << "+" << c.more << " " << c.toFile;
 }
 
 TEST(RequestOutcome, ErrorNoParsing) {

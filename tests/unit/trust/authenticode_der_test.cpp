@@ -96,5 +96,26 @@ TEST(AuthenticodeDer, DigestAlgorithms) {
     EXPECT_FALSE(DigestAlgorithmName(weak)) << weak;
 }
 
+TEST(AuthenticodeDer, EncodedSizeFromTheHeaderAlone) {
+  struct Case {
+    std::string hex;
+    std::optional<size_t> size;
+  };
+  const Case cases[] = {
+      {"3000", 2},
+      {"3005", 7},
+      {"308105", 8},
+      {"30820100", 260},
+      {"3083010000", 65541},
+      {"3084000000ff", 261},
+      {"30", std::nullopt},
+      {"3080", std::nullopt},
+      {"3082", std::nullopt},
+      {"3085000000000000", std::nullopt},
+      {"1f05", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodedSize(Bytes(c.hex)), c.size) << c.hex;
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -461,6 +461,31 @@ TEST_F(LibraryHost, CustomLanguagePerTrackingId) {
   EXPECT_EQ(collector_.Received(), 0);  // the tag is never sent
 }
 
+// A host thread still reading the text it was given while another thread asks for the tag again (after a
+// change of the same length, which an overwritten buffer would take in place) reads what it was given.
+TEST_F(LibraryHost, CustomLanguageTextOutlivesAnotherThreadsCall) {
+  lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
+  lib_.SetCustomLanguage("de-DE");
+  const char* first = lib_.GetCustomLanguage();
+  lib_.SetCustomLanguage("it-IT");
+  struct Other {
+    Library* lib;
+    const char* text = nullptr;
+    static DWORD WINAPI Run(void* self) {
+      auto* o = static_cast<Other*>(self);
+      o->text = o->lib->GetCustomLanguage();
+      return 0;
+    }
+  } other{&lib_};
+  const HANDLE thread = CreateThread(nullptr, 0, &Other::Run, &other, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  ASSERT_NE(other.text, nullptr);
+  EXPECT_STREQ(other.text, "it-IT");
+  EXPECT_STREQ(first, "de-DE");
+}
+
 TEST_F(LibraryHost, UnloadWithoutStopKeepsTheWorkerInLoadedCode) {
   lib_.Init_ANALYTICS("1", kTrackingId, "Host", "", 0);
   collector_.Hold(true);

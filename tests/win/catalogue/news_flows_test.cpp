@@ -184,13 +184,12 @@ class ShellRecorder {
     folder = folder.substr(0, folder.find_last_of('\\') + 1);
     record_ = folder + "shell_open_record.txt";
     DeleteFileA(record_.c_str());
-    SetEnvironmentVariableA("KESTROVA_SHELL_RECORD", record_.c_str());
     RegCreateKeyExA(HKEY_LOCAL_MACHINE, kCommandKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
     char saved[1024] = {};
     DWORD size = sizeof saved;
     if (RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(saved), &size) == 0)
       saved_ = saved;
-    Set("\"" + folder + "shell_open_recorder.exe\" \"%1\"");
+    Set("\"" + folder + "shell_open_recorder.exe\" \"%1\" \"" + record_ + "\"");
   }
   ~ShellRecorder() {
     Set(saved_);

@@ -290,34 +290,30 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   EXPECT_FALSE(KitStarted());
 }
 
-TEST_F(InstallRun, KitThatCannotBeStartedIsReportedAndTheRunGoesOn) {
-  // Bytes that are no program, published with their digest, carry no signature either: the publisher
-  // check refuses them before any start is tried.
+TEST_F(InstallRun, KitThatIsNoProgramIsRefusedBeforeAnyStart) {
+  // Bytes that are no program, published with their digest, are refused by the publisher check before
+  // any start is tried.
   ASSERT_TRUE(Control(R"({"kit_build": "not-executable"})"));
-  const size_t logged = ReadTextFile(kDebugLogPath).size();
+  size_t logged = ReadTextFile(kDebugLogPath).size();
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
-  EXPECT_EQ(window.calls,
-            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
-                                      kDownloadError, "main:enable", "splash:hide"}));
-  EXPECT_NE(ReadTextFile(kDebugLogPath).substr(logged).find(": no signature"), std::string::npos);
+  const std::vector<std::string> refused = {"main:disable", "splash:Please wait, retrieving installer...",
+                                            kDownloadError, "main:enable", "splash:hide"};
+  EXPECT_EQ(window.calls, refused);
+  EXPECT_NE(ReadTextFile(kDebugLogPath).substr(logged).find(": wrong kind of image"), std::string::npos);
   EXPECT_FALSE(KitStarted());
   ASSERT_TRUE(Control(R"({"reset": true})"));
 
-  // Our publisher's signed plug-in passes every check of a kit, and is no program.
+  // Our publisher's signed plug-in, offered as the kit, is a library: refused the same way, never started.
   ASSERT_TRUE(Publish(HostPath("KESTROVA_PLUGIN_FILE"), "kestrova_kit.exe"));
   LoadAppsIntern(false);
-  const size_t pauses = PluginCallCount("PauseBlock"), resumes = PluginCallCount("ResumeBlock");
   window.calls.clear();
+  logged = ReadTextFile(kDebugLogPath).size();
   RequestInstall("101,");
   ASSERT_TRUE(WaitFor([] { return !Installs().inAutoInstall; }));
   EXPECT_FALSE(KitStarted());
-  EXPECT_TRUE(
-      InOrder({"splash:Please wait, retrieving installer...", "message:1/4:Unable to launch setup.",
-               "main:show", "splash:Please wait, checking for updates...", "main:enable", "splash:hide"}));
-  EXPECT_FALSE(window.Has("main:close"));
-  EXPECT_EQ(PluginCallCount("PauseBlock"), pauses + 1);
-  EXPECT_EQ(PluginCallCount("ResumeBlock"), resumes + 1);
+  EXPECT_EQ(window.calls, refused);
+  EXPECT_NE(ReadTextFile(kDebugLogPath).substr(logged).find(": wrong kind of image"), std::string::npos);
   EXPECT_FALSE(Installs().installerRunning);
 }
 

@@ -1,17 +1,17 @@
-#include "net/conect_php_win.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winsock2.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "foundation/message_loop_win.h"
+#include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 
 namespace kestrova {
@@ -525,6 +525,162 @@ TEST(RequestClient, FailedStartsLeaveNothingBehind) {
   EXPECT_LE(after.handles, before.handles + 4);
   EXPECT_LE(after.privateBytes, before.privateBytes + 2 * 1024 * 1024)
       << "grew by " << (after.privateBytes - before.privateBytes) << " bytes";
+}
+
+// A folder of this test's own for reply files, emptied first.
+std::string ReplyFolder() {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "kestrova_reply_files\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  return folder;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+constexpr uint64_t kMiB = 1 << 20;
+
+// Waits for the end of a long reply, handling each notification as soon as it is posted (the turns of
+// Await would make one of many megabytes take minutes).
+bool AwaitLong(const TConectPHP& r, DWORD limitMs) {
+  const DWORD start = GetTickCount();
+  while (r.busy() && GetTickCount() - start < limitMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    ProcessMessages();
+  }
+  return !r.busy();
+}
+
+// A reply kept in memory may be 8 MiB long, one streamed into a file 256 MiB; beyond that, and for a body
+// that never ends, the request fails as a connection broken after its status line: status 200, reply
+// "Socket Error". A failed body leaves no file behind, and an older file where it was to go is kept.
+TEST(RequestClient, RepliesBeyondTheirLimitFailAsABrokenConnection) {
+  const std::string folder = ReplyFolder();
+  const std::string target = folder + "kit.exe";
+  struct Case {
+    std::string path;
+    bool toFile;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"/big/" + std::to_string(8 * kMiB), false, true},
+      {"/big/" + std::to_string(8 * kMiB + 1), false, false},
+      {"/endless", false, false},
+      {"/big/" + std::to_string(20 * kMiB), true, true},
+      {"/endless", true, false},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream old(target, std::ios::binary | std::ios::trunc);
+      old << "the kit before";
+    }
+    TConectPHP r;
+    Done d;
+    Watch(r, d);
+    r.SetMode(TConectPHP::kGet);
+    r.SetUrl(Base() + c.path);
+    if (c.toFile) r.SetReplyFile(target);
+    r.Start();
+    ASSERT_TRUE(AwaitLong(r, 300000)) << c.path;
+    EXPECT_EQ(d.calls, 1) << c.path;
+    EXPECT_EQ(r.httpStatus(), 200) << c.path;
+    if (c.stored) {
+      EXPECT_EQ(r.resultCode(), 0) << c.path;
+      EXPECT_FALSE(r.errorFlag()) << c.path;
+      if (c.toFile)
+        EXPECT_EQ(FileSize(target), 20 * kMiB) << c.path;
+      else
+        EXPECT_EQ(r.reply().size(), 8 * kMiB - std::strlen("<Error_No>0</Error_No>")) << c.path;
+    } else {
+      EXPECT_EQ(r.resultCode(), 200) << c.path;
+      EXPECT_TRUE(r.errorFlag()) << c.path;
+      EXPECT_TRUE(r.reply() == "Socket Error") << c.path << ": " << r.reply().substr(0, 80);
+      EXPECT_EQ(FileSize(target), uint64_t{14}) << c.path << ": the older file was touched";
+    }
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kit.exe"}) << c.path << ": a part was left behind";
+  }
+}
+
+// A body into a file that stops coming, or an error page, leaves nothing behind either; the file at the
+// target appears only whole.
+TEST(RequestClient, AReplyFileAppearsOnlyWhole) {
+  const std::string folder = ReplyFolder();
+  const std::string target = folder + "plugin.dll";
+  {
+    TConectPHP r;
+    r.SetTimeout(1500);
+    r.SetMode(TConectPHP::kGet);
+    r.SetUrl(Base() + "/stall/100000");
+    r.SetReplyFile(target);
+    r.Start();
+    // Half the body has come and is on its way into the file; the target is not there yet.
+    const DWORD start = GetTickCount();
+    WaitProcessingMessages([&] { return FilesIn(folder).empty() && GetTickCount() - start < 20000; }, 5);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"plugin.dll.part"});
+    ASSERT_TRUE(Await(r));
+    EXPECT_EQ(r.resultCode(), 8);
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+  }
+  for (const char* path : {"/404", "/500"}) {
+    TConectPHP r;
+    r.SetMode(TConectPHP::kGet);
+    r.SetUrl(Base() + path);
+    r.SetReplyFile(target);
+    r.Start();
+    ASSERT_TRUE(Await(r));
+    EXPECT_TRUE(r.errorFlag()) << path;
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{}) << path;
+  }
+  // Clear forgets the file: the next reply is kept in memory again.
+  TConectPHP r;
+  r.SetMode(TConectPHP::kGet);
+  r.SetReplyFile(target);
+  r.Clear();
+  r.SetUrl(Base() + "/errno/0");
+  r.Start();
+  ASSERT_TRUE(Await(r));
+  EXPECT_EQ(r.reply().rfind("GET /errno/0 ", 0), 0u);
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{});
+}
+
+// However lively, an exchange ends at its deadline: the trickle never leaves the silence time-out running
+// out, and still fails as a time-out once the whole exchange has taken longer than allowed.
+TEST(RequestClient, DeadlineEndsALivelyExchange) {
+  TConectPHP r;
+  Done d;
+  Watch(r, d);
+  r.SetTimeout(3000);
+  r.SetDeadline(1500);
+  r.SetUrl(Base() + "/trickle");
+  r.Start();
+  ASSERT_TRUE(Await(r));
+  EXPECT_EQ(r.resultCode(), 8);
+  EXPECT_EQ(r.reply(), "Time out");
+  EXPECT_EQ(d.calls, 1);
 }
 
 }  // namespace

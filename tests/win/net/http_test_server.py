@@ -11,6 +11,9 @@ The path chooses the answer:
   /close       closes the connection cleanly without sending anything
   /trickle     200 and "<Error_No>0</Error_No>" and 100 blanks, sent one byte every 0.05 s (about 6 s)
   /redirect    302 to /errno/0
+  /big/<n>     200 with a body of n bytes: "<Error_No>0</Error_No>", then blanks
+  /endless     200 without a length: "<Error_No>0</Error_No>", then blanks until the client goes (or 300 s)
+  /stall/<n>   200 announcing 2n bytes, n blanks, then nothing (the connection stays open)
   /wire/<name>/...  200 with "<Error_No>0</Error_No>"; its raw bytes are kept under "/wire/<name>"
   /__raw?p=X   the raw bytes of the last request received on path X (query dropped), as the body
 Prints the port on its first line.
@@ -51,6 +54,23 @@ def respond(conn, status, reason, body, extra=b""):
                  % (status, reason, len(body), extra) + body)
 
 
+ERROR_NO_0 = b"<Error_No>0</Error_No>"
+BLANKS = b" " * (1 << 20)
+
+
+def send_blanks(conn, head, size, until=None):
+    """Sends head, then blanks up to size bytes in all (without end when size is None, until the client goes
+    or the time `until` passes)."""
+    conn.sendall(head)
+    sent = len(head)
+    while size is None or sent < size:
+        if until is not None and time.monotonic() > until:
+            return
+        piece = BLANKS if size is None else BLANKS[:min(len(BLANKS), size - sent)]
+        conn.sendall(piece)
+        sent += len(piece)
+
+
 def handle(conn):
     try:
         raw = read_request(conn)
@@ -71,6 +91,17 @@ def handle(conn):
             respond(conn, 404, b"Not Found", b"missing")
         elif path == "/500":
             respond(conn, 500, b"Internal Server Error", b"broken")
+        elif path.startswith("/big/"):
+            size = int(path[5:])
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % size)
+            send_blanks(conn, ERROR_NO_0[:size], size)
+        elif path == "/endless":
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n")
+            send_blanks(conn, ERROR_NO_0, None, time.monotonic() + 300)
+        elif path.startswith("/stall/"):
+            size = int(path[7:])
+            conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % (2 * size) + b" " * size)
+            time.sleep(30)
         elif path == "/redirect":
             respond(conn, 302, b"Found", b"", b"Location: /errno/0\r\n")
         elif path == "/silence":

@@ -31,19 +31,20 @@ const KeyPin kForeignKey = Pins(KESTROVA_FOREIGN_PIN).front();
 struct Subject {
   std::string name;
   std::string signedFile;
+  CodeRole role;
   std::string variant(const std::string& which) const {
     return WindowsPath(std::string(KESTROVA_TRUST_FILES) + "/" + which + "/" + name);
   }
 };
 const Subject kSubjects[] = {
-    {"kestrova_plugin.dll", WindowsPath(KESTROVA_PLUGIN_DLL)},
-    {"kestrova_kit.exe", WindowsPath(KESTROVA_KIT_EXE)},
+    {"kestrova_plugin.dll", WindowsPath(KESTROVA_PLUGIN_DLL), CodeRole::kPlugin},
+    {"kestrova_kit.exe", WindowsPath(KESTROVA_KIT_EXE), CodeRole::kKit},
 };
 
 TEST(PublisherCheck, OurSignaturePassesAlsoWithARenewedCertificate) {
   for (const auto& s : kSubjects) {
     for (const auto& path : {s.signedFile, s.variant("renewed")}) {
-      const PublisherCheck check = CheckPublisher(path, kOurs);
+      const PublisherCheck check = CheckPublisher(path, s.role, kOurs);
       EXPECT_TRUE(check.trusted()) << path << ": " << DescribePublisherCheck(check);
       ASSERT_TRUE(check.signerKey) << path;
       EXPECT_EQ(PinHex(*check.signerKey), KESTROVA_SIGNER_PIN) << path;
@@ -65,31 +66,66 @@ TEST(PublisherCheck, RefusalsSayWhy) {
   };
   for (const auto& s : kSubjects) {
     for (const auto& c : cases) {
-      const PublisherCheck check = CheckPublisher(s.variant(c.variant), kOurs);
+      const PublisherCheck check = CheckPublisher(s.variant(c.variant), s.role, kOurs);
       EXPECT_EQ(check.verdict, c.verdict)
           << s.name << " " << c.variant << ": " << DescribePublisherCheck(check);
     }
-    const PublisherCheck foreign = CheckPublisher(s.variant("foreign"), kOurs);
+    const PublisherCheck foreign = CheckPublisher(s.variant("foreign"), s.role, kOurs);
     ASSERT_TRUE(foreign.signerKey);
     EXPECT_EQ(*foreign.signerKey, kForeignKey);
     EXPECT_EQ(DescribePublisherCheck(foreign), "unknown signer (key " KESTROVA_FOREIGN_PIN ")");
-    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("unsigned"), kOurs)), "no signature");
-    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("altered"), kOurs)).rfind("bad digest (0x", 0),
+    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("unsigned"), s.role, kOurs)), "no signature");
+    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("altered"), s.role, kOurs))
+                  .rfind("bad digest (0x", 0),
               0u);
   }
-  EXPECT_EQ(CheckPublisher(kSubjects[0].variant("missing"), kOurs).verdict, PublisherVerdict::kNotAccepted);
+  EXPECT_EQ(CheckPublisher(kSubjects[0].variant("missing"), kSubjects[0].role, kOurs).verdict,
+            PublisherVerdict::kNotAccepted);
+}
+
+// Signed by our key and intact as far as the signature goes, yet not fit to run: an image of the other kind
+// (a library started as a program, a program loaded as a library), or bytes hidden beside the signature,
+// inside its entry ("padded", which the platform's own verification passes by default) or after it.
+TEST(PublisherCheck, ImagesOfTheWrongKindOrWithHiddenBytesAreRefused) {
+  for (const auto& s : kSubjects) {
+    const CodeRole other = s.role == CodeRole::kPlugin ? CodeRole::kKit : CodeRole::kPlugin;
+    struct Case {
+      std::string path;
+      CodeRole role;
+      PublisherVerdict verdict;
+    };
+    const Case cases[] = {
+        {s.signedFile, other, PublisherVerdict::kWrongRole},
+        {s.variant("swapped"), s.role, PublisherVerdict::kWrongRole},
+        {s.variant("padded"), s.role, PublisherVerdict::kHiddenData},
+        {s.variant("appended"), s.role, PublisherVerdict::kHiddenData},
+        {s.variant("swapped"), other, PublisherVerdict::kTrusted},  // the same file where it fits
+    };
+    for (const Case& c : cases) {
+      const PublisherCheck check = CheckPublisher(c.path, c.role, kOurs);
+      EXPECT_EQ(check.verdict, c.verdict) << c.path << ": " << DescribePublisherCheck(check);
+    }
+    // Through the handle it is held by, too.
+    const UniqueFile held(CreateFileA(s.variant("padded").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(CheckPublisher(s.signedFile, s.role, kOurs, held.get()).verdict, PublisherVerdict::kHiddenData);
+  }
+  EXPECT_EQ(DescribePublisherCheck(CheckPublisher(kSubjects[0].signedFile, CodeRole::kKit, kOurs)),
+            "wrong kind of image");
 }
 
 TEST(PublisherCheck, ThePinsDecide) {
   const Subject& plugin = kSubjects[0];
   const auto both = Pins(std::string(KESTROVA_SIGNER_PIN) + ";" + KESTROVA_FOREIGN_PIN);
-  EXPECT_TRUE(CheckPublisher(plugin.variant("foreign"), both).trusted());
-  EXPECT_TRUE(CheckPublisher(plugin.signedFile, both).trusted());
-  EXPECT_EQ(CheckPublisher(plugin.signedFile, {kForeignKey}).verdict, PublisherVerdict::kUnknownSigner);
-  EXPECT_EQ(CheckPublisher(plugin.signedFile, {}).verdict, PublisherVerdict::kUnknownSigner);
+  EXPECT_TRUE(CheckPublisher(plugin.variant("foreign"), plugin.role, both).trusted());
+  EXPECT_TRUE(CheckPublisher(plugin.signedFile, plugin.role, both).trusted());
+  EXPECT_EQ(CheckPublisher(plugin.signedFile, plugin.role, {kForeignKey}).verdict,
+            PublisherVerdict::kUnknownSigner);
+  EXPECT_EQ(CheckPublisher(plugin.signedFile, plugin.role, {}).verdict, PublisherVerdict::kUnknownSigner);
   // What the product itself pins by default: the key that signs the reference world.
   for (const auto& s : kSubjects)
-    EXPECT_TRUE(CheckPublisher(s.signedFile, BuildPinnedKeys()).trusted()) << s.name;
+    EXPECT_TRUE(CheckPublisher(s.signedFile, s.role, BuildPinnedKeys()).trusted()) << s.name;
 }
 
 // Adds a certificate to the current user's trusted roots for the life of the object.
@@ -123,9 +159,9 @@ class TrustedRoot {
 TEST(PublisherCheck, ATrustedRootDoesNotMakeAForeignSignerOurs) {
   const TrustedRoot root(WindowsPath(KESTROVA_FOREIGN_CERT));
   for (const auto& s : kSubjects) {
-    EXPECT_EQ(CheckPublisher(s.variant("foreign"), kOurs).verdict, PublisherVerdict::kUnknownSigner)
+    EXPECT_EQ(CheckPublisher(s.variant("foreign"), s.role, kOurs).verdict, PublisherVerdict::kUnknownSigner)
         << s.name;
-    EXPECT_TRUE(CheckPublisher(s.variant("foreign"), {kForeignKey}).trusted()) << s.name;
+    EXPECT_TRUE(CheckPublisher(s.variant("foreign"), s.role, {kForeignKey}).trusted()) << s.name;
   }
 }
 
@@ -138,14 +174,15 @@ TEST(PublisherCheck, AHeldFileIsReadThroughItsHandle) {
     const UniqueFile held = open(kit.signedFile, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_TRUE(held);
     SetFilePointer(held.get(), 0, nullptr, FILE_END);  // wherever the holder left it
-    EXPECT_TRUE(CheckPublisher(kit.signedFile, kOurs, held.get()).trusted());
+    EXPECT_TRUE(CheckPublisher(kit.signedFile, kit.role, kOurs, held.get()).trusted());
     // Held with writing denied, nobody can swap it before it runs.
     EXPECT_FALSE(open(kit.signedFile, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
   }
   // The contents checked are the handle's, not whatever the name points to.
   const UniqueFile altered = open(kit.variant("altered"), GENERIC_READ, FILE_SHARE_READ);
   ASSERT_TRUE(altered);
-  EXPECT_EQ(CheckPublisher(kit.signedFile, kOurs, altered.get()).verdict, PublisherVerdict::kBadDigest);
+  EXPECT_EQ(CheckPublisher(kit.signedFile, kit.role, kOurs, altered.get()).verdict,
+            PublisherVerdict::kBadDigest);
 }
 
 }  // namespace
