@@ -86,21 +86,16 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
       CatalogueWindow().Message(Tr(kDownloadErrorText), 1, 4);
       return false;
     }
-    std::string body;
+    // Streamed to the file, which appears only once the body is whole: a part of a build is no build.
+    bool stored = false;
     {
       auto request = std::make_unique<TConectPHP>();
-      body = GetWaiting(*request, url);
+      stored = DownloadWaiting(*request, url, path);
       ReleaseLater(std::move(request));
     }
-    if (body.empty() || StringMd5(body) != digest) return true;
-    try {
-      WriteTextFile(path, body);
-    } catch (const std::exception&) {
-      DeleteFileA(path.c_str());  // a part of the build is no build
-      throw;
-    }
-    // Checked again as stored, held against writes; a refused build is thrown away like one that does
-    // not match, before the old build or "lastdll" is touched.
+    if (!stored) return true;
+    // Checked as stored, held against writes; a build that does not match or is refused is thrown away
+    // before the old build or "lastdll" is touched.
     if (!HoldIntactPlugin(path, digest)) {
       DeleteFileA(path.c_str());
       return true;
