@@ -14,6 +14,7 @@ import pytest
 from harness import DEMO_DATA, updater_exe, wait_until
 from running_program import SharedProgram, controls, desktop_probe
 from test_main_window import ACTION_LEFT, ROWS_LEFT, ROWS_TOP, STATE_CHECKED, list_reader, read_lists
+from test_row_actions import names, rows
 
 ROW_HEIGHT = 31
 ROWS_HEIGHT = 403
@@ -42,14 +43,6 @@ def program(display, tmp_path_factory):
         yield shared
     finally:
         shared.close()
-
-
-def rows(wine) -> list:
-    return wait_until(lambda: read_lists(wine).get("Applications"), "the rows")
-
-
-def names(wine) -> list:
-    return [row[0] for row in rows(wine)]
 
 
 def search(program, text: str) -> list:
