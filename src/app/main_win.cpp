@@ -165,7 +165,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   PrepareLocalisation();
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
 
-  // The Settings window and its autorun task live as long as the program.
+  // The Settings window and its autorun task live as long as the program; the scheduler itself is made
+  // when the window's close first needs it.
   TaskScheduler scheduler;
   SchedulerAutorunTask autorun(scheduler);
   TfSettings settings(autorun, SettingsLinks());
