@@ -21,6 +21,7 @@
 #include "selfupdate/autorun_task_win.h"
 #include "selfupdate/install_modes.h"
 #include "selfupdate/uninstall_report_win.h"
+#include "trust/trust_store_warm_up_win.h"
 #include "ui/first_run_win.h"
 #include "ui/language_switch_win.h"
 #include "views/hint_win.h"
@@ -164,6 +165,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   PrepareLocalisation();
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
+  // The plug-in's publisher check comes early in the start sequence; its one-off cost runs meanwhile.
+  TrustStoreWarmUp trustStore;
 
   // The Settings window and its autorun task live as long as the program; the scheduler itself is made
   // when the window's close first needs it.
