@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/held_file_win.h"
 #include "foundation/text_codec.h"
 #include "trust/authenticode_der.h"
 
@@ -123,6 +124,33 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
 
 PublisherCheck CheckPublisher(const std::string& path, const std::vector<KeyPin>& pinned, HANDLE file) {
   return JudgePublisher(Gather(path, file), pinned);
+}
+
+PublisherCheck PublisherVerdicts::Checked(HANDLE file, const std::vector<KeyPin>& pinned,
+                                          const Check& check) {
+  const std::string contents = ReadWhole(file);
+  const std::vector<unsigned char> digest =
+      contents.empty() ? std::vector<unsigned char>{}
+                       : Digest("SHA256", DerBytes(reinterpret_cast<const unsigned char*>(contents.data()),
+                                                   contents.size()));
+  if (digest.empty()) return check();
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (const Entry& entry : entries_) {
+      if (entry.contents == digest && entry.pinned == pinned) return entry.verdict;
+    }
+  }
+  PublisherCheck verdict = check();
+  if (verdict.trusted()) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    entries_.push_back({digest, pinned, verdict});
+  }
+  return verdict;
+}
+
+PublisherCheck CheckPublisherOnce(const std::string& path, const std::vector<KeyPin>& pinned, HANDLE file) {
+  static PublisherVerdicts verdicts;
+  return verdicts.Checked(file, pinned, [&] { return CheckPublisher(path, pinned, file); });
 }
 
 }  // namespace kestrova
