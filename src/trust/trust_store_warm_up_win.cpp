@@ -6,21 +6,30 @@
 
 #include <system_error>
 
+#include "foundation/held_file_win.h"
+#include "trust/publisher_check_win.h"
+
 namespace kestrova {
 
 namespace {
 
-void ReadRootStore() noexcept {
-  if (HCERTSTORE root = CertOpenSystemStoreA(0, "ROOT")) CertCloseStore(root, 0);
+void WarmUp(const std::string& plugin) noexcept {
+  try {
+    if (HCERTSTORE root = CertOpenSystemStoreA(0, "ROOT")) CertCloseStore(root, 0);
+    if (plugin.empty()) return;
+    if (const UniqueFile held = OpenHeld(plugin)) CheckPublisherOnce(plugin, BuildPinnedKeys(), held.get());
+  } catch (...) {
+    // The loads check for themselves.
+  }
 }
 
 }  // namespace
 
-TrustStoreWarmUp::TrustStoreWarmUp() {
+TrustStoreWarmUp::TrustStoreWarmUp(std::string plugin) {
   try {
-    thread_ = std::thread(ReadRootStore);
+    thread_ = std::thread(WarmUp, std::move(plugin));
   } catch (const std::system_error&) {
-    // No thread: the first check reads the store itself, as it would without this.
+    // No thread: the first check does it all, as it would without this.
   }
 }
 
