@@ -12,6 +12,12 @@ if(NOT CMAKE_MATCH_1)
 endif()
 set(KESTROVA_VERSION ${CMAKE_MATCH_1})
 
+# What ships is linked without symbols or debug sections (the static run-times bring theirs), and
+# without the sections nothing refers to.
+foreach(program kestrova_updater tarn_analytics tarnupd checker)
+  target_link_options(${program} PRIVATE -s -Wl,--gc-sections)
+endforeach()
+
 set(kestrova_dist_name kestrova-updater-${KESTROVA_VERSION})
 set(kestrova_dist_root ${CMAKE_BINARY_DIR}/dist)
 set(kestrova_dist_folder ${kestrova_dist_root}/${kestrova_dist_name})

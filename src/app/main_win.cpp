@@ -4,8 +4,10 @@
 #include "app/first_run.h"
 #include "app/main_lifecycle_win.h"
 #include "catalogue/catalogue_state.h"
+#include "catalogue/file_names.h"
 #include "catalogue/ignore_list.h"
 #include "catalogue/news_flows_win.h"
+#include "catalogue/plugin_host_win.h"
 #include "foundation/date_time.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
@@ -21,6 +23,7 @@
 #include "selfupdate/autorun_task_win.h"
 #include "selfupdate/install_modes.h"
 #include "selfupdate/uninstall_report_win.h"
+#include "trust/trust_store_warm_up_win.h"
 #include "ui/first_run_win.h"
 #include "ui/language_switch_win.h"
 #include "views/hint_win.h"
@@ -39,6 +42,14 @@ bool WakeRunningCopy() {
   if (!other || (GetWindowLongA(other, GWL_STYLE) & WS_THICKFRAME)) return false;
   PostMessageA(other, kWakeUpMessage, 0, 0);
   return true;
+}
+
+// The plug-in file that "lastdll" names, or empty.
+std::string StoredPluginPath() {
+  using namespace kestrova;
+  auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::Read, false);
+  const std::string digest = key ? ReadString(*key, "lastdll").value_or("") : std::string();
+  return IsDigestName(digest) ? PluginPath(digest) : std::string();
 }
 
 // The suggestion dialog, from the Settings window's link and the "Suggest an app" button.
@@ -122,7 +133,12 @@ kestrova::MainWindowHooks WindowHooks() {
 kestrova::ShellHooks Shell(kestrova::TfSettings& settings) {
   using namespace kestrova;
   ShellHooks shell;
-  shell.showSettingsModal = [&settings] { settings.ShowModal(); };
+  // The window is made when it is first opened: no part of the start needs it, and making it (its
+  // controls, pictures and the stored options) would hold the start up.
+  shell.showSettingsModal = [&settings] {
+    if (!settings.hwnd() && !settings.Create()) return;
+    settings.ShowModal();
+  };
   shell.inAutoInstall = [] { return Installs().inAutoInstall; };
   shell.installerRunning = [] { return Installs().installerRunning; };
   shell.setNotifyWhenDone = [] { Installs().notifyWhenDone = true; };
@@ -157,8 +173,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   PrepareLocalisation();
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
+  // The plug-in's publisher check comes early in the start sequence; its one-off cost runs meanwhile.
+  TrustStoreWarmUp trustStore(StoredPluginPath());
 
-  // The Settings window and its autorun task live as long as the program.
+  // The Settings window and its autorun task live as long as the program; the window is made when it is
+  // first opened, the scheduler when the window's close first needs it.
   TaskScheduler scheduler;
   SchedulerAutorunTask autorun(scheduler);
   TfSettings settings(autorun, SettingsLinks());
@@ -168,7 +187,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     DebugLog("First run");
     ShowFirstRunDialogs();
   }
-  if (!settings.Create()) return 0;
   lifecycle.EnableStartTimer();
   while (PumpOneMessage()) {
   }

@@ -37,7 +37,7 @@ struct HeapBuffer {
 
 // The publisher check of a plug-in held with writing denied; a refusal is logged with its reason.
 bool FromOurPublisher(const std::string& path, const UniqueFile& file) {
-  const PublisherCheck check = CheckPublisher(path, CodeRole::kPlugin, BuildPinnedKeys(), file.get());
+  const PublisherCheck check = CheckPublisherOnce(path, CodeRole::kPlugin, BuildPinnedKeys(), file.get());
   if (!check.trusted()) DebugLog("Plug-in refused: " + path + ": " + DescribePublisherCheck(check));
   return check.trusted();
 }

@@ -1,6 +1,5 @@
 #include "catalogue/update_reply.h"
 
-#include <sstream>
 #include <unordered_map>
 
 #include "foundation/serializer.h"
@@ -31,9 +30,7 @@ std::string BuildAllAppsDocument(
   }
   auto root = TObjSerializator::ArrayNamed("");
   root->AddChild(std::move(all));
-  std::ostringstream out;
-  root->WriteTo(out);
-  return out.str();
+  return root->ToText();
 }
 
 int ApplyUpdateReply(std::string reply, AppList& apps, const UpdateReplyHooks& hooks) {

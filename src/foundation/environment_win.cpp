@@ -180,13 +180,14 @@ std::string ComputerName() {
   return NormaliseBlanks(std::string(buffer, strnlen(buffer, sizeof buffer)));
 }
 
-std::string UserName() {
+std::string SystemUserName() {
   char buffer[254] = {};
   DWORD size = 253;
   if (!GetUserNameA(buffer, &size)) return "";
-  // The count includes the terminating zero, which trimming removes.
-  return NormaliseBlanks(std::string(buffer, std::min<DWORD>(size, 253)));
+  return std::string(buffer, strnlen(buffer, 253));
 }
+
+std::string UserName() { return NormaliseBlanks(SystemUserName()); }
 
 bool IsRunningUnder64BitEmulation() {
   static const bool wow64 = [] {

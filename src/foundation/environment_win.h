@@ -33,6 +33,10 @@ std::string ExecutableFolder();  // without trailing backslash
 OsVersionRecord QueryOsVersion();
 std::string WindowsName();
 std::string ComputerName();
+// The user's name as the system reports it (at most 252 characters), blanks and all: the account of
+// the autorun job.
+std::string SystemUserName();
+// The same, normalised like the computer name: the "usr" field and the user key of review links.
 std::string UserName();
 bool IsRunningUnder64BitEmulation();
 

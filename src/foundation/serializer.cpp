@@ -5,11 +5,11 @@
 namespace kestrova {
 
 namespace {
-void WriteString(std::ostream& out, std::u16string_view text) {
+void AppendString(std::string& out, std::u16string_view text) {
   const std::string utf8 = Utf16ToUtf8(text);
-  out << "s:" << utf8.size() << ":\"";
-  out.write(utf8.data(), static_cast<std::streamsize>(utf8.size()));
-  out << "\";";
+  out += "s:" + std::to_string(utf8.size()) + ":\"";
+  out += utf8;
+  out += "\";";
 }
 }  // namespace
 
@@ -45,31 +45,36 @@ int TObjSerializator::AddChild(std::unique_ptr<TObjSerializator> child) {
   return static_cast<int>(children_.size() - 1);
 }
 
-bool TObjSerializator::WriteKey(std::ostream& out) const {
+void TObjSerializator::AppendKey(std::string& out) const {
   if (keyIsName_)
-    WriteString(out, AnsiToUtf16(name_));
+    AppendString(out, AnsiToUtf16(name_));
   else
-    out << "i:" << index_ << ';';  // a 32-bit index always fits the "i:" form
-  return static_cast<bool>(out);
+    out += "i:" + std::to_string(index_) + ';';  // a 32-bit index always fits the "i:" form
 }
 
-bool TObjSerializator::WriteTo(std::ostream& out) const {
+void TObjSerializator::AppendValue(std::string& out) const {
   switch (kind_) {
     case kString:
-      WriteString(out, text_);
+      AppendString(out, text_);
       break;
     case kArray:
-      out << "a:" << children_.size() << ":{";
+      out += "a:" + std::to_string(children_.size()) + ":{";
       for (const auto& child : children_) {
-        if (!child->WriteKey(out) || !child->WriteTo(out)) return false;
+        child->AppendKey(out);
+        child->AppendValue(out);
       }
-      out << '}';
+      out += '}';
       break;
     default:
-      out << "N;";
+      out += "N;";
       break;
   }
-  return static_cast<bool>(out);
+}
+
+std::string TObjSerializator::ToText() const {
+  std::string out;
+  AppendValue(out);
+  return out;
 }
 
 }  // namespace kestrova

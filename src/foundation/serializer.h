@@ -1,10 +1,10 @@
 #pragma once
 // Documents in PHP's serialize() form, built as a tree of nodes (arrays and strings keyed by a name or
-// an index) and written to a byte stream. Strings are written in UTF-8 with their byte length.
+// an index) and written out as text. Strings are written in UTF-8 with their byte length.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,9 @@ class TObjSerializator {
   // Appends the child and returns its position, or -1 for a node that holds no children (a string).
   int AddChild(std::unique_ptr<TObjSerializator> child);
 
-  // Writes the node's value (not its key). False when the stream failed; what was written stays.
+  // The node's value (not its key) as the document's bytes.
+  std::string ToText() const;
+  // Writes ToText(). False when the stream failed; what was written stays. (In serializer_stream.cpp.)
   bool WriteTo(std::ostream& out) const;
 
   bool keyIsName() const { return keyIsName_; }
@@ -34,7 +36,8 @@ class TObjSerializator {
 
  private:
   TObjSerializator(bool keyIsName, Kind kind) : keyIsName_(keyIsName), kind_(kind) {}
-  bool WriteKey(std::ostream& out) const;
+  void AppendKey(std::string& out) const;
+  void AppendValue(std::string& out) const;
 
   bool keyIsName_;
   Kind kind_;

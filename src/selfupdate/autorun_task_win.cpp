@@ -39,13 +39,20 @@ TASK_TRIGGER ToSystemTrigger(const TriggerRecord& r) {
 
 static_assert(sizeof(TASK_TRIGGER) == 48, "the scheduler's trigger record");
 
-TaskScheduler::TaskScheduler() {
-  comReady_ = SUCCEEDED(CoInitialize(nullptr));
-  if (FAILED(CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
-                              reinterpret_cast<void**>(scheduler_.Receive())))) {
-    scheduler_.Reset();
+TaskScheduler::TaskScheduler() { comReady_ = SUCCEEDED(CoInitialize(nullptr)); }
+
+ITaskScheduler* TaskScheduler::Scheduler() {
+  if (!creationTried_) {
+    creationTried_ = true;
+    if (FAILED(CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
+                                reinterpret_cast<void**>(scheduler_.Receive())))) {
+      scheduler_.Reset();
+    }
   }
+  return scheduler_.get();
 }
+
+bool TaskScheduler::available() { return Scheduler() != nullptr; }
 
 TaskScheduler::~TaskScheduler() {
   current_.Reset();
@@ -55,9 +62,10 @@ TaskScheduler::~TaskScheduler() {
 
 bool TaskScheduler::TaskExists(const std::string& name) {
   const auto wide = Wide(name);
-  if (!scheduler_ || !wide) return false;
+  ITaskScheduler* scheduler = Scheduler();
+  if (!scheduler || !wide) return false;
   ComRef<ITask> task;
-  if (FAILED(scheduler_->Activate(wide->c_str(), IID_ITask, reinterpret_cast<IUnknown**>(task.Receive()))) ||
+  if (FAILED(scheduler->Activate(wide->c_str(), IID_ITask, reinterpret_cast<IUnknown**>(task.Receive()))) ||
       !task) {
     return false;
   }
@@ -68,19 +76,19 @@ bool TaskScheduler::TaskExists(const std::string& name) {
 
 bool TaskScheduler::CreateTask(const std::string& name, const std::string& parameters, int startHour,
                                bool atLogon, int startMinute) {
-  if (!scheduler_) return false;
+  ITaskScheduler* scheduler = Scheduler();
   const auto wideName = Wide(name);
-  if (!wideName) return false;
+  if (!scheduler || !wideName) return false;
   // A job of that name (one without triggers counts as missing) is replaced: the scheduler refuses a
   // new item under a name in use.
-  scheduler_->Delete(wideName->c_str());
+  scheduler->Delete(wideName->c_str());
   ComRef<IScheduledWorkItem> item;
-  HRESULT made = scheduler_->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_IScheduledWorkItem,
-                                         reinterpret_cast<IUnknown**>(item.Receive()));
+  HRESULT made = scheduler->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_IScheduledWorkItem,
+                                        reinterpret_cast<IUnknown**>(item.Receive()));
   // Some implementations (Wine's) hand out new items only as ITask, which derives from the work item.
   if (made == E_NOINTERFACE) {
-    made = scheduler_->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_ITask,
-                                   reinterpret_cast<IUnknown**>(item.Receive()));
+    made = scheduler->NewWorkItem(wideName->c_str(), CLSID_CTask, IID_ITask,
+                                  reinterpret_cast<IUnknown**>(item.Receive()));
   }
   if (FAILED(made) || !item) return false;
   current_.Reset();
@@ -95,7 +103,7 @@ bool TaskScheduler::CreateTask(const std::string& name, const std::string& param
   }
   const auto application = Wide(ExecutablePath());
   const auto wideParameters = Wide(parameters);
-  const auto account = Wide(UserName());
+  const auto account = Wide(SystemUserName());
   if (!application || !wideParameters || !account) return false;
   // Task flags are reserved and 0 already; a scheduler that does not implement setting them (Wine's)
   // leaves that 0 in place.
@@ -118,8 +126,9 @@ bool TaskScheduler::CreateTask(const std::string& name, const std::string& param
 
 bool TaskScheduler::DeleteTask(const std::string& name) {
   const auto wide = Wide(name);
-  if (!scheduler_ || !wide) return false;
-  return SUCCEEDED(scheduler_->Delete(wide->c_str()));
+  ITaskScheduler* scheduler = Scheduler();
+  if (!scheduler || !wide) return false;
+  return SUCCEEDED(scheduler->Delete(wide->c_str()));
 }
 
 HRESULT TaskScheduler::SaveTask() {

@@ -11,8 +11,10 @@
 
 namespace kestrova {
 
-// One per process: initialises COM for the creating thread and creates the scheduler; every call is
-// made on that thread. A scheduler that cannot be created leaves the wrapper unavailable.
+// One per process: initialises COM for the creating thread at once, and creates the scheduler when a
+// job is first looked for, made or deleted (making it starts the system's scheduling service, which
+// costs about a second that the tray program's start should not wait for); every call is made on that
+// thread. A scheduler that cannot be created leaves the wrapper unavailable.
 class TaskScheduler {
  public:
   TaskScheduler();
@@ -20,7 +22,8 @@ class TaskScheduler {
   TaskScheduler(const TaskScheduler&) = delete;
   TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-  bool available() const { return static_cast<bool>(scheduler_); }
+  // Creates the scheduler on first use; true once it exists.
+  bool available();
   // Opens the job as the current one; true when it has at least one trigger.
   bool TaskExists(const std::string& name);
   // A new job running this executable with `parameters` under the user's account, only while the
@@ -35,7 +38,11 @@ class TaskScheduler {
   ITask* CurrentTask() const { return current_.get(); }
 
  private:
+  // The scheduler, created at the first call; null when it cannot be had.
+  ITaskScheduler* Scheduler();
+
   bool comReady_ = false;
+  bool creationTried_ = false;
   ComRef<ITaskScheduler> scheduler_;
   ComRef<ITask> current_;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/held_file_win.h"
 #include "foundation/text_codec.h"
 #include "trust/authenticode_der.h"
 #include "trust/image_shape_win.h"
@@ -126,6 +127,34 @@ PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std:
                               HANDLE file) {
   if (const auto refusal = ShapeRefusal(path, file, role)) return {*refusal, 0, std::nullopt};
   return JudgePublisher(Gather(path, file), pinned);
+}
+
+PublisherCheck PublisherVerdicts::Checked(HANDLE file, CodeRole role, const std::vector<KeyPin>& pinned,
+                                          const Check& check) {
+  const std::string contents = ReadWhole(file);
+  const std::vector<unsigned char> digest =
+      contents.empty() ? std::vector<unsigned char>{}
+                       : Digest("SHA256", DerBytes(reinterpret_cast<const unsigned char*>(contents.data()),
+                                                   contents.size()));
+  if (digest.empty()) return check();
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    for (const Entry& entry : entries_) {
+      if (entry.contents == digest && entry.role == role && entry.pinned == pinned) return entry.verdict;
+    }
+  }
+  PublisherCheck verdict = check();
+  if (verdict.trusted()) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    entries_.push_back({digest, role, pinned, verdict});
+  }
+  return verdict;
+}
+
+PublisherCheck CheckPublisherOnce(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
+                                  HANDLE file) {
+  static PublisherVerdicts verdicts;
+  return verdicts.Checked(file, role, pinned, [&] { return CheckPublisher(path, role, pinned, file); });
 }
 
 }  // namespace kestrova

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,33 @@ namespace kestrova {
 // will be used.
 PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
                               HANDLE file = INVALID_HANDLE_VALUE);
+
+// The trusted verdicts of one run, keyed by the SHA-256 of the file's contents read through the held
+// handle and by the role they were checked for, so that contents checked once (the plug-in, loaded again
+// at every update check) are not checked again, while a file whose contents changed in any way is.
+// Refusals are not kept.
+class PublisherVerdicts {
+ public:
+  using Check = std::function<PublisherCheck()>;
+  // The kept verdict for the contents of `file` (an open handle with read access; its position moves)
+  // in `role` under these pins, else `check`'s, kept when trusted. Contents that cannot be read are
+  // checked.
+  PublisherCheck Checked(HANDLE file, CodeRole role, const std::vector<KeyPin>& pinned, const Check& check);
+
+ private:
+  struct Entry {
+    std::vector<unsigned char> contents;  // SHA-256
+    CodeRole role;
+    std::vector<KeyPin> pinned;
+    PublisherCheck verdict;
+  };
+  std::mutex lock_;
+  std::vector<Entry> entries_;
+};
+
+// CheckPublisher through the program's one list of verdicts: for a file that is checked each time it
+// is used, while held with writing denied.
+PublisherCheck CheckPublisherOnce(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
+                                  HANDLE file);
 
 }  // namespace kestrova

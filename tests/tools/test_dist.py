@@ -66,6 +66,33 @@ def test_programs_are_the_current_build_and_32_bit(release):
         assert pe_machine_and_magic(data) == (I386, PE32), file
 
 
+def pe_sections(data: bytes) -> tuple:
+    """(section names, whether the file keeps a COFF symbol table). Names longer than eight characters
+    (".debug_info") stand in the COFF string table, which follows the symbols."""
+    header = struct.unpack_from("<I", data, 0x3C)[0] + 4
+    count = struct.unpack_from("<H", data, header + 2)[0]
+    symbols, symbol_count = struct.unpack_from("<II", data, header + 8)
+    optional_size = struct.unpack_from("<H", data, header + 16)[0]
+    strings = symbols + 18 * symbol_count
+    names = []
+    for i in range(count):
+        raw = data[header + 20 + optional_size + 40 * i:][:8].rstrip(b"\0")
+        if raw.startswith(b"/") and symbols:
+            offset = strings + int(raw[1:])
+            raw = data[offset:data.index(b"\0", offset)]
+        names.append(raw.decode("latin-1"))
+    return names, symbols != 0
+
+
+def test_programs_carry_no_debug_sections_nor_symbols(release):
+    _, _, folder = release
+    for file in PROGRAMS:
+        names, symbol_table = pe_sections((folder / file).read_bytes())
+        assert ".text" in names, (file, names)  # the section table was read
+        assert [n for n in names if n.startswith((".debug", "/"))] == [], (file, names)
+        assert not symbol_table, f"{file} keeps its symbol table"
+
+
 def test_programs_import_system_dlls_only(release):
     _, _, folder = release
     result = subprocess.run([REPO / "tests" / "win" / "check_imports", *(folder / f for f in PROGRAMS)],

@@ -151,6 +151,27 @@ TEST_F(AutorunJob, CreatedWithProgramParametersLogonTriggerAndFlags) {
       << std::hex << job.accountResult << " " << job.account;
 }
 
+// The account is the name as the system spells it: blanks inside and around it belong to the name (the
+// request field's cleaned-up form would name another account). Wine reports the Unix user name, so the
+// test "win_selfupdate_spaced_user" runs this with one that has double and trailing blanks, and says
+// which in KESTROVA_EXPECTED_USER_NAME.
+TEST_F(AutorunJob, AccountIsTheUserNameAsTheSystemReportsIt) {
+  const std::string name = SystemUserName();
+  ASSERT_FALSE(name.empty());
+  char expected[256] = {};
+  const DWORD expectedSize =
+      GetEnvironmentVariableA("KESTROVA_EXPECTED_USER_NAME", expected, sizeof expected);
+  if (expectedSize > 0) {
+    ASSERT_EQ(name, std::string(expected, expectedSize));
+  }
+  ASSERT_TRUE(scheduler_.CreateTask(kAutorunTaskName, "-startup", 0, true, 0));
+  // Wine's task store keeps no account on disk: the job just made answers with the one it was given.
+  wchar_t* account = nullptr;
+  ASSERT_EQ(scheduler_.CurrentTask()->GetAccountInformation(&account), S_OK);
+  EXPECT_EQ(Narrow(account), name);
+  CoTaskMemFree(account);
+}
+
 TEST_F(AutorunJob, SecondEnsureFindsTheJobAndLeavesOne) {
   autorun_.EnsureAutorunTask();
   EXPECT_TRUE(scheduler_.TaskExists(kAutorunTaskName));

@@ -185,5 +185,48 @@ TEST(PublisherCheck, AHeldFileIsReadThroughItsHandle) {
             PublisherVerdict::kBadDigest);
 }
 
+// Contents trusted once are not checked again in the run, under whatever name they come; changed contents,
+// other pins and every refusal are checked anew.
+TEST(PublisherVerdicts, TrustedContentsAreCheckedOnce) {
+  const Subject& plugin = kSubjects[0];
+  PublisherVerdicts verdicts;
+  int checks = 0;
+  const auto checked = [&](const std::string& path, const std::vector<KeyPin>& pins,
+                           CodeRole role = CodeRole::kPlugin) {
+    const UniqueFile held(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(held) << path;
+    return verdicts
+        .Checked(held.get(), role, pins,
+                 [&] {
+                   ++checks;
+                   return CheckPublisher(path, role, pins, held.get());
+                 })
+        .verdict;
+  };
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  const std::string copy = std::string(folder) + "kestrova_verdicts_test.dll";
+  ASSERT_TRUE(CopyFileA(plugin.signedFile.c_str(), copy.c_str(), FALSE));
+
+  EXPECT_EQ(checked(plugin.signedFile, kOurs), PublisherVerdict::kTrusted);
+  EXPECT_EQ(checked(plugin.signedFile, kOurs), PublisherVerdict::kTrusted);
+  EXPECT_EQ(checked(copy, kOurs), PublisherVerdict::kTrusted);
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(checked(plugin.signedFile, {kForeignKey}), PublisherVerdict::kUnknownSigner);
+  EXPECT_EQ(checks, 2);
+  // The trusted plug-in offered as the kit is checked for that role, and refused.
+  EXPECT_NE(checked(plugin.signedFile, kOurs, CodeRole::kKit), PublisherVerdict::kTrusted);
+  EXPECT_EQ(checks, 3);
+  for (int turn = 0; turn < 2; ++turn)
+    EXPECT_EQ(checked(plugin.variant("altered"), kOurs), PublisherVerdict::kBadDigest);
+  EXPECT_EQ(checks, 5);
+  // The trusted copy altered in place (same name, same size) is checked again, and refused.
+  ASSERT_TRUE(CopyFileA(plugin.variant("altered").c_str(), copy.c_str(), FALSE));
+  EXPECT_EQ(checked(copy, kOurs), PublisherVerdict::kBadDigest);
+  EXPECT_EQ(checks, 6);
+  DeleteFileA(copy.c_str());
+}
+
 }  // namespace
 }  // namespace kestrova

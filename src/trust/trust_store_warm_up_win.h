@@ -1,0 +1,28 @@
+#pragma once
+// The platform reads its trusted root certificates once per process, when the first signature is checked;
+// under Wine that reading imports every root certificate of the host and takes about a second. Started at
+// the program's start on a thread of its own, it runs while the windows are made and the catalogue is
+// asked for, instead of inside the first publisher check the start waits for; the stored plug-in is then
+// checked there too, so that its loads at start find the verdict of its contents (CheckPublisherOnce).
+// Nothing is trusted on this account: each load still reads the file through its own held handle and
+// uses the verdict only for the very same contents.
+
+#include <string>
+#include <thread>
+
+namespace kestrova {
+
+class TrustStoreWarmUp {
+ public:
+  // `plugin`: the stored plug-in's file, or empty.
+  explicit TrustStoreWarmUp(std::string plugin);
+  // Waits for the work to end (it is never cut short: the platform holds a lock meanwhile).
+  ~TrustStoreWarmUp();
+  TrustStoreWarmUp(const TrustStoreWarmUp&) = delete;
+  TrustStoreWarmUp& operator=(const TrustStoreWarmUp&) = delete;
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace kestrova
