@@ -17,7 +17,8 @@ void WarmUp(const std::string& plugin) noexcept {
   try {
     if (HCERTSTORE root = CertOpenSystemStoreA(0, "ROOT")) CertCloseStore(root, 0);
     if (plugin.empty()) return;
-    if (const UniqueFile held = OpenHeld(plugin)) CheckPublisherOnce(plugin, CodeRole::kPlugin, BuildPinnedKeys(), held.get());
+    if (const UniqueFile held = OpenHeld(plugin))
+      CheckPublisherOnce(plugin, CodeRole::kPlugin, BuildPinnedKeys(), held.get());
   } catch (...) {
     // The loads check for themselves.
   }
