@@ -178,7 +178,11 @@ void TfWizard::bPreviousClick() {
   SlideToPage(
       page_ - 1, SlideDirection::Right, [this](int page) { DotsStep(page); }, true);
   dotsPage_ = -1;
-  if (page_ == 0) bPrevious_.SetVisible(false);
+  if (page_ == 0) {
+    // The hidden button leaves the focus to Next.
+    if (GetFocus() == bPrevious_.hwnd()) SetFocus(bNext_.hwnd());
+    bPrevious_.SetVisible(false);
+  }
   if (page_ == kPages - 2) bNext_.SetCaption(Tr("Next"));
   PaintBox1_.Invalidate();
 }
