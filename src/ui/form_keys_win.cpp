@@ -88,7 +88,9 @@ FormKeyboard::~FormKeyboard() {
 }
 
 void FormKeyboard::Release(NamedControl& named) {
-  if (!IsWindow(named.control) || GetPropA(named.control, kAccessibleProperty) != static_cast<AccessibleWindow*>(&named)) return;
+  if (!IsWindow(named.control) ||
+      GetPropA(named.control, kAccessibleProperty) != static_cast<AccessibleWindow*>(&named))
+    return;
   RemovePropA(named.control, kAccessibleProperty);
   RemoveWindowSubclass(named.control, ControlProcedure, kSubclassId);
 }
@@ -141,7 +143,8 @@ bool FormKeyboard::Handle(const MSG& msg) {
   const StopKind kind = focus == form_ ? StopKind::Other : StopKindOf(focus);
   // An open drop-down list keeps Enter, Escape and Tab to close itself.
   if (HasClass(focus, "ComboBox") && SendMessageA(focus, CB_GETDROPPEDSTATE, 0, 0)) return false;
-  const FormKeyAction action = ActionForKey(static_cast<unsigned>(msg.wParam), GetKeyState(VK_SHIFT) < 0, kind);
+  const FormKeyAction action =
+      ActionForKey(static_cast<unsigned>(msg.wParam), GetKeyState(VK_SHIFT) < 0, kind);
   if (action != FormKeyAction::None && action != FormKeyAction::Cancel && !cues_) ShowCues(true);
   switch (action) {
     case FormKeyAction::None:

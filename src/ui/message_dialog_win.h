@@ -1,8 +1,8 @@
 #pragma once
 // The program's message box: information, error or confirmation, with Yes and No or OK. It opens with
 // the first button focused and answers the keys as every form does: Enter or Space presses the focused
-// button, Tab and the arrow keys move between the two, Escape closes it as the frame's close button does. Screen readers see a dialog whose
-// description is the message.
+// button, Tab and the arrow keys move between the two, Escape closes it as the frame's close button does.
+// Screen readers see a dialog whose description is the message.
 
 #include <windows.h>
 

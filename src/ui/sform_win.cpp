@@ -177,6 +177,15 @@ LRESULT TsForm::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_ACTIVATE:
+      // Back from a message dialog or another window, the focus returns to the control that had it.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (IsChild(hwnd(), GetFocus())) lastFocus_ = GetFocus();
+      } else if (lastFocus_ && IsChild(hwnd(), lastFocus_) && IsWindowVisible(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
     default:
       break;
   }

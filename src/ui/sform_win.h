@@ -79,6 +79,7 @@ class TsForm : public Window {
   std::unique_ptr<TfShadow> overlay_;
   FormKeyboard keys_;
   TImageButton* defaultButton_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control focused when the form was last deactivated
   int modalResult_ = 0;
   bool modal_ = false;
   bool closing_ = false;

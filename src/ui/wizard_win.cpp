@@ -63,7 +63,8 @@ bool TfWizard::Create() {
   lSkip_.anchorBottom = true;
   lSkip_.OnClick = [this] { lSkipClick(); };
   MakeFocusStop(lSkip_.hwnd());
-  Keys().Name(lSkip_.hwnd(), [this] { return lSkip_.Text(); }, ROLE_SYSTEM_LINK);
+  Keys().Name(
+      lSkip_.hwnd(), [this] { return lSkip_.Text(); }, ROLE_SYSTEM_LINK);
   bPrevious_.Create(hwnd(), 532, 606, 116, 25);
   bNext_.Create(hwnd(), 661, 606, 116, 25);
   for (TImageButton* b : {&bPrevious_, &bNext_}) {

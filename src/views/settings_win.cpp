@@ -79,7 +79,8 @@ bool TfSettings::Create() {
   lSuggesy_.OnClick = [this] { lSuggesyClick(); };
   for (TLabel* link : {&label4_, &lSuggesy_}) {
     MakeFocusStop(link->hwnd());
-    Keys().Name(link->hwnd(), [link] { return link->Text(); }, ROLE_SYSTEM_LINK);
+    Keys().Name(
+        link->hwnd(), [link] { return link->Text(); }, ROLE_SYSTEM_LINK);
   }
 
   // The drop-down height includes the opened list.

@@ -38,7 +38,7 @@ TEST(NextInCycle, WrapsBothWaysAndStartsAtAnEndFromOutside) {
     bool backwards;
     int next;
   } cases[] = {
-      {3, 0, false, 1}, {3, 2, false, 0}, {3, 0, true, 2}, {3, 1, true, 0}, {3, -1, false, 0},
+      {3, 0, false, 1}, {3, 2, false, 0}, {3, 0, true, 2},  {3, 1, true, 0}, {3, -1, false, 0},
       {3, -1, true, 2}, {3, 7, false, 0}, {1, 0, false, 0}, {1, 0, true, 0}, {0, -1, false, -1},
   };
   for (const auto& c : cases)
@@ -55,17 +55,17 @@ TEST(ActionForKey, FollowsTheFocusedKind) {
     K kind;
     A action;
   } cases[] = {
-      {kKeyTab, false, K::Edit, A::Next},         {kKeyTab, true, K::List, A::Previous},
-      {kKeyTab, false, K::Other, A::Next},        {kKeyEscape, false, K::Button, A::Cancel},
-      {kKeyEscape, false, K::List, A::Cancel},    {kKeyReturn, false, K::Button, A::Press},
-      {kKeyReturn, false, K::Link, A::Press},     {kKeyReturn, false, K::Check, A::Default},
-      {kKeyReturn, false, K::Edit, A::Default},   {kKeyReturn, false, K::Other, A::Default},
-      {kKeySpace, false, K::Button, A::Press},    {kKeySpace, false, K::Check, A::Toggle},
-      {kKeySpace, false, K::Edit, A::None},       {kKeySpace, false, K::List, A::None},
-      {kKeyDown, false, K::List, A::None},        {kKeyUp, false, K::Edit, A::None},
-      {kKeyRight, false, K::Button, A::Next},     {kKeyDown, false, K::Check, A::Next},
-      {kKeyLeft, false, K::Link, A::Previous},    {kKeyUp, false, K::Button, A::Previous},
-      {kKeyLeft, false, K::Other, A::None},       {'A', false, K::Button, A::None},
+      {kKeyTab, false, K::Edit, A::Next},       {kKeyTab, true, K::List, A::Previous},
+      {kKeyTab, false, K::Other, A::Next},      {kKeyEscape, false, K::Button, A::Cancel},
+      {kKeyEscape, false, K::List, A::Cancel},  {kKeyReturn, false, K::Button, A::Press},
+      {kKeyReturn, false, K::Link, A::Press},   {kKeyReturn, false, K::Check, A::Default},
+      {kKeyReturn, false, K::Edit, A::Default}, {kKeyReturn, false, K::Other, A::Default},
+      {kKeySpace, false, K::Button, A::Press},  {kKeySpace, false, K::Check, A::Toggle},
+      {kKeySpace, false, K::Edit, A::None},     {kKeySpace, false, K::List, A::None},
+      {kKeyDown, false, K::List, A::None},      {kKeyUp, false, K::Edit, A::None},
+      {kKeyRight, false, K::Button, A::Next},   {kKeyDown, false, K::Check, A::Next},
+      {kKeyLeft, false, K::Link, A::Previous},  {kKeyUp, false, K::Button, A::Previous},
+      {kKeyLeft, false, K::Other, A::None},     {'A', false, K::Button, A::None},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ActionForKey(c.key, c.shift, c.kind), c.action)

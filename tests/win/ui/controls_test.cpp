@@ -328,7 +328,8 @@ TEST(MessageDialog, LongMessageWrapsAtHalfTheScreen) {
 // is handled (the focus moved) before the next is posted. `then` runs after the last.
 class KeyPresses {
  public:
-  KeyPresses(std::vector<WPARAM> keys, std::function<void()> then) : keys_(std::move(keys)), then_(std::move(then)) {
+  KeyPresses(std::vector<WPARAM> keys, std::function<void()> then)
+      : keys_(std::move(keys)), then_(std::move(then)) {
     timer_.SetInterval(20);
     timer_.SetOnTimer([this] {
       if (next_ < keys_.size()) {

@@ -1,8 +1,9 @@
 // The dialogs driven by keys alone, in process under Wine: each key is posted to the focused window and
 // goes through the dialog's own message loop, as a key the user presses does.
 #include <gtest/gtest.h>
-#include <oleacc.h>
 #include <windows.h>
+// After windows.h.
+#include <oleacc.h>
 
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ std::unique_ptr<SettingsKey> Key(const char* path) {
 // The test prefix is shared with later tests: what a test stores is removed again.
 void ForgetSettings() {
   auto settings = Key(kSettingsKey);
-  for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT", "hidems"}) settings->DeleteValue(name);
+  for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT", "hidems"})
+    settings->DeleteValue(name);
   Key(kProgramKey)->DeleteValue("uTime");
   auto suggested = Key(kSuggestedKey);
   for (const std::string& name : suggested->ValueNames()) suggested->DeleteValue(name);
@@ -60,7 +62,8 @@ Reading Read(HWND hwnd) {
   Reading reading;
   IAccessible* object = nullptr;
   if (AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                 reinterpret_cast<void**>(&object)) != S_OK || !object)
+                                 reinterpret_cast<void**>(&object)) != S_OK ||
+      !object)
     return reading;
   VARIANT self = Child(CHILDID_SELF), value{};
   if (object->get_accRole(self, &value) == S_OK && value.vt == VT_I4) reading.role = value.lVal;
@@ -130,6 +133,27 @@ TEST_F(FormKeys, SettingsChangedAndClosedFromTheKeyboard) {
   EXPECT_EQ(ReadBool(*settings, "autoUpdate"), true);
 }
 
+TEST_F(FormKeys, SettingsKeepsTheFocusedCheckAcrossItsWarning) {
+  FakeAutorun autorun;
+  TfSettings form(autorun, SettingsConnections{});
+  ASSERT_TRUE(form.Create());
+  HWND focusAfterWarning = nullptr;
+  WindowScript script({
+      Press(VK_SPACE),  // automatic start off: the warning comes up and is answered
+      [&] { return !form.Options().autoUpdate && FindWindowA("TFDialog", nullptr) == nullptr; },
+      [&] {
+        focusAfterWarning = GetFocus();
+        return true;
+      },
+      Press(VK_ESCAPE),
+  });
+  form.ShowModal();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(script.dialogs(), std::vector<std::string>{kAutorunOffMessage});
+  EXPECT_EQ(focusAfterWarning, form.AutoUpdateCheck().hwnd());
+  EXPECT_EQ(ReadBool(*Key(kSettingsKey), "autoUpdate"), false);
+}
+
 TEST_F(FormKeys, SettingsLinksAreStopsThatActOnEnter) {
   FakeAutorun autorun;
   int suggestionsOpened = 0;
@@ -160,10 +184,15 @@ TEST_F(FormKeys, SettingsLinksAreStopsThatActOnEnter) {
   WindowScript script(std::move(steps));
   form.ShowModal();
   EXPECT_TRUE(script.finished());
-  const std::vector<HWND> expected = {form.DelShortcutsCheck().hwnd(), form.NewsAllCheck().hwnd(),
-                                      form.UpdatesList(), form.LanguageList(), form.OtherLanguagesLink().hwnd(),
-                                      form.SuggestLink().hwnd(), form.IgnoredUpdatesList(),
-                                      form.CloseSettingsButton().hwnd(), form.AutoUpdateCheck().hwnd()};
+  const std::vector<HWND> expected = {form.DelShortcutsCheck().hwnd(),
+                                      form.NewsAllCheck().hwnd(),
+                                      form.UpdatesList(),
+                                      form.LanguageList(),
+                                      form.OtherLanguagesLink().hwnd(),
+                                      form.SuggestLink().hwnd(),
+                                      form.IgnoredUpdatesList(),
+                                      form.CloseSettingsButton().hwnd(),
+                                      form.AutoUpdateCheck().hwnd()};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(link.role, ROLE_SYSTEM_LINK);
   EXPECT_EQ(link.name, "Suggest a new application");
@@ -206,7 +235,8 @@ TEST_F(FormKeys, SuggestionDialogDrivenByKeys) {
     RECT row{}, list{};
     GetWindowRect(last->hwnd(), &row);
     GetWindowRect(GetParent(last->hwnd()), &list);
-    lastRowInView = GetFocus() == last->suggestButton().hwnd() && row.top >= list.top && row.bottom <= list.bottom;
+    lastRowInView =
+        GetFocus() == last->suggestButton().hwnd() && row.top >= list.top && row.bottom <= list.bottom;
     return true;
   });
   steps.push_back(Press(VK_TAB));
