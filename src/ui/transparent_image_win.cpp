@@ -111,6 +111,8 @@ LRESULT TTransparentImage::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       Invalidate();
       break;
     case WM_GETOBJECT:
+      // A plain picture leaves screen readers the system's answers.
+      if (!name_) break;
       if (const LRESULT answer = AnswerWindowGetObject(hwnd(), wParam, lParam)) return answer;
       break;
     default:

@@ -55,7 +55,7 @@ class TTransparentImage : public Window, public AccessibleWindow {
   HWND backdrop_ = nullptr;
   UniqueBitmap composed_;
   long role_ = ROLE_SYSTEM_GRAPHIC;
-  std::function<std::string()> name_;
+  std::function<std::string()> name_;  // set for a check picture only
   bool checked_ = false;
   bool focusCue_ = true;
 };
