@@ -104,9 +104,10 @@ void FormKeyboard::Start() {
   BOOL alwaysCues = FALSE;
   SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
   ShowCues(alwaysCues != FALSE);
-  if (IsChild(form_, GetFocus())) return;
-  const std::vector<HWND> stops = FocusStops(form_);
-  if (!stops.empty()) SetFocus(stops.front());
+  // A form that focuses none of its controls keeps the focus itself, so that it opens looking as it
+  // does for the mouse; the first Tab goes to its first stop.
+  const HWND focus = GetFocus();
+  if (focus != form_ && !IsChild(form_, focus)) SetFocus(form_);
 }
 
 void FormKeyboard::ShowCues(bool shown) {

@@ -44,8 +44,8 @@ class FormKeyboard {
   ~FormKeyboard();
 
   void Attach(HWND form, Hooks hooks);
-  // At every showing: focus frames as the system's keyboard-cues setting says, and the focus on the
-  // first stop unless the form put it inside itself.
+  // At every showing: focus frames as the system's keyboard-cues setting says, and the focus inside
+  // the form.
   void Start();
   // A key message taken from the queue while the form runs; true when the form has handled it.
   bool Handle(const MSG& msg);

@@ -96,7 +96,7 @@ void TfWizard::ApplyTexts() {
   bNext_.SetCaption(page_ == kPages - 1 ? Tr("Close") : Tr("Next"));
 }
 
-void TfWizard::FormShow() { SetFocus(bNext_.hwnd()); }
+void TfWizard::FormShow() { SetFocus(hwnd()); }
 
 bool TfWizard::FormKeyDown(WPARAM key) {
   // The arrows turn the pages wherever the focus is.

@@ -26,9 +26,9 @@ def test_settings_interval_changed_with_keys_and_closed_with_escape(wine, server
     wait_until(lambda: (wine.foreground() or (0, ""))[1] == "TfSettings", "Settings in front", 30)
     display.click(*settings.point(300, 15))  # the caption band: the X server's keyboard focus
 
-    # The focus starts on the first check picture; the interval list is the fourth stop. Home picks
+    # The form opens with no control focused; the interval list is the fourth stop. Home picks
     # "hourly"; Escape closes as the close button does, which stores the options.
-    display.key("Tab", "Tab", "Tab", "Home", "Escape")
+    display.key("Tab", "Tab", "Tab", "Tab", "Home", "Escape")
     assert wait_until(lambda: wine.wait_window("TfSettings", 500) is None, "Settings to close", 30)
     assert wait_until(lambda: (wine.reg_query(SETTINGS_KEY) or {}).get("updT") == "0x0",
                       "the hourly interval stored", 30)
@@ -49,9 +49,9 @@ def test_wizard_turned_and_skipped_with_keys(gallery, display):
     left, top, _, _ = g.window("TfWizard")
     display.click(left + 400, top + 15)  # the caption band: the X server's keyboard focus
     wait_until(lambda: pages(g) == [0], "the first page", 30)
-    display.key("Return")  # Next has the focus
+    display.key("Return")  # the default button: Next
     wait_until(lambda: pages(g) == [0, 1], "the second page", 30)
-    display.key("shift+Tab", "Return")  # Previous
+    display.key("Tab", "Tab", "Return")  # Skip, then Previous
     wait_until(lambda: pages(g) == [0, 1, 0], "the first page again", 30)
     # Previous is hidden again and the focus went back to Next; Tab wraps round to the Skip link.
     display.key("Tab", "Return")
@@ -80,9 +80,9 @@ def test_suggestion_marked_and_sent_with_keys(wine, display, server, tmp_path):
     wait_until(lambda: log.exists() and "shown" in log.read_text(), "the rows built", 60)
     display.click(*dialog.point(300, 15))  # the caption band: the X server's keyboard focus
 
-    # The focus starts in the search field: Tab reaches the first row's Suggest, Space marks it; two
-    # Shift+Tabs go back through the field and round to Done, which Enter presses.
-    display.key("Tab", "space", "shift+Tab", "shift+Tab", "Return")
+    # Tab reaches the search field, then the first row's Suggest, which Space marks; two Shift+Tabs go
+    # back through the field and round to Done, which Enter presses.
+    display.key("Tab", "Tab", "space", "shift+Tab", "shift+Tab", "Return")
     assert wine.wait_window("TFDialog") is not None  # the thanks
     wait_until(lambda: server.requests("/submit-new-apps.php"), "the upload", 30)
     display.key("Return")

@@ -5,6 +5,7 @@
 // After windows.h.
 #include <oleacc.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,35 @@ class FormKeys : public ::testing::Test {
  protected:
   void SetUp() override { ForgetSettings(); }
   void TearDown() override { ForgetSettings(); }
+
+  // A step that waits for `condition` for at most `ticks` of the script's timer, so that a keyboard
+  // that does not answer fails the test instead of hanging it.
+  WindowScript::Step WaitFor(std::function<bool()> condition, int ticks = 600) {
+    auto left = std::make_shared<int>(ticks);
+    return [this, condition = std::move(condition), left] {
+      if (condition()) return true;
+      if (--*left > 0) return false;
+      missed_ = true;
+      return true;
+    };
+  }
+  // The step after a key that should have closed `form`. A timer tick comes only once the queue is
+  // empty, so it runs only when the form's loop went on after the key was handled; it then ends the
+  // form itself (with "cancel").
+  WindowScript::Step StillOpen(TsForm& form) {
+    return [this, &form] {
+      open_ = true;
+      form.SetModalResult(kAnswerCancel);
+      return true;
+    };
+  }
+  void ExpectKeysAnswered() const {
+    EXPECT_FALSE(missed_) << "a key had no effect";
+    EXPECT_FALSE(open_) << "the key that closes the form left it open";
+  }
+
+  bool missed_ = false;
+  bool open_ = false;
 };
 
 TEST_F(FormKeys, SettingsChangedAndClosedFromTheKeyboard) {
@@ -87,6 +117,7 @@ TEST_F(FormKeys, SettingsChangedAndClosedFromTheKeyboard) {
   TfSettings form(autorun, SettingsConnections{});
   ASSERT_TRUE(form.Create());
   HWND focusAtStart = nullptr, focusAfterTab = nullptr, focusOnInterval = nullptr;
+  bool cueAtStart = true, cueAfterTab = false;
   Reading checkBefore, checkAfter, interval;
   WindowScript script({
       [&] {
@@ -95,7 +126,13 @@ TEST_F(FormKeys, SettingsChangedAndClosedFromTheKeyboard) {
       },
       Press(VK_TAB),
       [&] {
+        cueAtStart = form.AutoUpdateCheck().ShowsFocusCue();
+        return true;
+      },
+      Press(VK_TAB),
+      [&] {
         focusAfterTab = GetFocus();
+        cueAfterTab = form.DelShortcutsCheck().ShowsFocusCue();
         checkBefore = Read(form.DelShortcutsCheck().hwnd());
         return true;
       },
@@ -113,11 +150,14 @@ TEST_F(FormKeys, SettingsChangedAndClosedFromTheKeyboard) {
       },
       Press(VK_DOWN),  // weekly
       Press(VK_ESCAPE),
+      StillOpen(form),
   });
   form.ShowModal();
-  EXPECT_TRUE(script.finished());
+  ExpectKeysAnswered();
   EXPECT_TRUE(script.dialogs().empty());
-  EXPECT_EQ(focusAtStart, form.AutoUpdateCheck().hwnd());
+  EXPECT_EQ(focusAtStart, form.hwnd());  // as opened for the mouse: no control focused
+  EXPECT_TRUE(cueAtStart);               // the frame shows once a key is used
+  EXPECT_TRUE(cueAfterTab);
   EXPECT_EQ(focusAfterTab, form.DelShortcutsCheck().hwnd());
   EXPECT_EQ(focusOnInterval, form.UpdatesList());
   EXPECT_EQ(checkBefore.role, ROLE_SYSTEM_CHECKBUTTON);
@@ -139,16 +179,18 @@ TEST_F(FormKeys, SettingsKeepsTheFocusedCheckAcrossItsWarning) {
   ASSERT_TRUE(form.Create());
   HWND focusAfterWarning = nullptr;
   WindowScript script({
+      Press(VK_TAB),
       Press(VK_SPACE),  // automatic start off: the warning comes up and is answered
-      [&] { return !form.Options().autoUpdate && FindWindowA("TFDialog", nullptr) == nullptr; },
+      WaitFor([&] { return !form.Options().autoUpdate && FindWindowA("TFDialog", nullptr) == nullptr; }),
       [&] {
         focusAfterWarning = GetFocus();
         return true;
       },
       Press(VK_ESCAPE),
+      StillOpen(form),
   });
   form.ShowModal();
-  EXPECT_TRUE(script.finished());
+  ExpectKeysAnswered();
   EXPECT_EQ(script.dialogs(), std::vector<std::string>{kAutorunOffMessage});
   EXPECT_EQ(focusAfterWarning, form.AutoUpdateCheck().hwnd());
   EXPECT_EQ(ReadBool(*Key(kSettingsKey), "autoUpdate"), false);
@@ -164,9 +206,9 @@ TEST_F(FormKeys, SettingsLinksAreStopsThatActOnEnter) {
   std::vector<HWND> visited;
   Reading link;
   std::vector<WindowScript::Step> steps;
-  // From the first check picture: the two other checks, the two lists, "Other languages", the
-  // suggestion link, the ignore list, Close, and round to the first check.
-  for (int i = 0; i < 9; ++i) {
+  // From the form: the three check pictures, the two lists, "Other languages", the suggestion link,
+  // the ignore list, Close, and round to the first check.
+  for (int i = 0; i < 10; ++i) {
     steps.push_back(Press(VK_TAB));
     steps.push_back([&] {
       visited.push_back(GetFocus());
@@ -179,12 +221,14 @@ TEST_F(FormKeys, SettingsLinksAreStopsThatActOnEnter) {
     return true;
   });
   steps.push_back(Press(VK_RETURN));
-  steps.push_back([&] { return suggestionsOpened == 1; });
+  steps.push_back(WaitFor([&] { return suggestionsOpened == 1; }));
   steps.push_back(Press(VK_ESCAPE));
+  steps.push_back(StillOpen(form));
   WindowScript script(std::move(steps));
   form.ShowModal();
-  EXPECT_TRUE(script.finished());
-  const std::vector<HWND> expected = {form.DelShortcutsCheck().hwnd(),
+  ExpectKeysAnswered();
+  const std::vector<HWND> expected = {form.AutoUpdateCheck().hwnd(),
+                                      form.DelShortcutsCheck().hwnd(),
                                       form.NewsAllCheck().hwnd(),
                                       form.UpdatesList(),
                                       form.LanguageList(),
@@ -210,15 +254,20 @@ TEST_F(FormKeys, SuggestionDialogDrivenByKeys) {
   TfSuggestApps dialog;
   ASSERT_TRUE(dialog.Create());
   dialog.FillSuggestList(&records);
-  HWND focusAtStart = nullptr;
+  HWND focusAtStart = nullptr, focusOnSearch = nullptr;
   std::string firstCaption;
   bool lastRowInView = false;
   HWND focusAfterRows = nullptr;
   Reading check;
   std::vector<WindowScript::Step> steps = {
-      [&] { return dialog.RowsComplete(); },
+      WaitFor([&] { return dialog.RowsComplete(); }),
       [&] {
         focusAtStart = GetFocus();
+        return true;
+      },
+      Press(VK_TAB),  // the search field
+      [&] {
+        focusOnSearch = GetFocus();
         return true;
       },
       Press(VK_TAB),
@@ -247,10 +296,12 @@ TEST_F(FormKeys, SuggestionDialogDrivenByKeys) {
   });
   steps.push_back(Press(VK_SPACE));  // Microsoft's applications shown
   steps.push_back(Press(VK_ESCAPE));
+  steps.push_back(StillOpen(dialog));
   WindowScript script(std::move(steps));
   dialog.ShowModal();
-  EXPECT_TRUE(script.finished());
-  EXPECT_EQ(focusAtStart, dialog.SearchField());
+  ExpectKeysAnswered();
+  EXPECT_EQ(focusAtStart, dialog.hwnd());
+  EXPECT_EQ(focusOnSearch, dialog.SearchField());
   EXPECT_EQ(firstCaption, "Undo");
   EXPECT_TRUE(IsMarked(records.front()->suggestState));
   EXPECT_TRUE(lastRowInView);
@@ -276,6 +327,7 @@ TEST_F(FormKeys, IgnoreQuestionAnsweredByKeys) {
         focusAtStart = GetFocus();
         return true;
       },
+      Press(VK_TAB),
       Press(VK_DOWN),
       Press(VK_SPACE),  // every future update
       [&] {
@@ -283,10 +335,11 @@ TEST_F(FormKeys, IgnoreQuestionAnsweredByKeys) {
         return true;
       },
       Press(VK_RETURN),  // the default button: Yes
+      StillOpen(dialog),
   });
   EXPECT_EQ(dialog.ShowModal(), kAnswerOk);
-  EXPECT_TRUE(script.finished());
-  EXPECT_EQ(focusAtStart, dialog.VersionOption().hwnd());
+  ExpectKeysAnswered();
+  EXPECT_EQ(focusAtStart, dialog.hwnd());
   EXPECT_EQ(all.role, ROLE_SYSTEM_RADIOBUTTON);
   EXPECT_EQ(all.name, "Ignore all future updates for this application");
   EXPECT_TRUE(all.state & STATE_SYSTEM_CHECKED);
@@ -305,13 +358,13 @@ TEST_F(FormKeys, WizardDrivenByKeys) {
         focusAtStart = GetFocus();
         return true;
       },
-      Press(VK_RETURN),  // Next
-      [&] { return !wizard.Sliding() && wizard.PageIndex() == 1; },
+      Press(VK_RETURN),  // the default button: Next
+      WaitFor([&] { return !wizard.Sliding() && wizard.PageIndex() == 1; }),
       [&] {
         pageAfterEnter = wizard.PageIndex();
         return true;
       },
-      Press(VK_TAB),  // round to Skip, the first in reading order
+      Press(VK_TAB),  // Skip, the first in reading order
       [&] {
         afterTab = GetFocus();
         skip = Read(wizard.SkipLabel().hwnd());
@@ -319,13 +372,14 @@ TEST_F(FormKeys, WizardDrivenByKeys) {
       },
       Press(VK_TAB),     // Previous
       Press(VK_RETURN),  // back to the first page: Previous hides, the focus goes to Next
-      [&] { return !wizard.Sliding() && wizard.PageIndex() == 0; },
-      [&] { return GetFocus() == wizard.NextButton().hwnd(); },
+      WaitFor([&] { return !wizard.Sliding() && wizard.PageIndex() == 0; }),
+      WaitFor([&] { return GetFocus() == wizard.NextButton().hwnd(); }),
       Press(VK_ESCAPE),
+      StillOpen(wizard),
   });
   wizard.ShowModal();
-  EXPECT_TRUE(script.finished());
-  EXPECT_EQ(focusAtStart, wizard.NextButton().hwnd());
+  ExpectKeysAnswered();
+  EXPECT_EQ(focusAtStart, wizard.hwnd());
   EXPECT_EQ(pageAfterEnter, 1);
   EXPECT_EQ(afterTab, wizard.SkipLabel().hwnd());
   EXPECT_EQ(skip.role, ROLE_SYSTEM_LINK);
