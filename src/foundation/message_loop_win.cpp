@@ -34,7 +34,9 @@ void Dispatch(MSG& msg) {
 
 void SetMessageFilter(std::function<bool(MSG&)> filter) { Filter() = std::move(filter); }
 
-bool PumpOneMessage() {
+bool PumpOneMessage() { return PumpOneMessage({}); }
+
+bool PumpOneMessage(const std::function<bool(const MSG&)>& preview) {
   MSG msg;
   const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
   if (got == 0) {
@@ -42,7 +44,15 @@ bool PumpOneMessage() {
     return false;
   }
   if (got < 0) return false;
-  Dispatch(msg);
+  bool previewed = false;
+  if (preview) {
+    try {
+      previewed = preview(msg);
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+  if (!previewed) Dispatch(msg);
   return true;
 }
 

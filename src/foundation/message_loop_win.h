@@ -14,6 +14,9 @@ void SetMessageFilter(std::function<bool(MSG&)> filter);
 
 // Takes and dispatches one message (waiting for it); false on WM_QUIT, which is posted again.
 bool PumpOneMessage();
+// The same with `preview` (a modal form's keys) seeing the message before the application's filter;
+// answering true marks it handled.
+bool PumpOneMessage(const std::function<bool(const MSG&)>& preview);
 
 // Dispatches every message waiting in this thread's queue. A WM_QUIT found there is posted again, so
 // that the message loop that owns the thread still ends.

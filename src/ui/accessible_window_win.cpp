@@ -10,7 +10,9 @@ namespace kestrova {
 namespace {
 
 AccessibleWindow* AccessibleWindowOf(HWND hwnd) {
-  return IsWindow(hwnd) ? dynamic_cast<AccessibleWindow*>(Window::FromHandle(hwnd)) : nullptr;
+  if (!IsWindow(hwnd)) return nullptr;
+  if (auto* own = dynamic_cast<AccessibleWindow*>(Window::FromHandle(hwnd))) return own;
+  return static_cast<AccessibleWindow*>(GetPropA(hwnd, kAccessibleProperty));
 }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -40,8 +42,10 @@ class WindowAccessible final : public AccessibleObject {
     if (!role) return E_POINTER;
     AccessibleWindow* window = AccessibleWindowOf(hwnd_);
     if (!window) return RPC_E_DISCONNECTED;
+    const long own = window->AccessibleRole();
+    if (own == 0) return standard_->get_accRole(child, role);
     role->vt = VT_I4;
-    role->lVal = window->AccessibleRole();
+    role->lVal = own;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -64,7 +68,12 @@ class WindowAccessible final : public AccessibleObject {
     return standard_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return standard_->get_accState(child, state);
+    const HRESULT got = standard_->get_accState(child, state);
+    if (!IsSelf(child) || FAILED(got) || state->vt != VT_I4) return got;
+    AccessibleWindow* window = AccessibleWindowOf(hwnd_);
+    if (!window) return RPC_E_DISCONNECTED;
+    state->lVal = window->AccessibleState(state->lVal);
+    return got;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return standard_->get_accHelp(child, help);

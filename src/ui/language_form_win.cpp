@@ -26,6 +26,7 @@ bool TfLanguage::Create() {
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 125,
                                     71, 204, 24 + 160, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr));
   SendMessageA(cbLanguage_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
+  Keys().Name(cbLanguage_.get(), [] { return Tr("Language"); });
 
   AdvLabel1_.Create(hwnd(), 16, 114, 417, 41);
   AdvLabel1_.SetFormat(DT_CENTER | DT_WORDBREAK);
@@ -39,6 +40,7 @@ bool TfLanguage::Create() {
   DmxButton1_.anchorRight = DmxButton1_.anchorBottom = true;
   DmxButton1_.SetHandCursor(true);
   DmxButton1_.OnClick = [this] { DmxButton1Click(); };
+  SetDefaultButton(&DmxButton1_);
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   ApplyTexts();
 

@@ -34,7 +34,7 @@ bool TFDialog::Create(const std::string& text, int kind, int buttons) {
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   bOk_.OnClick = [this] { SetModalResult(FirstButtonAnswer(buttons_)); };
   bCancel_.OnClick = [this] { SetModalResult(SecondButtonAnswer(buttons_)); };
-  bOk_.OnKey = bCancel_.OnKey = [this](WPARAM key) { return DialogKey(key); };
+  SetDefaultButton(&bOk_);
   if (kind == kDialogInformationOnTop) {
     SetTopmost(true);
     kind = kDialogInformation;
@@ -85,44 +85,8 @@ void TFDialog::FormPaint(HDC dc) {
 
 void TFDialog::FormShow() {
   SetForegroundWindow(hwnd());
-  // Like the system's message boxes: the first button has the focus, and its dotted frame shows once
-  // keys are used, or at once when the user has keyboard cues always shown.
-  BOOL alwaysCues = FALSE;
-  SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &alwaysCues, 0);
-  ShowFocusCues(alwaysCues != FALSE);
+  // Like the system's message boxes: the first button has the focus.
   SetFocus(bOk_.hwnd());
-}
-
-bool TFDialog::DialogKey(WPARAM key) {
-  switch (key) {
-    case VK_ESCAPE:
-      CloseButton().OnClick();
-      return true;
-    case VK_TAB:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN: {
-      ShowFocusCues(true);
-      const bool both = IsWindowVisible(bCancel_.hwnd()) != FALSE;
-      SetFocus(both && GetFocus() == bOk_.hwnd() ? bCancel_.hwnd() : bOk_.hwnd());
-      return true;
-    }
-    case VK_RETURN:
-    case VK_SPACE:
-      if (GetFocus() == hwnd()) {
-        bOk_.OnClick();
-        return true;
-      }
-      return false;
-    default:
-      return false;
-  }
-}
-
-void TFDialog::ShowFocusCues(bool shown) {
-  bOk_.SetFocusCue(shown);
-  bCancel_.SetFocusCue(shown);
 }
 
 std::string TFDialog::AccessibleName() {
@@ -132,7 +96,6 @@ std::string TFDialog::AccessibleName() {
 }
 
 LRESULT TFDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_KEYDOWN && DialogKey(wParam)) return 0;
   if (msg == WM_GETOBJECT) {
     if (const LRESULT answer = AnswerWindowGetObject(hwnd(), wParam, lParam)) return answer;
   }

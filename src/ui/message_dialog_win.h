@@ -1,8 +1,8 @@
 #pragma once
 // The program's message box: information, error or confirmation, with Yes and No or OK. It opens with
-// the first button focused: Enter or Space presses the focused button, Tab and the arrow keys move
-// between the two, Escape closes it as the frame's close button does. Screen readers see a dialog whose
-// description is the message.
+// the first button focused and answers the keys as every form does: Enter or Space presses the focused
+// button, Tab and the arrow keys move between the two, Escape closes it as the frame's close button does.
+// Screen readers see a dialog whose description is the message.
 
 #include <windows.h>
 
@@ -36,8 +36,6 @@ class TFDialog : public TsForm, public AccessibleWindow {
 
  private:
   void Autosize();
-  bool DialogKey(WPARAM key);
-  void ShowFocusCues(bool shown);
 
   std::string text_;  // lab_message
   RECT message_{};

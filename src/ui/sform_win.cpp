@@ -58,6 +58,20 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
     modalResult_ = kAnswerCancel;
     Close();
   };
+  FormKeyboard::Hooks keys;
+  keys.preview = [this](WPARAM key) { return FormKeyDown(key); };
+  keys.cancel = [this] {
+    if (bClose_.OnClick) bClose_.OnClick();
+  };
+  keys.pressDefault = [this] {
+    if (!defaultButton_ || !defaultButton_->Visible() || !IsWindowEnabled(defaultButton_->hwnd()) ||
+        !defaultButton_->OnClick)
+      return false;
+    defaultButton_->OnClick();
+    return true;
+  };
+  keys.entered = [this](HWND stop) { FocusStopEntered(stop); };
+  keys_.Attach(hwnd(), std::move(keys));
   return true;
 }
 
@@ -75,6 +89,7 @@ void TsForm::Show() {
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
   FormShow();
+  keys_.Start();
 }
 
 void TsForm::Hide() {
@@ -103,7 +118,7 @@ int TsForm::ShowModal() {
   Show();
   for (;;) {
     if (modalResult_ == 0) {
-      if (!PumpOneMessage()) break;
+      if (!PumpOneMessage([this](const MSG& msg) { return keys_.Handle(msg); })) break;
       continue;
     }
     if (CanClose()) break;
@@ -162,6 +177,15 @@ LRESULT TsForm::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_ACTIVATE:
+      // Back from a message dialog or another window, the focus returns to the control that had it.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (IsChild(hwnd(), GetFocus())) lastFocus_ = GetFocus();
+      } else if (lastFocus_ && IsChild(hwnd(), lastFocus_) && IsWindowVisible(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
     default:
       break;
   }
@@ -181,6 +205,9 @@ BOOL CALLBACK SkinOne(HWND child, LPARAM param) {
   auto* button = dynamic_cast<TImageButton*>(Window::FromHandle(child));
   if (!button) return TRUE;
   button->SetBold(false);
+  // The frame's close button is no stop: Escape is its key.
+  auto* form = dynamic_cast<TsForm*>(Window::FromHandle(job->form));
+  if (!form || button != &form->CloseButton()) MakeFocusStop(child);
   if (button->HasNormalFace() || job->list->Count() < 2) return TRUE;
   button->SetFaces(job->list->Picture(0), job->list->Picture(1));
   RECT r = button->BoundsInParent();

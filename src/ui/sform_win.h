@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/form_keys_win.h"
 #include "ui/gdi_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
@@ -23,7 +24,8 @@ inline constexpr COLORREF kFrameLineColour = RGB(186, 166, 100);
 inline constexpr int kDragBand = 49;
 
 // A derived form creates its controls after CreateForm and then gives its buttons their default faces
-// with SkinFormButtons(hwnd(), DefaultButtonFaces()).
+// with SkinFormButtons(hwnd(), DefaultButtonFaces()). Every form answers the keyboard (FormKeyboard):
+// its image buttons are focus stops, other controls become ones with MakeFocusStop or SetCheck.
 class TsForm : public Window {
  public:
   ~TsForm() override;
@@ -46,6 +48,9 @@ class TsForm : public Window {
   TImageButton& CloseButton() { return bClose_; }
   HFONT FormFont() const { return font_.get(); }
   void SetTopmost(bool topmost);
+  FormKeyboard& Keys() { return keys_; }
+  // The button Enter presses when the focus is on no other button.
+  void SetDefaultButton(TImageButton* button) { defaultButton_ = button; }
 
  protected:
   bool HasPaint() const override { return true; }
@@ -58,6 +63,10 @@ class TsForm : public Window {
   // Before the form closes; may change the modal result.
   virtual void FormClose() {}
   virtual bool CanClose() { return true; }
+  // Sees the form's keys before its controls (key preview); true marks a key handled.
+  virtual bool FormKeyDown(WPARAM) { return false; }
+  // A focus stop just took the focus by key.
+  virtual void FocusStopEntered(HWND) {}
 
  private:
   void CloseOverlay();
@@ -68,6 +77,9 @@ class TsForm : public Window {
   TImageButton bClose_;
   UniqueFont font_;
   std::unique_ptr<TfShadow> overlay_;
+  FormKeyboard keys_;
+  TImageButton* defaultButton_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control focused when the form was last deactivated
   int modalResult_ = 0;
   bool modal_ = false;
   bool closing_ = false;

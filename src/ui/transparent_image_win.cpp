@@ -5,6 +5,14 @@
 
 namespace kestrova {
 
+namespace {
+
+// Posted by a screen reader's default action, so that the reader's call returns before the click runs
+// (a click may show a modal dialog).
+constexpr UINT kToggleMessage = WM_USER + 1;
+
+}  // namespace
+
 bool TTransparentImage::Create(HWND parent, int left, int top, int width, int height) {
   WindowSpec desc = WindowSpec::Child("TTransparentImage", parent, left, top, width, height);
   return CreateWindowFor(desc);
@@ -25,6 +33,29 @@ void TTransparentImage::SetBackdrop(HWND backdrop) {
   DropComposed();
 }
 
+void TTransparentImage::SetCheck(std::function<std::string()> name, long role) {
+  name_ = std::move(name);
+  role_ = role;
+  SetWindowLongA(hwnd(), GWL_STYLE, GetWindowLongA(hwnd(), GWL_STYLE) | WS_TABSTOP);
+}
+
+void TTransparentImage::SetFocusCue(bool shown) {
+  focusCue_ = shown;
+  if (hwnd()) Invalidate();
+}
+
+bool TTransparentImage::ShowsFocusCue() const { return focusCue_ && hwnd() && GetFocus() == hwnd(); }
+
+long TTransparentImage::AccessibleState(long systemState) {
+  return checked_ ? systemState | STATE_SYSTEM_CHECKED : systemState & ~STATE_SYSTEM_CHECKED;
+}
+
+bool TTransparentImage::DoAccessibleDefaultAction() {
+  if (!OnClick || !IsWindowEnabled(hwnd())) return false;
+  PostMessageA(hwnd(), kToggleMessage, 0, 0);
+  return true;
+}
+
 void TTransparentImage::DropComposed() {
   composed_.reset();
   if (hwnd()) Invalidate();
@@ -37,15 +68,19 @@ void TTransparentImage::Paint(HDC dc) {
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     SelectScope select(memory.get(), plain.get());
     BitBlt(dc, 0, 0, picture_.width, picture_.height, memory.get(), 0, 0, SRCCOPY);
-    return;
+  } else {
+    if (!composed_) {
+      const Image32 background = CaptureBackdrop(backdrop_, hwnd(), picture_.width, picture_.height);
+      composed_ = CreateDib(BlendOver(picture_, background), false);
+    }
+    UniqueMemoryDc memory(CreateCompatibleDC(dc));
+    SelectScope select(memory.get(), composed_.get());
+    BitBlt(dc, 0, 0, picture_.width, picture_.height, memory.get(), 0, 0, SRCCOPY);
   }
-  if (!composed_) {
-    const Image32 background = CaptureBackdrop(backdrop_, hwnd(), picture_.width, picture_.height);
-    composed_ = CreateDib(BlendOver(picture_, background), false);
+  if (ShowsFocusCue()) {
+    RECT focus{0, 0, picture_.width, picture_.height};
+    DrawFocusRect(dc, &focus);
   }
-  UniqueMemoryDc memory(CreateCompatibleDC(dc));
-  SelectScope select(memory.get(), composed_.get());
-  BitBlt(dc, 0, 0, picture_.width, picture_.height, memory.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT TTransparentImage::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -62,6 +97,24 @@ LRESULT TTransparentImage::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       if (OnClick) OnClick();
       return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && OnClick && (GetWindowLongA(hwnd(), GWL_STYLE) & WS_TABSTOP)) {
+        OnClick();
+        return 0;
+      }
+      break;
+    case kToggleMessage:
+      if (OnClick && IsWindowEnabled(hwnd())) OnClick();
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Invalidate();
+      break;
+    case WM_GETOBJECT:
+      // A plain picture leaves screen readers the system's answers.
+      if (!name_) break;
+      if (const LRESULT answer = AnswerWindowGetObject(hwnd(), wParam, lParam)) return answer;
+      break;
     default:
       break;
   }

@@ -62,6 +62,9 @@ bool TfWizard::Create() {
   lSkip_.SetHandCursor(true);
   lSkip_.anchorBottom = true;
   lSkip_.OnClick = [this] { lSkipClick(); };
+  MakeFocusStop(lSkip_.hwnd());
+  Keys().Name(
+      lSkip_.hwnd(), [this] { return lSkip_.Text(); }, ROLE_SYSTEM_LINK);
   bPrevious_.Create(hwnd(), 532, 606, 116, 25);
   bNext_.Create(hwnd(), 661, 606, 116, 25);
   for (TImageButton* b : {&bPrevious_, &bNext_}) {
@@ -70,6 +73,7 @@ bool TfWizard::Create() {
   }
   bPrevious_.OnClick = [this] { bPreviousClick(); };
   bNext_.OnClick = [this] { bNextClick(); };
+  SetDefaultButton(&bNext_);
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   bPrevious_.SetVisible(false);
   ApplyTexts();
@@ -93,6 +97,19 @@ void TfWizard::ApplyTexts() {
 }
 
 void TfWizard::FormShow() { SetFocus(hwnd()); }
+
+bool TfWizard::FormKeyDown(WPARAM key) {
+  // The arrows turn the pages wherever the focus is.
+  if (key == VK_RIGHT) {
+    bNextClick();
+    return true;
+  }
+  if (key == VK_LEFT) {
+    bPreviousClick();
+    return true;
+  }
+  return false;
+}
 
 void TfWizard::PaintBox1Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, PaintBox1_.ClientWidth(), PaintBox1_.ClientHeight()}, RGB(255, 255, 255));
@@ -162,7 +179,11 @@ void TfWizard::bPreviousClick() {
   SlideToPage(
       page_ - 1, SlideDirection::Right, [this](int page) { DotsStep(page); }, true);
   dotsPage_ = -1;
-  if (page_ == 0) bPrevious_.SetVisible(false);
+  if (page_ == 0) {
+    // The hidden button leaves the focus to Next.
+    if (GetFocus() == bPrevious_.hwnd()) SetFocus(bNext_.hwnd());
+    bPrevious_.SetVisible(false);
+  }
   if (page_ == kPages - 2) bNext_.SetCaption(Tr("Next"));
   PaintBox1_.Invalidate();
 }
@@ -173,14 +194,7 @@ void TfWizard::lSkipClick() {
 }
 
 LRESULT TfWizard::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_KEYDOWN && wParam == VK_RIGHT) {
-    bNextClick();
-    return 0;
-  }
-  if (msg == WM_KEYDOWN && wParam == VK_LEFT) {
-    bPreviousClick();
-    return 0;
-  }
+  if (msg == WM_KEYDOWN && FormKeyDown(wParam)) return 0;
   return TsForm::OnMessage(msg, wParam, lParam);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TfWizard: the four-page illustrated tour shown after the first start in English. Pages change with a
 // slide (the page shown leaves faster and faster, the next one bounces into place); dots under the
-// pages show where the user is; Previous, Next (Close on the last page), Skip and the arrow keys.
+// pages show where the user is; Previous, Next (Close on the last page, and Enter's button), Skip and
+// the arrow keys, which turn the pages wherever the focus is.
 
 #include <windows.h>
 
@@ -52,6 +53,7 @@ class TfWizard : public TsForm {
 
  protected:
   void FormShow() override;
+  bool FormKeyDown(WPARAM key) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -50,6 +50,10 @@ bool TfIgnore::Create() {
   }
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   iVersion_.OnClick = label1_.OnClick = [this] { iVersionClick(); };
+  // The two choices exclude each other: option buttons for screen readers.
+  iVersion_.SetCheck([this] { return label1_.Text(); }, ROLE_SYSTEM_RADIOBUTTON);
+  iAll_.SetCheck([this] { return label2_.Text(); }, ROLE_SYSTEM_RADIOBUTTON);
+  SetDefaultButton(&bIgnore_);
   iAll_.OnClick = label2_.OnClick = [this] { iAllClick(); };
   bIgnore_.OnClick = [this] { bIgnoreClick(); };
   bNo_.OnClick = [this] { bNoClick(); };
@@ -62,6 +66,8 @@ void TfIgnore::FormCreate() { Choose(true); }
 void TfIgnore::Choose(bool versionOnly) {
   versionMark_ = versionOnly ? 1 : 0;
   allMark_ = versionOnly ? 0 : 1;
+  iVersion_.SetChecked(versionOnly);
+  iAll_.SetChecked(!versionOnly);
   if (checks_.Count() > kPictureUnticked) {
     iVersion_.SetPicture(checks_.Picture(versionOnly ? kPictureTicked : kPictureUnticked));
     iAll_.SetPicture(checks_.Picture(versionOnly ? kPictureUnticked : kPictureTicked));

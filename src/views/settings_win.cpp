@@ -52,6 +52,7 @@ bool TfSettings::Create() {
     o.check->SetBackdrop(hwnd());
     o.check->SetHandCursor(true);
     o.check->OnClick = [this, click = o.click] { (this->*click)(); };
+    o.check->SetCheck([label = o.label] { return label->Text(); });
     o.label->Create(hwnd(), 34, o.labelTop, 559, 18);
     o.label->SetFont("Tahoma", 13);
     o.label->SetOpaque(RGB(255, 255, 255));
@@ -76,6 +77,11 @@ bool TfSettings::Create() {
   }
   label4_.OnClick = [this] { Label4Click(); };
   lSuggesy_.OnClick = [this] { lSuggesyClick(); };
+  for (TLabel* link : {&label4_, &lSuggesy_}) {
+    MakeFocusStop(link->hwnd());
+    Keys().Name(
+        link->hwnd(), [link] { return link->Text(); }, ROLE_SYSTEM_LINK);
+  }
 
   // The drop-down height includes the opened list.
   cbUpdates_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 219,
@@ -90,6 +96,10 @@ bool TfSettings::Create() {
   for (HWND control : {cbUpdates_, cbLanguage_, lbIgnoredUpdates_}) SetControlFont(control, font_.get());
   SendMessageA(lbIgnoredUpdates_, LB_SETITEMHEIGHT, 0, 16);
   SetWindowSubclass(lbIgnoredUpdates_, ListBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  // The lists' labels are drawn by the program: screen readers learn their names here.
+  Keys().Name(cbUpdates_, [this] { return label1_.Text(); });
+  Keys().Name(cbLanguage_, [this] { return label3_.Text(); });
+  Keys().Name(lbIgnoredUpdates_, [this] { return label2_.Text(); });
 
   lVersion_.Create(hwnd(), 13, 455, 200, 16);
   lVersion_.SetFont("Tahoma", 13);
@@ -101,6 +111,7 @@ bool TfSettings::Create() {
   bCloseSettings_.anchorRight = bCloseSettings_.anchorBottom = true;
   bCloseSettings_.SetHandCursor(true);
   bCloseSettings_.OnClick = [this] { Close(); };
+  SetDefaultButton(&bCloseSettings_);
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   bCloseSettings_.SetBold(true);
 
@@ -157,6 +168,9 @@ void TfSettings::LoadSettings() {
 void TfSettings::ShowChecks() {
   if (ilIcons_.Count() <= kEmptyPicture) return;
   const UserSettings& v = model_.values();
+  icbAutoUpdate_.SetChecked(v.autoUpdate);
+  icbDelShortcuts_.SetChecked(v.delShortcuts);
+  icbNewsAll_.SetChecked(v.nfa);
   icbAutoUpdate_.SetPicture(ilIcons_.Picture(v.autoUpdate ? kTickedPicture : kEmptyPicture));
   icbDelShortcuts_.SetPicture(ilIcons_.Picture(v.delShortcuts ? kTickedPicture : kEmptyPicture));
   icbNewsAll_.SetPicture(ilIcons_.Picture(v.nfa ? kTickedPicture : kEmptyPicture));

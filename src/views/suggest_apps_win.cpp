@@ -111,6 +111,7 @@ bool TfSuggestApps::Create() {
   stHint_.SetTextColour(RGB(150, 150, 150));
   stHint_.SetOpaque(RGB(255, 255, 255));
   stHint_.OnClick = [this] { SetFocus(eSearch_); };
+  Keys().Name(eSearch_, [] { return Tr("Search for an application"); });
 
   sbApps_.Create(hwnd(), kListLeft, kListTop, kListWidth, kListHeight);
   scApps_.Create(hwnd(), kListLeft + kListWidth + 4, kListTop, 20, kListHeight);
@@ -134,6 +135,7 @@ bool TfSuggestApps::Create() {
   iCbHideMicrosoft_.SetBackdrop(hwnd());
   iCbHideMicrosoft_.SetHandCursor(true);
   iCbHideMicrosoft_.OnClick = [this] { iCbHideMicrosoftClick(); };
+  iCbHideMicrosoft_.SetCheck([this] { return lHideMicrosoft_.Text(); });
   lHideMicrosoft_.Create(hwnd(), kListLeft + 25, 430, 250, 17, Tr("Hide all Microsoft applications"));
   lHideMicrosoft_.SetFont("Tahoma", 13);
   lHideMicrosoft_.SetOpaque(RGB(255, 255, 255));
@@ -145,6 +147,7 @@ bool TfSuggestApps::Create() {
   bDone_.SetFont("Tahoma", 13, true);
   bDone_.SetHandCursor(true);
   bDone_.OnClick = [this] { bDoneClick(); };
+  SetDefaultButton(&bDone_);
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   bDone_.SetBold(true);
 
@@ -169,6 +172,7 @@ void TfSuggestApps::FormPaint(HDC dc) {
 }
 
 void TfSuggestApps::ShowHideMicrosoft() {
+  iCbHideMicrosoft_.SetChecked(hideMicrosoft_);
   if (ilIcons_.Count() > kEmptyPicture)
     iCbHideMicrosoft_.SetPicture(ilIcons_.Picture(hideMicrosoft_ ? kTickedPicture : kEmptyPicture));
 }
@@ -215,6 +219,8 @@ void TfSuggestApps::BuildRows(size_t count) {
       row->suggestButton().SetFaces(suggestFaces_.Picture(0), suggestFaces_.Picture(1));
     TReplicatorSuggest* raw = row.get();
     row->suggestButton().OnClick = [this, raw] { ToggleSuggestion(*raw); };
+    MakeFocusStop(row->suggestButton().hwnd());
+    row->suggestButton().SetFocusCue(Keys().CuesShown());
     record.suggestRow = raw;
     if (record.icon) row->SetIcon(static_cast<HICON>(record.icon.get()));
     if (IsMarked(record.suggestState)) ShowMarked(*row, true);
@@ -303,6 +309,17 @@ void TfSuggestApps::SearchChanged() {
   GetWindowTextA(eSearch_, text, sizeof text);
   stHint_.SetVisible(text[0] == '\0');
   FilterSuggestList(text);
+}
+
+void TfSuggestApps::FocusStopEntered(HWND stop) {
+  // A row's button reached by Tab is scrolled into the list's view.
+  if (GetParent(GetParent(stop)) != sbApps_.hwnd()) return;
+  const RECT row = Window::FromHandle(GetParent(stop))->BoundsInParent();
+  const int height = sbApps_.ClientHeight();
+  int move = 0;
+  if (row.top < 0) move = row.top;
+  if (row.bottom > height) move = row.bottom - height;
+  if (move != 0) scApps_.SetPosition(scApps_.Position() + move);
 }
 
 std::vector<TReplicatorSuggest*> TfSuggestApps::ShownRows() const {

@@ -92,6 +92,7 @@ class TfSuggestApps : public TsForm, public DrawsTexts {
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void FormPaint(HDC dc) override;
+  void FocusStopEntered(HWND stop) override;
 
  private:
   void ShowMarked(TReplicatorSuggest& row, bool marked);

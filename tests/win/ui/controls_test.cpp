@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <oleacc.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -321,10 +323,30 @@ TEST(MessageDialog, LongMessageWrapsAtHalfTheScreen) {
   EXPECT_GT(message.bottom - message.top, 30);  // several lines
 }
 
-// Keys as the focused window gets them, one after another.
-void PressKeys(const std::vector<WPARAM>& keys) {
-  for (WPARAM key : keys) SendMessageA(GetFocus(), WM_KEYDOWN, key, 0);
-}
+// Keys as the focused window gets them through the dialog's message loop, one after another: each is
+// posted at a timer tick, and a timer message comes only once the queue holds nothing else, so a key
+// is handled (the focus moved) before the next is posted. `then` runs after the last.
+class KeyPresses {
+ public:
+  KeyPresses(std::vector<WPARAM> keys, std::function<void()> then)
+      : keys_(std::move(keys)), then_(std::move(then)) {
+    timer_.SetInterval(20);
+    timer_.SetOnTimer([this] {
+      if (next_ < keys_.size()) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, keys_[next_++], 0);
+        return;
+      }
+      timer_.SetEnabled(false);
+      if (then_) then_();
+    });
+  }
+
+ private:
+  std::vector<WPARAM> keys_;
+  std::function<void()> then_;
+  std::size_t next_ = 0;
+  TTimerEx timer_;
+};
 
 TEST(MessageDialog, AnswersFromTheKeyboard) {
   struct Case {
@@ -342,8 +364,9 @@ TEST(MessageDialog, AnswersFromTheKeyboard) {
       {kButtonOk, {VK_ESCAPE}, kAnswerCancel},
   };
   for (const Case& c : cases) {
-    const int answer =
-        AnswerOf("Question?", kDialogConfirmation, c.buttons, [&](TFDialog&) { PressKeys(c.keys); });
+    std::unique_ptr<KeyPresses> keys;
+    const int answer = AnswerOf("Question?", kDialogConfirmation, c.buttons,
+                                [&](TFDialog&) { keys = std::make_unique<KeyPresses>(c.keys, nullptr); });
     EXPECT_EQ(answer, c.answer) << c.buttons << " " << c.keys.front() << " (" << c.keys.size() << " keys)";
   }
 }
@@ -355,13 +378,15 @@ TEST(MessageDialog, OpensOnTheFirstButtonAndShowsTheFocusOnceKeysAreUsed) {
     // Changed for this session only.
     SystemParametersInfoA(SPI_SETKEYBOARDCUES, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(alwaysCues)), 0);
     bool focusedAtStart = false, cueAtStart = false, focusedAfterTab = false, cueAfterTab = false;
+    std::unique_ptr<KeyPresses> keys;
     AnswerOf("Question?", kDialogConfirmation, kButtonYes | kButtonNo, [&](TFDialog& d) {
       focusedAtStart = GetFocus() == d.OkButton().hwnd();
       cueAtStart = d.OkButton().ShowsFocusCue();
-      PressKeys({VK_TAB});
-      focusedAfterTab = GetFocus() == d.CancelButton().hwnd();
-      cueAfterTab = d.CancelButton().ShowsFocusCue() && !d.OkButton().ShowsFocusCue();
-      Click(d.OkButton());
+      keys = std::make_unique<KeyPresses>(std::vector<WPARAM>{VK_TAB}, [&] {
+        focusedAfterTab = GetFocus() == d.CancelButton().hwnd();
+        cueAfterTab = d.CancelButton().ShowsFocusCue() && !d.OkButton().ShowsFocusCue();
+        Click(d.OkButton());
+      });
     });
     EXPECT_TRUE(focusedAtStart);
     EXPECT_EQ(cueAtStart, alwaysCues != FALSE);  // otherwise opened with the mouse in mind: no dotted frame

@@ -7,6 +7,8 @@
 //   splash <0|1>                     the splash is shown (1) or gone (0), checked every 100 ms
 //   window <class> <l> <t> <w> <h>  the language dialog or the wizard is shown
 //   locale <id>                      the language dialog closed; the language now active
+//   page <n>                         the wizard shows that page, its change ended
+//   wizard <answer>                  the wizard closed with that modal result (1 Next/Skip, 2 Escape)
 //   switching splash <0|1>           the language is being switched (and whether the splash is up)
 //   restarted <0|1>                  the language change from Settings started a new instance
 // Usage: kestrova_gallery <log file> controls | dialog <kind> <buttons> [long | <message>]
@@ -383,7 +385,16 @@ int Run(int argc, char** argv) {
     if (!wizard.Create()) return 3;
     for (int i = 0; i < page; ++i) wizard.bNextClick();
     WatchWindow(log, watch, "TfWizard");
-    wizard.ShowModal();
+    TTimerEx pageWatch;
+    int pageLogged = -1;
+    pageWatch.SetInterval(50);
+    pageWatch.SetOnTimer([&] {
+      if (wizard.Sliding() || wizard.PageIndex() == pageLogged) return;
+      pageLogged = wizard.PageIndex();
+      log.Line("page " + std::to_string(pageLogged));
+    });
+    pageWatch.SetEnabled(true);
+    log.Line("wizard " + std::to_string(wizard.ShowModal()));
     return 0;
   } else {
     return 2;
