@@ -94,6 +94,11 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
       ReleaseLater(std::move(request));
     }
     if (!stored) return true;
+    // Digests are computed in lower case: an announcement in capitals never names the build it fetched.
+    if (LowerAscii(digest) != digest) {
+      DeleteFileA(path.c_str());
+      return true;
+    }
     // Checked as stored, held against writes; a build that does not match or is refused is thrown away
     // before the old build or "lastdll" is touched.
     if (!HoldIntactPlugin(path, digest)) {
