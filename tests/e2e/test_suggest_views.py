@@ -46,8 +46,9 @@ def wait_shown(log, timeout=60):
 
 
 def marked(wine):
-    """The names that the suggestion dialog has marked for sending (their stored state has bit 1)."""
-    return {name for name, state in (wine.reg_query(SUGGESTED) or {}).items() if int(state, 16) & 1}
+    """The names that the suggestion dialog has marked for sending (their stored state has the 2 bit; the 1
+    bit tells that the name was sent)."""
+    return {name for name, state in (wine.reg_query(SUGGESTED) or {}).items() if int(state, 16) & 2}
 
 
 def install_sample(wine, *args):
