@@ -161,18 +161,34 @@ def gallery_exe():
     return build_dir() / "tests" / "win" / "ui" / "kestrova_gallery.exe"
 
 
+def same_as_last(box):
+    """A condition for screenshots taken one after another: true once a screenshot agrees with the one
+    before it inside `box` (left, top, right, bottom). A window just shown may not be painted yet, nor
+    every picture in it loaded."""
+    last = [None]
+
+    def same(image):
+        face = image.crop(box).tobytes()
+        agreed = face == last[0]
+        last[0] = face
+        return agreed
+
+    return same
+
+
+def settled_screenshot(display, path, box, timeout: float = 30):
+    """A screenshot of the whole screen, once two in a row agree inside `box`."""
+    settled = same_as_last(box)
+    return wait_until(lambda: (lambda image: image if settled(image) else None)(display.screenshot(path)),
+                      f"{path.name} at rest", timeout)
+
+
 def dialog_face(display, tmp_path, rect, name):
     """The dialog's size and its icon and message as drawn (the buttons change with the mouse), once two
     screenshots in a row agree: a dialog just shown may not be painted yet."""
-    faces = []
-
-    def settled():
-        image = display.screenshot(tmp_path / name)
-        faces.append(image.crop((rect.left + 8, rect.top + 30, rect.right - 8, rect.bottom - 45)).tobytes())
-        return len(faces) > 1 and faces[-1] == faces[-2]
-
-    wait_until(settled, f"{name} at rest", 30)
-    return (rect.right - rect.left, rect.bottom - rect.top), faces[-1]
+    box = (rect.left + 8, rect.top + 30, rect.right - 8, rect.bottom - 45)
+    image = settled_screenshot(display, tmp_path / name, box)
+    return (rect.right - rect.left, rect.bottom - rect.top), image.crop(box).tobytes()
 
 
 def expect_message(wine, display, tmp_path, kind, text):

@@ -5,12 +5,13 @@ the files it leaves and screenshots.
 With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/.
 """
 
-import time
 from pathlib import Path
 
 import pytest
 
-from harness import pixel
+from harness import pixel, wait_until
+from journey_support import same_as_last
+from running_program import controls
 from test_gallery import Gallery, gallery, gallery_exe, prefix  # noqa: F401 (gallery, prefix: fixtures)
 
 # Each language under a system locale of its own, so that its letters exist in the 8-bit code page.
@@ -24,19 +25,20 @@ class LanguageGallery(Gallery):
     def __init__(self, prefix, display, log: Path, language: str, *args):
         locale = LOCALES[language]
         super().__init__(prefix, display, log, *args, env={"LC_ALL": locale, "LANG": locale})
+        self.wine = prefix
 
     def window(self, class_name: str) -> tuple:
         words = self.wait_line(f"window {class_name} ")
         return tuple(int(w) for w in words[2:6])
 
     def shot_window(self, tmp_path: Path, name: str, rect: tuple):
+        """A screenshot once the window is at rest: two in a row agree around it."""
         left, top, width, height = rect
-        return self.shot(tmp_path, name, (left - 10, top - 10, left + width + 10, top + height + 10))
+        box = (left - 10, top - 10, left + width + 10, top + height + 10)
+        return self.shot(tmp_path, name, box, drawn=same_as_last(box))
 
     def wait_end(self, timeout: float = 30) -> int:
-        deadline = time.monotonic() + timeout
-        while self.process.poll() is None and time.monotonic() < deadline:
-            time.sleep(0.1)
+        wait_until(lambda: self.process.poll() is not None, "the gallery to end", timeout)
         return self.process.poll()
 
 
@@ -48,7 +50,6 @@ def test_language_dialog_in_every_language(gallery, display, tmp_path, language)
     g = gallery(language, "language", language)
     rect = g.window("TfLanguage")
     assert rect[2:] == (457, 237)
-    time.sleep(0.5)
     image = g.shot_window(tmp_path, f"language_dialog_{SUFFIX[language]}.png", rect)
     left, top, width, _ = rect
     assert pixel(image, left + width // 2, top + 100) == (255, 255, 255)  # the white form
@@ -58,9 +59,10 @@ def choose(g, display, rect, downs: int):
     """Picks the item `downs` below English in the list, then presses OK."""
     left, top, _, _ = rect
     display.click(left + 125 + 100, top + 71 + 10)
-    time.sleep(0.5)
+    # The list drops down ("ComboLBox") for the keys, and Return closes it again.
+    assert g.wine.wait_window("ComboLBox") is not None, "the language list did not drop down"
     display.key(*(["Down"] * downs), "Return")
-    time.sleep(0.5)
+    wait_until(lambda: g.wine.wait_window("ComboLBox", 500) is None, "the language list to close")
     # OK keeps its right and bottom edges (344 + 100, 184 + 41) at its 116 x 25 face.
     display.click(left + 444 - 58, top + 225 - 12)
 
@@ -93,7 +95,6 @@ def test_wizard_pages(gallery, display, tmp_path, page):
     g = gallery("English", "wizard", str(page), "English")
     rect = g.window("TfWizard")
     assert rect[2:] == (795, 649)
-    time.sleep(0.5)
     image = g.shot_window(tmp_path, f"wizard_page{page + 1}.png", rect)
     left, top, _, _ = rect
     # The dot of the page shown is the orange one: four 12-pixel dots, 16 apart, centred in 398 at 200, 576.
@@ -115,8 +116,11 @@ def test_wizard_arrow_keys_turn_the_pages_and_close_it_on_the_last(gallery, disp
     g = gallery("English", "wizard", "2", "English")
     left, top, _, _ = g.window("TfWizard")
     display.click(left + 400, top + 15)  # activates the wizard (its caption band)
+    wait_until(lambda: (g.wine.foreground() or (0, ""))[1] == "TfWizard", "the wizard in front")
     display.key("Right")
-    time.sleep(2)  # the page change runs about a second
+    # The last page is in place once its button reads "Close" (set after the page change has run).
+    wait_until(lambda: (lambda found: found and found.with_text("Close"))(controls(g.wine, "TfWizard")),
+               "the last page")
     assert g.process.poll() is None
     display.key("Right")
     assert g.wait_end() == 0
@@ -128,13 +132,10 @@ def test_language_change_from_settings_restarts_with_forcestart(gallery, display
     g = gallery("Romanian", "switch", "Romanian")
     words = g.wait_line("dialog ")
     left, top, width, height = map(int, words[1:5])
-    time.sleep(0.5)
     g.shot_window(tmp_path, "language_restart_ro.png", (left, top, width, height))
     display.click(left + width - 16 - 58, top + height - 14 - 12)  # OK
     assert g.wait_line("restarted ")[1] == "1"
     assert g.wait_line("switching splash ")[2] == "1"
-    deadline = time.monotonic() + 30
-    while not restarts.exists() and time.monotonic() < deadline:
-        time.sleep(0.1)
+    wait_until(lambda: restarts.exists() and restarts.read_text().strip(), "the restarted instance's record", 30)
     assert restarts.read_text().split() == ["forcestart"]
     restarts.unlink()

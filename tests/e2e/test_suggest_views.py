@@ -6,12 +6,12 @@ With KESTROVA_UPDATE_SCREENSHOTS=1 the screenshots also go to docs/screenshots/.
 """
 
 import os
-import time
 from pathlib import Path
 
 import pytest
 
-from harness import REPO, build_dir, tool
+from harness import REPO, build_dir, tool, wait_until
+from journey_support import settled_screenshot
 
 SCREENSHOTS = REPO / "docs" / "screenshots"
 UNINSTALL = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -36,11 +36,19 @@ def close_button(rect):
 
 
 def wait_gone(wine, class_name, timeout=30):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if wine.wait_window(class_name, 500) is None:
-            return True
-    return False
+    return wait_until(lambda: wine.wait_window(class_name, 500) is None, f"the {class_name} window to close",
+                      timeout)
+
+
+def wait_shown(log, timeout=60):
+    """Waits for the demo's "shown": its window is up (the dialog's: with the first row's icon in)."""
+    wait_until(lambda: log.exists() and "shown" in log.read_text(), f"'shown' in {log.name}", timeout)
+
+
+def marked(wine):
+    """The names that the suggestion dialog has marked for sending (their stored state has the 2 bit; the 1
+    bit tells that the name was sent)."""
+    return {name for name, state in (wine.reg_query(SUGGESTED) or {}).items() if int(state, 16) & 2}
 
 
 def install_sample(wine, *args):
@@ -48,7 +56,8 @@ def install_sample(wine, *args):
 
 
 def save_shot(display, tmp_path, name, rect):
-    image = display.screenshot(tmp_path / name)
+    """A screenshot once the window is at rest: two in a row agree inside it."""
+    image = settled_screenshot(display, tmp_path / name, (rect.left, rect.top, rect.right, rect.bottom))
     if os.environ.get("KESTROVA_UPDATE_SCREENSHOTS") == "1":
         SCREENSHOTS.mkdir(parents=True, exist_ok=True)
         image.crop((rect.left, rect.top, rect.right, rect.bottom)).save(SCREENSHOTS / name)
@@ -73,21 +82,18 @@ def test_suggestions_list_uncovered_apps_and_send_the_marked_names_once(wine, di
     wine.start([demo_exe(), "Z:" + str(log).replace("/", "\\"), "suggest"], env=env)
     rect = wine.wait_window("TfSuggestApps")
     assert rect is not None
-    deadline = time.monotonic() + 60
-    while not (log.exists() and "shown" in log.read_text()) and time.monotonic() < deadline:
-        time.sleep(0.2)
+    wait_shown(log)
     save_shot(display, tmp_path, "suggest_apps_e2e.png", rect)
 
     for row in (0, 1):
         display.click(*rect.point(SUGGEST_X, LIST_TOP + row * ROW_STEP + 7 + 12))
-        time.sleep(0.3)
+        # The click has landed once the dialog stored the mark.
+        wait_until(lambda: len(marked(wine)) == row + 1, f"{row + 1} name(s) marked")
     display.click(*rect.point(*DONE))
     thanks = wine.wait_window("TFDialog")
     assert thanks is not None
     # The upload runs while the thanks are shown; the demo ends with the dialog, the real program does not.
-    deadline = time.monotonic() + 30
-    while not server.requests("/submit-new-apps.php") and time.monotonic() < deadline:
-        time.sleep(0.1)
+    wait_until(lambda: server.requests("/submit-new-apps.php"), "the upload", 30)
     display.click(*close_button(thanks))
     assert wait_gone(wine, "TfSuggestApps")
 
@@ -115,10 +121,7 @@ def start_settings(wine, tmp_path, name):
     wine.start([demo_exe(), "Z:" + str(log).replace("/", "\\"), "settings"])
     rect = wine.wait_window("TfSettings")
     assert rect is not None
-    deadline = time.monotonic() + 60
-    while not (log.exists() and "shown" in log.read_text()) and time.monotonic() < deadline:
-        time.sleep(0.2)
-    time.sleep(0.5)
+    wait_shown(log)
     return rect
 
 
@@ -142,5 +145,5 @@ def test_settings_change_survives_a_restart(wine, display, tmp_path):
     assert stored["updT"] == "0x0" and stored["nfa"] == "0x1" and stored["delShortcuts"] == "0x1"
 
     rect = start_settings(wine, tmp_path, "second.log")
-    image = display.screenshot(tmp_path / "again.png")
+    image = settled_screenshot(display, tmp_path / "again.png", (rect.left, rect.top, rect.right, rect.bottom))
     assert check_box(image, rect, 44) != check_box(image, rect, 69)
