@@ -200,6 +200,34 @@ TEST_F(MainWindowTest, AClickOnASearchResultActsOnItAndKeepsTheResults) {
   EXPECT_EQ(RowNames(window), (std::vector<std::string>{"Browser 2", "Archiver", "Editor"}));
 }
 
+// A keyboard user reaches the results from the field: Space and Enter act on the focused result, and so
+// does a click on its Info button; the results stay.
+TEST_F(MainWindowTest, TheKeysAndTheInfoButtonOfASearchResultActOnIt) {
+  AppPtr informed;
+  window.Hooks().showAppInfo = [&](const AppPtr& app, POINT) { informed = app; };
+  TypeSearch(window, "EDIT");
+  ASSERT_EQ(RowNames(window), std::vector<std::string>{"Editor"});
+  const HWND rows = window.Rows().hwnd();
+  SetFocus(rows);
+  ProcessMessages();
+  SendMessageA(rows, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageA(rows, WM_KEYDOWN, VK_SPACE, 0);
+  EXPECT_TRUE(Catalogue().apps[2]->selected);
+  EXPECT_FALSE(Catalogue().apps[0]->selected);
+  SendMessageA(rows, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(installed, std::vector<std::string>{"13"});
+  EXPECT_EQ(RowNames(window), std::vector<std::string>{"Editor"});
+  EXPECT_EQ(SearchText(window), "EDIT");
+  // The Info button shows while its row is hovered, which needs the window in front.
+  if (GetForegroundWindow() != window.hwnd()) GTEST_SKIP() << "the window could not take the foreground";
+  const PartRect info = PartPlace(RowPart::Info, window.Rows().ClientWidth());
+  SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(info.left + 5, info.top + 5));
+  ClickPart(window.Rows(), 0, RowPart::Info);
+  ASSERT_NE(informed, nullptr);
+  EXPECT_EQ(informed->id, "13");
+  EXPECT_EQ(RowNames(window), std::vector<std::string>{"Editor"});
+}
+
 TEST_F(MainWindowTest, TheSearchOutlivesTheWindowsDeactivationAndEndsWithTheResultsFocusLeaving) {
   TypeSearch(window, "ar");
   ASSERT_EQ(RowNames(window), std::vector<std::string>{"Archiver"});
