@@ -23,23 +23,15 @@
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
 #include "win/accessible_reading.h"
+#include "win/views/stored_settings.h"
 #include "win/views/window_script_win.h"
 
 namespace kestrova::test {
 namespace {
 
-std::unique_ptr<SettingsKey> Key(const char* path) {
-  return Registry().Open(RegHive::CurrentUser, path, RegAccess::ReadWrite, true);
-}
-
-// The test prefix is shared with later tests: what a test stores is removed again.
-void ForgetSettings() {
-  auto settings = Key(kSettingsKey);
-  for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT", "hidems"})
-    settings->DeleteValue(name);
-  Key(kProgramKey)->DeleteValue("uTime");
-  auto suggested = Key(kSuggestedKey);
-  for (const std::string& name : suggested->ValueNames()) suggested->DeleteValue(name);
+// What these tests store, with the ignore entry of the ignore dialog's test.
+void ForgetKeysSettings() {
+  ForgetSettings();
   RemoveAllIgnores(Registry(), "kt-keys");
 }
 
@@ -78,8 +70,8 @@ Reading Read(HWND hwnd) {
 
 class FormKeys : public ::testing::Test {
  protected:
-  void SetUp() override { ForgetSettings(); }
-  void TearDown() override { ForgetSettings(); }
+  void SetUp() override { ForgetKeysSettings(); }
+  void TearDown() override { ForgetKeysSettings(); }
 
   // A step that waits for `condition` for at most `ticks` of the script's timer, so that a keyboard
   // that does not answer fails the test instead of hanging it.

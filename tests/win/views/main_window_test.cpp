@@ -233,15 +233,15 @@ TEST_F(MainWindowTest, TheSearchOutlivesTheWindowsDeactivationAndEndsWithTheResu
   ASSERT_EQ(RowNames(window), std::vector<std::string>{"Archiver"});
   EXPECT_FALSE(window.SearchHint().Visible());
   // Another window comes forward (Alt+Tab, a message), then the main window again.
-  WindowSpec spec;
-  spec.className = "SearchTestOther";
-  spec.style = WS_POPUP | WS_VISIBLE;
-  spec.width = spec.height = 50;
+  WindowSpec shape;
+  shape.className = "SearchTestOther";
+  shape.style = WS_POPUP | WS_VISIBLE;
+  shape.width = shape.height = 50;
   class Other : public Window {
    public:
     bool Make(const WindowSpec& s) { return CreateWindowFor(s); }
   } other;
-  ASSERT_TRUE(other.Make(spec));
+  ASSERT_TRUE(other.Make(shape));
   SetActiveWindow(other.hwnd());
   ProcessMessages();
   EXPECT_NE(GetFocus(), window.SearchHandle());

@@ -21,26 +21,13 @@
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
 #include "win/analytics/collector_client_win.h"
+#include "win/views/stored_settings.h"
 #include "win/views/window_script_win.h"
 
 namespace kestrova::test {
 namespace {
 
-std::unique_ptr<SettingsKey> Key(const char* path) {
-  return Registry().Open(RegHive::CurrentUser, path, RegAccess::ReadWrite, true);
-}
-
 int ListCount(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0)); }
-
-// The test prefix is shared with later tests: what a test stores is removed again.
-void ForgetSettings() {
-  auto settings = Key(kSettingsKey);
-  for (const char* name : {"autoUpdate", "nfa", "delShortcuts", "updT", "hidems"})
-    settings->DeleteValue(name);
-  Key(kProgramKey)->DeleteValue("uTime");
-  auto suggested = Key(kSuggestedKey);
-  for (const std::string& name : suggested->ValueNames()) suggested->DeleteValue(name);
-}
 
 class SettingsWindow : public ::testing::Test {
  protected:
