@@ -13,6 +13,7 @@
 #include "foundation/message_loop_win.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova {
 namespace {
@@ -424,10 +425,29 @@ TEST(RequestClient, AFilePartThatCannotBeReadWholeStopsTheRequest) {
   EXPECT_EQ(Fetch("/wire/truncated"), "");  // nothing was sent
 }
 
+// Only the machine-wide key moves the program's server: the environment, which any program of the user can
+// set for the elevated updater, is never read; without the key the built-in address stands.
+TEST(RequestClient, BaseAddressComesFromTheMachineKeyAlone) {
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", "http://127.0.0.1:9");
+  EXPECT_EQ(BaseAddress(), KESTROVA_BASE_URL);
+  {
+    const testing::OverridesGuard overrides(kBaseUrlOverride, Base());
+    EXPECT_EQ(BaseAddress(), Base());
+    TConectPHP r;
+    ASSERT_TRUE(Prepare(r, RequestSpec{"/wire/keyed", 0, {}}));
+    r.Start();
+    ASSERT_TRUE(Await(r));
+    EXPECT_EQ(r.resultCode(), 0) << r.reply();
+    EXPECT_NE(Fetch("/wire/keyed"), "");  // the key's server has the request
+  }
+  EXPECT_EQ(BaseAddress(), KESTROVA_BASE_URL);
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
+}
+
 // Both exchanges that upload a file ("/update_check.php", "/submit-new-apps.php") go through Prepare: with
 // the file gone they are refused before anything is sent.
 TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+  const testing::OverridesGuard overrides(kBaseUrlOverride, Base());
   const std::string missing = "C:\\no\\such\\folder\\apps.tmp";
   for (const RequestSpec& desc : {UpdateCheckRequest(Identity{}, missing), SubmitNewAppsRequest(missing)}) {
     TConectPHP r;
@@ -437,7 +457,6 @@ TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
     EXPECT_FALSE(r.busy()) << desc.path;
     EXPECT_EQ(Fetch(desc.path), "") << desc.path;
   }
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
 }
 
 // A raw callback may free its request while the other callback is still to come: that one is told the
