@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <wincrypt.h>
 #include <winsock2.h>
 
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -442,6 +445,78 @@ TEST(RequestClient, BaseAddressComesFromTheMachineKeyAlone) {
   }
   EXPECT_EQ(BaseAddress(), KESTROVA_BASE_URL);
   SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
+}
+
+// A certificate in the machine's root store while the guard lives, as an administrator installs a CA.
+class TrustedRoot {
+ public:
+  explicit TrustedRoot(const std::string& der)
+      : store_(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root")) {
+    if (!store_ || !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING,
+                                                     reinterpret_cast<const BYTE*>(der.data()),
+                                                     static_cast<DWORD>(der.size()),
+                                                     CERT_STORE_ADD_REPLACE_EXISTING, &added_))
+      throw std::runtime_error("cannot add the test CA to the root store");
+  }
+  ~TrustedRoot() {
+    if (added_) CertDeleteCertificateFromStore(added_);  // frees the context too
+    if (store_) CertCloseStore(store_, 0);
+  }
+  TrustedRoot(const TrustedRoot&) = delete;
+  TrustedRoot& operator=(const TrustedRoot&) = delete;
+
+ private:
+  HCERTSTORE store_;
+  PCCERT_CONTEXT added_ = nullptr;
+};
+
+struct Ending {
+  int code;
+  bool error;
+  std::string reply;
+  bool operator==(const Ending&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Ending& e) {
+  return out << e.code << (e.error ? " error " : " ") << '"' << e.reply << '"';
+}
+
+Ending EndingOf(const std::string& url) {
+  TConectPHP r;
+  r.SetUrl(url);
+  r.Start();
+  EXPECT_TRUE(Await(r)) << url;
+  return {r.resultCode(), r.errorFlag(), r.reply()};
+}
+
+// Over https the server must show a certificate from a root the machine trusts, for the host asked for.
+// One that does not is refused as a server that cannot be reached is, and nothing is sent to it.
+TEST(RequestClient, HttpsNeedsACertificateFromATrustedRoot) {
+  std::istringstream tls(Fetch("/tls"));  // the test server's HTTPS ports and its CA
+  int trustedPort = 0, selfSignedPort = 0, otherNamePort = 0;
+  std::string caHex;
+  ASSERT_TRUE(tls >> trustedPort >> selfSignedPort >> otherNamePort >> caHex);
+  std::string ca;
+  for (size_t i = 0; i + 1 < caHex.size(); i += 2) ca += static_cast<char>(std::stoi(caHex.substr(i, 2), nullptr, 16));
+  const TrustedRoot root(ca);
+
+  const std::string secure = "https://localhost:" + std::to_string(trustedPort);
+  const Ending good = EndingOf(secure + "/errno/0");
+  EXPECT_EQ(good.code, 0) << good;
+  EXPECT_NE(good.reply.find("GET /errno/0 HTTP/1.0"), std::string::npos) << good;
+
+  const Ending refused = EndingOf("http://127.0.0.1:9/errno/0");
+  EXPECT_TRUE(refused.error) << refused;
+  const struct {
+    const char* what;
+    std::string url;
+  } untrusted[] = {
+      {"self-signed", "https://localhost:" + std::to_string(selfSignedPort) + "/errno/0/self-signed"},
+      {"another host's name", "https://localhost:" + std::to_string(otherNamePort) + "/errno/0/other-name"},
+  };
+  for (const auto& u : untrusted) {
+    EXPECT_EQ(EndingOf(u.url), refused) << u.what;
+    EXPECT_EQ(Fetch(u.url.substr(u.url.find("/errno/"))), "") << u.what << ": the server got the request";
+  }
 }
 
 // Both exchanges that upload a file ("/update_check.php", "/submit-new-apps.php") go through Prepare: with
