@@ -447,78 +447,6 @@ TEST(RequestClient, BaseAddressComesFromTheMachineKeyAlone) {
   SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
 }
 
-// A certificate in the machine's root store while the guard lives, as an administrator installs a CA.
-class TrustedRoot {
- public:
-  explicit TrustedRoot(const std::string& der)
-      : store_(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root")) {
-    if (!store_ || !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING,
-                                                     reinterpret_cast<const BYTE*>(der.data()),
-                                                     static_cast<DWORD>(der.size()),
-                                                     CERT_STORE_ADD_REPLACE_EXISTING, &added_))
-      throw std::runtime_error("cannot add the test CA to the root store");
-  }
-  ~TrustedRoot() {
-    if (added_) CertDeleteCertificateFromStore(added_);  // frees the context too
-    if (store_) CertCloseStore(store_, 0);
-  }
-  TrustedRoot(const TrustedRoot&) = delete;
-  TrustedRoot& operator=(const TrustedRoot&) = delete;
-
- private:
-  HCERTSTORE store_;
-  PCCERT_CONTEXT added_ = nullptr;
-};
-
-struct Ending {
-  int code;
-  bool error;
-  std::string reply;
-  bool operator==(const Ending&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Ending& e) {
-  return out << e.code << (e.error ? " error " : " ") << '"' << e.reply << '"';
-}
-
-Ending EndingOf(const std::string& url) {
-  TConectPHP r;
-  r.SetUrl(url);
-  r.Start();
-  EXPECT_TRUE(Await(r)) << url;
-  return {r.resultCode(), r.errorFlag(), r.reply()};
-}
-
-// Over https the server must show a certificate from a root the machine trusts, for the host asked for.
-// One that does not is refused as a server that cannot be reached is, and nothing is sent to it.
-TEST(RequestClient, HttpsNeedsACertificateFromATrustedRoot) {
-  std::istringstream tls(Fetch("/tls"));  // the test server's HTTPS ports and its CA
-  int trustedPort = 0, selfSignedPort = 0, otherNamePort = 0;
-  std::string caHex;
-  ASSERT_TRUE(tls >> trustedPort >> selfSignedPort >> otherNamePort >> caHex);
-  std::string ca;
-  for (size_t i = 0; i + 1 < caHex.size(); i += 2) ca += static_cast<char>(std::stoi(caHex.substr(i, 2), nullptr, 16));
-  const TrustedRoot root(ca);
-
-  const std::string secure = "https://localhost:" + std::to_string(trustedPort);
-  const Ending good = EndingOf(secure + "/errno/0");
-  EXPECT_EQ(good.code, 0) << good;
-  EXPECT_NE(good.reply.find("GET /errno/0 HTTP/1.0"), std::string::npos) << good;
-
-  const Ending refused = EndingOf("http://127.0.0.1:9/errno/0");
-  EXPECT_TRUE(refused.error) << refused;
-  const struct {
-    const char* what;
-    std::string url;
-  } untrusted[] = {
-      {"self-signed", "https://localhost:" + std::to_string(selfSignedPort) + "/errno/0/self-signed"},
-      {"another host's name", "https://localhost:" + std::to_string(otherNamePort) + "/errno/0/other-name"},
-  };
-  for (const auto& u : untrusted) {
-    EXPECT_EQ(EndingOf(u.url), refused) << u.what;
-    EXPECT_EQ(Fetch(u.url.substr(u.url.find("/errno/"))), "") << u.what << ": the server got the request";
-  }
-}
-
 // Both exchanges that upload a file ("/update_check.php", "/submit-new-apps.php") go through Prepare: with
 // the file gone they are refused before anything is sent.
 TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
@@ -595,6 +523,72 @@ int RefusedPort() {
   closesocket(s);
   WSACleanup();
   return ntohs(a.sin_port);
+}
+
+// A certificate in the machine's root store while the guard lives, as an administrator installs a CA.
+class TrustedRoot {
+ public:
+  explicit TrustedRoot(const std::string& der)
+      : store_(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root")) {
+    // Written through at once: the chain engine reads the roots from the registry, not from this handle.
+    if (!store_ ||
+        !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                          static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
+                                          &added_) ||
+        !CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr))
+      throw std::runtime_error("cannot add the test CA to the root store");
+  }
+  ~TrustedRoot() {
+    if (added_) CertDeleteCertificateFromStore(added_);  // frees the context too
+    if (store_) {
+      CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+      CertCloseStore(store_, 0);
+    }
+  }
+  TrustedRoot(const TrustedRoot&) = delete;
+  TrustedRoot& operator=(const TrustedRoot&) = delete;
+
+ private:
+  HCERTSTORE store_;
+  PCCERT_CONTEXT added_ = nullptr;
+};
+
+// How a request ended, as one line: code, error flag and reply.
+std::string EndingOf(const std::string& url) {
+  TConectPHP r;
+  r.SetUrl(url);
+  r.Start();
+  EXPECT_TRUE(Await(r)) << url;
+  return std::to_string(r.resultCode()) + (r.errorFlag() ? " error " : " ") + r.reply();
+}
+
+// Over https the server must show a certificate from a root the machine trusts, for the host asked for.
+// One that does not (self-signed, or the trusted CA's certificate for another host) ends the request as a
+// server that cannot be reached does, with the same code and message, and nothing is sent to it.
+TEST(RequestClient, HttpsNeedsACertificateFromATrustedRoot) {
+  std::istringstream tls(EndingOf(Base() + "/tls"));  // "3 error <ports> <CA>": a reply without Error_No
+  std::string code, error, trusted, selfSigned, otherName, caHex;
+  ASSERT_TRUE(tls >> code >> error >> trusted >> selfSigned >> otherName >> caHex);
+  std::string ca;
+  for (size_t i = 0; i + 1 < caHex.size(); i += 2) ca += static_cast<char>(std::stoi(caHex.substr(i, 2), nullptr, 16));
+  const TrustedRoot root(ca);
+
+  const std::string refused = EndingOf("http://127.0.0.1:" + std::to_string(RefusedPort()) + "/wire/refused");
+  EXPECT_EQ(refused, "5 error Socket Error");
+  EXPECT_EQ(EndingOf("https://localhost:" + trusted + "/wire/https-trusted"), "0 ");
+  EXPECT_NE(Fetch("/wire/https-trusted"), "");
+  const struct {
+    const char* what;
+    std::string port;
+    const char* path;
+  } untrusted[] = {
+      {"self-signed", selfSigned, "/wire/https-self-signed"},
+      {"another host's name", otherName, "/wire/https-other-name"},
+  };
+  for (const auto& u : untrusted) {
+    EXPECT_EQ(EndingOf("https://localhost:" + u.port + u.path), refused) << u.what;
+    EXPECT_EQ(Fetch(u.path), "") << u.what << ": the server got the request";
+  }
 }
 
 // Every start leaves nothing behind once it has failed: a request that could not even connect gives back
