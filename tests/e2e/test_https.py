@@ -10,7 +10,10 @@ import sys
 import pytest
 
 from harness import DEMO_DATA, REPO, RunningServer, updater_exe, wait_until
-from journey_support import install_sample, kit_run_checked, requests_to, wait_requests
+from journey_support import (INFORMATION, expect_message, gallery_exe, install_sample, kit_run_checked,
+                             requests_to, wait_requests)
+from test_journey_update import UNINSTALL
+from test_journey_weather import NO_UPDATES
 from running_program import published_build
 from test_main_window import ACTION_LEFT, ROWS_TOP, list_reader, read_lists
 
@@ -19,10 +22,6 @@ from test_certificates import make_test_certificates  # noqa: E402
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().exists(),
                                 reason="the updater or the list reader is not built")
-
-# The sample setup writes its entry in the 32-bit view unless told otherwise.
-UNINSTALL = r"HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\KestrovaSample_"
-
 
 @pytest.fixture(scope="module")
 def certificates(tmp_path_factory):
@@ -83,13 +82,16 @@ def test_check_install_and_report_over_https(wine, display, tmp_path, certificat
 @pytest.mark.parametrize("certificate", ["self-signed", "wrong-name"])
 def test_a_certificate_not_trusted_for_the_host_is_a_server_that_cannot_be_reached(
         wine, display, tmp_path, certificates, certificate):
+    assert gallery_exe().exists(), "the gallery draws the reference message"
     wine.trust_root(certificates / "ca.der")
+    wine.start_desktop()
     with tls_server(tmp_path, certificates, certificate) as server:
         wine.start_updater(server)
-        window = wine.wait_window("TfLarkspurMain", 120000)
-        assert window is not None
+        # What a server that is down gives (test_journey_weather.py): no plug-in, so the check that ends the
+        # load finds nothing; then the window with the retry group and no application.
+        expect_message(wine, display, tmp_path, INFORMATION, NO_UPDATES)
+        assert wine.wait_window("TfLarkspurMain", 120000) is not None
         lists = wait_until(lambda: read_lists(wine), "the lists", 60)
-        # What a server that is down gives: the retry group and no application.
         assert [row[0] for row in lists["Groups"]] == ["Unable to load apps."]
         assert lists.get("Applications", []) == []
         assert server.requests() == []
