@@ -33,12 +33,14 @@ TEST(MachineOverrides, AnythingElseLeavesTheBuiltInAddress) {
   };
   const Case cases[] = {
       {"no key", [](MemorySettingsStore&) {}},
-      {"the user's key", [](MemorySettingsStore& s) { Write(s, RegHive::CurrentUser, kBaseUrlOverride, "http://x"); }},
-      {"the 64-bit view", [](MemorySettingsStore& s) {
-         Write(s, RegHive::LocalMachine, kBaseUrlOverride, "http://x", true);
-       }},
-      {"an empty value", [](MemorySettingsStore& s) { Write(s, RegHive::LocalMachine, kBaseUrlOverride, ""); }},
-      {"a number", [](MemorySettingsStore& s) {
+      {"the user's key",
+       [](MemorySettingsStore& s) { Write(s, RegHive::CurrentUser, kBaseUrlOverride, "http://x"); }},
+      {"the 64-bit view",
+       [](MemorySettingsStore& s) { Write(s, RegHive::LocalMachine, kBaseUrlOverride, "http://x", true); }},
+      {"an empty value",
+       [](MemorySettingsStore& s) { Write(s, RegHive::LocalMachine, kBaseUrlOverride, ""); }},
+      {"a number",
+       [](MemorySettingsStore& s) {
          auto key = s.Open(RegHive::LocalMachine, kOverridesKey, RegAccess::ReadWrite, true);
          WriteInteger(*key, kBaseUrlOverride, 1);
        }},
@@ -52,9 +54,8 @@ TEST(MachineOverrides, AnythingElseLeavesTheBuiltInAddress) {
 
 TEST(MachineOverrides, UptimeOffsetIsAWholeNonNegativeNumber) {
   const std::pair<const char*, int64_t> cases[] = {
-      {"300000", 300000}, {"0", 0}, {"", 0}, {"-5", 0}, {"12ms", 0}, {" 7", 0}, {"abc", 0},
-      {"99999999999999999999", 0}, {"8589934592", 8589934592},
-  };
+      {"300000", 300000}, {"0", 0},   {"", 0},    {"-5", 0}, {"12ms", 0}, {" 7", 0}, {"abc", 0},
+      {"99999999999999999999", 0}, {"8589934592", 8589934592}};
   for (const auto& [text, expected] : cases) {
     MemorySettingsStore store;
     Write(store, RegHive::LocalMachine, kUptimeOffsetOverride, text);

@@ -27,7 +27,8 @@ TEST(CatalogueLog, LoadWithCheckWritesItsSteps) {
   ASSERT_TRUE(kMarkerMade);
   ASSERT_TRUE(IsDebugMode());
   const char* port = std::getenv("KESTROVA_TEST_PORT");
-  const testing::OverridesGuard overrides(kBaseUrlOverride, std::string("http://127.0.0.1:") + (port ? port : "9"));
+  const testing::OverridesGuard overrides(kBaseUrlOverride,
+                                          std::string("http://127.0.0.1:") + (port ? port : "9"));
   RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
   testing::RecordingWindow window;
   SetMainWindowPort(&window);

@@ -26,7 +26,8 @@ std::string ServerLogText() {
 
 TEST(HostileCatalogue, IdsThatAreNoFileNamesNeverReachTheDisk) {
   const char* port = std::getenv("KESTROVA_TEST_PORT");
-  const testing::OverridesGuard overrides(kBaseUrlOverride, std::string("http://127.0.0.1:") + (port ? port : "9"));
+  const testing::OverridesGuard overrides(kBaseUrlOverride,
+                                          std::string("http://127.0.0.1:") + (port ? port : "9"));
   EnsureDataFolder();
   const size_t logBefore = ServerLogText().size();  // the log is appended to across runs
   testing::RecordingWindow window;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <windows.h>
 #include <wincrypt.h>
+#include <windows.h>
 #include <winsock2.h>
 
 #include <cstdlib>
@@ -532,9 +532,9 @@ class TrustedRoot {
       : store_(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root")) {
     // Written through at once: the chain engine reads the roots from the registry, not from this handle.
     if (!store_ ||
-        !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
-                                          static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING,
-                                          &added_) ||
+        !CertAddEncodedCertificateToStore(
+            store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+            static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &added_) ||
         !CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr))
       throw std::runtime_error("cannot add the test CA to the root store");
   }
@@ -570,7 +570,8 @@ TEST(RequestClient, HttpsNeedsACertificateFromATrustedRoot) {
   std::string code, error, trusted, selfSigned, otherName, caHex;
   ASSERT_TRUE(tls >> code >> error >> trusted >> selfSigned >> otherName >> caHex);
   std::string ca;
-  for (size_t i = 0; i + 1 < caHex.size(); i += 2) ca += static_cast<char>(std::stoi(caHex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < caHex.size(); i += 2)
+    ca += static_cast<char>(std::stoi(caHex.substr(i, 2), nullptr, 16));
   const TrustedRoot root(ca);
 
   const std::string refused = EndingOf("http://127.0.0.1:" + std::to_string(RefusedPort()) + "/wire/refused");
