@@ -5,23 +5,20 @@ the analytics address. The server comes from the machine-wide override key alone
 another server that must see nothing. A server whose certificate is not from a trusted CA, or is for
 another host name, is treated as a server that cannot be reached, and nothing is sent to it."""
 
-import sys
-
 import pytest
 
-from harness import DEMO_DATA, REPO, RunningServer, updater_exe, wait_until
+from harness import DEMO_DATA, RunningServer, updater_exe, wait_until
 from journey_support import (INFORMATION, expect_message, gallery_exe, install_sample, kit_run_checked,
                              requests_to, wait_requests)
+from running_program import published_build
+from test_certificates import make_test_certificates  # tools/server, on the path through harness
 from test_journey_update import UNINSTALL
 from test_journey_weather import NO_UPDATES
-from running_program import published_build
 from test_main_window import ACTION_LEFT, ROWS_TOP, list_reader, read_lists
-
-sys.path.insert(0, str(REPO / "tools" / "server"))
-from test_certificates import make_test_certificates  # noqa: E402
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().exists(),
                                 reason="the updater or the list reader is not built")
+
 
 @pytest.fixture(scope="module")
 def certificates(tmp_path_factory):
