@@ -11,10 +11,10 @@ from harness import DEMO_DATA, RunningServer, updater_exe, wait_until
 from journey_support import (INFORMATION, expect_message, gallery_exe, install_sample, kit_run_checked,
                              requests_to, wait_requests)
 from running_program import published_build
-from test_certificates import make_test_certificates  # tools/server, on the path through harness
 from test_journey_update import UNINSTALL
 from test_journey_weather import NO_UPDATES
 from test_main_window import ACTION_LEFT, ROWS_TOP, list_reader, read_lists
+from tls_certificates import make_certificates  # tools/server, on the path through harness
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().exists(),
                                 reason="the updater or the list reader is not built")
@@ -22,11 +22,11 @@ pytestmark = pytest.mark.skipif(not updater_exe().exists() or not list_reader().
 
 @pytest.fixture(scope="module")
 def certificates(tmp_path_factory):
-    return make_test_certificates(tmp_path_factory.mktemp("tls"))
+    return make_certificates(tmp_path_factory.mktemp("tls"))
 
 
 def tls_server(tmp_path, certificates, name: str) -> RunningServer:
-    """The reference server over https with the certificate `name` (test_certificates.py)."""
+    """The reference server over https with the certificate `name` (tls_certificates.py)."""
     return RunningServer(DEMO_DATA, tmp_path / f"{name}-requests.jsonl",
                          bin_dir=published_build(tmp_path / "published"),
                          tls=(certificates / f"{name}.pem", certificates / f"{name}.key"),

@@ -33,7 +33,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools" / "server"))
-from test_certificates import make_test_certificates  # noqa: E402
+from tls_certificates import make_certificates  # noqa: E402
 
 raw_by_path = {}
 lock = threading.Lock()
@@ -166,7 +166,7 @@ def tls_contexts():
     the CA's certificate."""
     folder = Path(tempfile.mkdtemp(prefix="kestrova-tls-"))
     try:
-        make_test_certificates(folder)
+        make_certificates(folder)
         contexts = []
         for name in ("server", "self-signed", "wrong-name"):
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

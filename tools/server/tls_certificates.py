@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Certificates for serving the reference world over TLS, made with the openssl command.
 
-    test_certificates.py OUT_FOLDER
+    tls_certificates.py OUT_FOLDER
 
 makes in OUT_FOLDER:
   ca.pem, ca.der        the test CA, which a test prefix trusts as a machine root
@@ -38,7 +38,7 @@ def _from_ca(name: str, common_name: str, alt_names: str, cwd: Path):
              "-days", "3650", "-sha256", "-extfile", f"{name}.ext", "-out", f"{name}.pem", cwd=cwd)
 
 
-def make_test_certificates(folder: Path) -> Path:
+def make_certificates(folder: Path) -> Path:
     """Makes the set in the folder (created when missing) and returns it."""
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
@@ -54,4 +54,4 @@ def make_test_certificates(folder: Path) -> Path:
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    print(make_test_certificates(Path(sys.argv[1])))
+    print(make_certificates(Path(sys.argv[1])))
