@@ -8,7 +8,8 @@ makes in OUT_FOLDER:
   server.pem, server.key       the server's certificate from the test CA, for "localhost" and 127.0.0.1
   wrong-name.pem, wrong-name.key   from the test CA, but for another host name
   self-signed.pem, self-signed.key  for "localhost" and 127.0.0.1, signed by itself (no trusted CA)
-Private keys are for these tests only: nothing else should ever trust the CA.
+(with the CA's key and the signing requests beside them). The keys are for these tests only: nothing else
+should ever trust the CA.
 """
 
 import subprocess
