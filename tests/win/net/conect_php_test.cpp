@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
-#include <wincrypt.h>
 #include <windows.h>
 #include <winsock2.h>
+// After windows.h, which it needs.
+#include <wincrypt.h>
 
 #include <cstdlib>
 #include <cstring>
