@@ -38,11 +38,17 @@ server_out=$(mktemp)
 /usr/bin/python3 tools/server/kestrova_server.py --port 0 --data tools/demo-data --bin "$build" \
   --log out/server-requests.jsonl >"$server_out" 2>out/server.err &
 server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null; rm -f "$server_out"; wineserver -k 2>/dev/null; true' EXIT
+# The program reads the server's address from the machine-wide key (32-bit view); it is removed again at
+# the end, so the prefix goes back to the built-in addresses.
+overrides='HKLM\Software\Tarnwell Labs\Kestrova\Test'
+trap 'kill "$server_pid" 2>/dev/null; rm -f "$server_out"; wine reg delete "$overrides" /f /reg:32 >/dev/null 2>&1
+  wineserver -k 2>/dev/null; true' EXIT
 for _ in $(seq 100); do [ -s "$server_out" ] && break; sleep 0.1; done
 port=$(head -1 "$server_out")
 [ -n "$port" ] || { echo "the reference server did not start (out/server.err)"; exit 1; }
-export KESTROVA_BASE_URL="http://127.0.0.1:$port" KESTROVA_ANALYTICS_URL="http://127.0.0.1:$port/collect"
-echo "reference server: $KESTROVA_BASE_URL (requests logged in out/server-requests.jsonl)"
+base="http://127.0.0.1:$port"
+echo "reference server: $base (requests logged in out/server-requests.jsonl)"
 scripts/wine-session
+wine reg add "$overrides" /v BaseUrl /t REG_SZ /d "$base" /f /reg:32 >/dev/null
+wine reg add "$overrides" /v AnalyticsUrl /t REG_SZ /d "$base/collect" /f /reg:32 >/dev/null
 wine "$build/src/app/kestrova_updater.exe" "$@"

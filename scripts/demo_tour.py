@@ -167,9 +167,8 @@ class Tour:
 
     def start(self):
         # The run counts as five minutes old, so the popup of a scheduled check needs no waiting.
-        self.prefix.start([harness.updater_exe()], env={
-            "KESTROVA_BASE_URL": self.server.base, "KESTROVA_ANALYTICS_URL": self.server.base + "/collect",
-            "KESTROVA_UPTIME_OFFSET_MS": "300000"})
+        self.prefix.point_at(self.server, UptimeOffsetMs="300000")
+        self.prefix.start([harness.updater_exe()])
         self.main = self.window("TfLarkspurMain")
         rows = self.rows(lambda r: len(r) > 2 and r[0][2].startswith("Update to"), "the rows with the updates")
         self.rest_mouse()

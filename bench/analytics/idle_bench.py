@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 IDLE_S = 10
 TICKS = os.sysconf("SC_CLK_TCK")
+OVERRIDES_KEY = r"HKLM\Software\Tarnwell Labs\Kestrova\Test"
 
 
 def pids_named(fragment):
@@ -81,10 +82,17 @@ def start_collector():
     return proc, port
 
 
-def idle_cost(exe, url):
-    env = dict(os.environ, KESTROVA_ANALYTICS_URL=url)
+def point_hosts_at(url):
+    """The machine-wide analytics address the hosts read (the 32-bit view); None removes the key."""
+    command = ["reg", "add", OVERRIDES_KEY, "/v", "AnalyticsUrl", "/t", "REG_SZ", "/d", url] if url else \
+        ["reg", "delete", OVERRIDES_KEY]
+    subprocess.run([os.path.join(ROOT, "scripts/wine-run"), *command, "/f", "/reg:32"], check=url is not None,
+                   capture_output=True)
+
+
+def idle_cost(exe):
     host = subprocess.Popen([os.path.join(ROOT, "scripts/wine-run"), exe, "idle", str(IDLE_S + 3)],
-                            stdout=subprocess.PIPE, text=True, env=env)
+                            stdout=subprocess.PIPE, text=True)
     line = host.stdout.readline().strip()
     name = os.path.basename(exe)
     pids = pids_named(name)
@@ -106,20 +114,21 @@ def idle_cost(exe, url):
 def main():
     build = sys.argv[1]
     collector, port = start_collector()
-    url = f"http://127.0.0.1:{port}/collect"
+    point_hosts_at(f"http://127.0.0.1:{port}/collect")
     try:
         for kind in ("blocking", "polling"):
             exe = os.path.join(build, "bench/analytics", f"bench_analytics_{kind}.exe")
-            state, cpu, sw, churn, scpu, ssw = idle_cost(exe, url)
+            state, cpu, sw, churn, scpu, ssw = idle_cost(exe)
             print(f"{kind:9s} {state}: idle {IDLE_S} s: host cpu {cpu:.2f} s, host context switches {sw} "
                   f"(threads started or ended: {churn}); "
                   f"wineserver cpu {scpu:.2f} s, context switches {ssw}")
         for kind in ("blocking", "polling"):
             exe = os.path.join(build, "bench/analytics", f"bench_analytics_{kind}.exe")
             out = subprocess.run([os.path.join(ROOT, "scripts/wine-run"), exe, "posts", "100000"],
-                                 capture_output=True, text=True, env=dict(os.environ, KESTROVA_ANALYTICS_URL=url))
+                                 capture_output=True, text=True)
             print(f"{kind:9s} {out.stdout.strip()}")
     finally:
+        point_hosts_at(None)
         collector.terminate()
         collector.wait()
 

@@ -48,14 +48,14 @@ def bench_program(name: str) -> Path:
 class Bench:
     def __init__(self, prefix: harness.WinePrefix, server, program: harness.Installation):
         self.prefix = prefix
-        self.env = {"KESTROVA_BASE_URL": server.base, "KESTROVA_ANALYTICS_URL": server.base + "/collect"}
+        prefix.point_at(server)
         self.updater = f'"{program.updater}"'
         self.bare = f'"{harness.windows_path(bench_program("bench_bare_window.exe"))}"'
 
     def time(self, command_line: str, goal: str) -> float:
         """Milliseconds from CreateProcess until the goal, measured inside Wine."""
         result = self.prefix.run([bench_program("bench_start_timer.exe"), goal, "120000"], timeout=180,
-                                 env={**self.env, "KESTROVA_COMMAND_LINE": command_line})
+                                 env={"KESTROVA_COMMAND_LINE": command_line})
         if result.returncode != 0:
             raise RuntimeError(f"{command_line} {goal}: exit code {result.returncode} {result.stderr.strip()}")
         return float(result.stdout.split()[0])

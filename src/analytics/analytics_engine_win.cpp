@@ -8,7 +8,7 @@
 #include "analytics/analytics_win.h"
 #include "analytics/analytics_worker_win.h"
 #include "analytics/client_id.h"
-#include "foundation/environment_variable_win.h"
+#include "foundation/machine_overrides.h"
 #include "foundation/registry_settings_store_win.h"
 
 namespace kestrova {
@@ -109,6 +109,6 @@ const std::string& GetUserLanguage() {
   return cache;
 }
 
-std::string AnalyticsUrl() { return OverriddenBy("KESTROVA_ANALYTICS_URL", KESTROVA_ANALYTICS_URL); }
+std::string AnalyticsUrl() { return OverrideOr(Registry(), kAnalyticsUrlOverride, KESTROVA_ANALYTICS_URL); }
 
 }  // namespace kestrova

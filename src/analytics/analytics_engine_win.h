@@ -44,7 +44,7 @@ inline std::string ArgText(const char* text) { return text ? text : ""; }
 const std::string& GetClientId();
 const std::string& GetUserLanguage();
 std::string NewClientId();
-// The collection address: the environment variable KESTROVA_ANALYTICS_URL, else the built-in one.
+// The collection address: the machine's "AnalyticsUrl" override, else the built-in one.
 std::string AnalyticsUrl();
 
 }  // namespace kestrova

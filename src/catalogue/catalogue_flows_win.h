@@ -28,8 +28,9 @@ std::string BuildAllAppsFile();
 void ReceiveUpdates(int code, const std::string& reply);
 void ShowUpdatesPopup(bool fromDelayTimer);
 int64_t ProcessUptimeMs();
-// How much earlier than its real start the run counts as started (KESTROVA_UPTIME_OFFSET_MS, 0 when
-// unset or negative): tests of the five-minute and ten-minute rules use it instead of waiting.
+// How much earlier than its real start the run counts as started (the machine's "UptimeOffsetMs"
+// override, 0 when absent or negative): tests of the five-minute and ten-minute rules use it instead of
+// waiting.
 int64_t StartedEarlierMs();
 
 // Timer and button handlers of the main window.

@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -14,8 +12,8 @@
 #include "catalogue/update_schedule.h"
 #include "foundation/date_time.h"
 #include "foundation/debug_log.h"
-#include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
+#include "foundation/machine_overrides.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
@@ -197,8 +195,9 @@ int64_t ProcessUptimeMs() {
 }
 
 int64_t StartedEarlierMs() {
-  const int64_t earlier = std::strtoll(EnvironmentVariable("KESTROVA_UPTIME_OFFSET_MS").c_str(), nullptr, 10);
-  return std::max<int64_t>(earlier, 0);
+  // Part of the start time: read once, as the process starts counting.
+  static const int64_t earlier = UptimeOffsetOverride(Registry());
+  return earlier;
 }
 
 void TimerUpdateTimer() {

@@ -10,9 +10,4 @@ std::string EnvironmentVariable(const char* name) {
   return (n == 0 || n >= sizeof buffer) ? std::string() : std::string(buffer, n);
 }
 
-std::string OverriddenBy(const char* name, const char* fallback) {
-  const std::string value = EnvironmentVariable(name);
-  return value.empty() ? std::string(fallback) : value;
-}
-
 }  // namespace kestrova

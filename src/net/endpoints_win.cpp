@@ -1,12 +1,13 @@
 #include "net/endpoints_win.h"
 
-#include "foundation/environment_variable_win.h"
 #include "foundation/environment_win.h"
+#include "foundation/machine_overrides.h"
+#include "foundation/registry_settings_store_win.h"
 #include "localisation/localisation_win.h"
 
 namespace kestrova {
 
-std::string BaseAddress() { return OverriddenBy("KESTROVA_BASE_URL", KESTROVA_BASE_URL); }
+std::string BaseAddress() { return OverrideOr(Registry(), kBaseUrlOverride, KESTROVA_BASE_URL); }
 
 const std::string& RunIdentifier() {
   static const std::string id = MakeRunIdentifier(RandomNumber(), ExecutablePath(), FirstParam());

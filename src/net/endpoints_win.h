@@ -9,7 +9,7 @@
 
 namespace kestrova {
 
-// The build's base address, or the environment variable KESTROVA_BASE_URL when set (tests, demo).
+// The build's base address, or the machine's "BaseUrl" override (tests, demo).
 std::string BaseAddress();
 
 // Computed on first use and kept for the process.

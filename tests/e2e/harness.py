@@ -7,11 +7,13 @@ WINEPREFIX in the process's environment) is killed by pid.
 """
 
 import fcntl
+import hashlib
 import json
 import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -32,6 +34,9 @@ DEMO_DATA = REPO / "tools" / "demo-data"
 DESKTOP_SIZE = (1024, 768)
 # Where the reference programs keep their records (tools/README.md).
 REFERENCE_FOLDER = "KestrovaReference"
+# The machine-wide key of the updater's test overrides ("BaseUrl", "AnalyticsUrl", "UptimeOffsetMs").
+OVERRIDES_KEY = r"HKEY_LOCAL_MACHINE\Software\Tarnwell Labs\Kestrova\Test"
+ROOT_CERTIFICATES_KEY = r"HKEY_LOCAL_MACHINE\Software\Microsoft\SystemCertificates\Root\Certificates"
 
 
 def build_dir() -> Path:
@@ -483,16 +488,47 @@ class WinePrefix:
             shutil.copyfile(source, folder / source.name)
         return Installation(folder, f"C:\\{program_files}\\Kestrova Updater")
 
-    def start_updater(self, server, *args, program: Installation | None = None,
-                      first_run: bool = False, env: dict | None = None) -> subprocess.Popen:
-        """The updater (the build's, or the one of an installation) pointed at the server, with `env`
-        added to its environment. Unless `first_run`, the user has started it before: no language
-        dialog, no tour."""
+    def import_reg(self, lines: list, *options: str):
+        """Imports registry text (the lines after the header of a .reg file) with `reg import`."""
+        path = self.drive_c / "kestrova-import.reg"
+        path.write_text("\r\n".join(["Windows Registry Editor Version 5.00", "", *lines, ""]), encoding="utf-16")
+        try:
+            self.run(["reg", "import", "C:\\kestrova-import.reg", *options], check=True)
+        finally:
+            path.unlink()
+
+    def set_overrides(self, **values: str):
+        """Replaces the machine-wide override key with these values, in the 32-bit view the updater
+        reads (an administrator's tool writes it so). The prefix is this test's own copy: no other test
+        sees the key."""
+        def quoted(text: str) -> str:
+            return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+        self.import_reg([f"[-{OVERRIDES_KEY}]", f"[{OVERRIDES_KEY}]",
+                         *(f"{quoted(name)}={quoted(str(data))}" for name, data in values.items())], "/reg:32")
+
+    def trust_root(self, certificate: Path):
+        """Adds a CA certificate (DER) to the machine's root store, in the registry form Windows keeps it in:
+        the "Blob" of the key named after its SHA-1 digest holds the certificate as a serialized property
+        (id 32, CERT_CERT_PROP_ID)."""
+        der = certificate.read_bytes()
+        blob = struct.pack("<III", 32, 1, len(der)) + der
+        self.import_reg([f"[{ROOT_CERTIFICATES_KEY}\\{hashlib.sha1(der).hexdigest().upper()}]",
+                         f'"Blob"=hex:{blob.hex(",")}'])
+
+    def point_at(self, server, **values: str):
+        """The updater's overrides naming the server (its "/collect" for analytics), plus `values`."""
+        self.set_overrides(BaseUrl=server.base, AnalyticsUrl=server.base + "/collect", **values)
+
+    def start_updater(self, server, *args, program: Installation | None = None, first_run: bool = False,
+                      env: dict | None = None, overrides: dict | None = None) -> subprocess.Popen:
+        """The updater (the build's, or the one of an installation) pointed at the server with the
+        override key (plus `overrides`), `env` added to its environment. Unless `first_run`, the user has
+        started it before: no language dialog, no tour."""
         if not first_run:
             self.reg_add(r"HKCU\Software\Tarnwell labs\Kestrova Updater", "frun", "1", "REG_DWORD")
+        self.point_at(server, **(overrides or {}))
         exe = program.updater if program else updater_exe()
-        return self.start([exe, *args], env={"KESTROVA_BASE_URL": server.base,
-                                             "KESTROVA_ANALYTICS_URL": server.base + "/collect", **(env or {})})
+        return self.start([exe, *args], env=env)
 
     def close(self, timeout: float = 60):
         """Ends everything of the prefix and removes it. A wineserver that does not end within `timeout`

@@ -13,7 +13,7 @@ PROGRAM_KEY = r"HKCU\Software\Tarnwell labs\Kestrova Updater"
 SETTINGS_KEY = PROGRAM_KEY + r"\Settings"
 HOUR = 1 / 24
 # The run counts as five minutes old, so a popup is not held back by the quiet start of a run.
-SETTLED_RUN = {"KESTROVA_UPTIME_OFFSET_MS": "300000"}
+SETTLED_RUN = {"UptimeOffsetMs": "300000"}
 
 
 def now_datetime() -> float:

@@ -15,7 +15,7 @@ PROGRAM_KEY = r"HKCU\Software\Tarnwell labs\Kestrova Updater"
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 TRAY_WINDOW, TRAY_ICON_ID = "TKestrovaTrayWindow", "1"
 # The run counted as five minutes old: the popup's quiet start is over.
-PAST_QUIET_START = {"KESTROVA_UPTIME_OFFSET_MS": "300000"}
+PAST_QUIET_START = {"UptimeOffsetMs": "300000"}
 
 
 def views_tool(name: str) -> Path:

@@ -24,8 +24,8 @@ def probe_exe():
 
 def run_probe(prefix, server, program, *args) -> tuple:
     """(applications by id, times the program was asked to end)."""
-    result = prefix.run([program, *args], timeout=180, check=True,
-                        env={"KESTROVA_BASE_URL": server.base, "KESTROVA_ANALYTICS_URL": server.base + "/collect"})
+    prefix.point_at(server)
+    result = prefix.run([program, *args], timeout=180, check=True)
     lines = [json.loads(line) for line in result.stdout.splitlines() if line.startswith("{")]
     assert lines and "terminated" in lines[-1], result.stdout + result.stderr
     return {line["id"]: line for line in lines[:-1]}, lines[-1]["terminated"]

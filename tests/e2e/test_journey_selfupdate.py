@@ -15,7 +15,7 @@ from test_main_window import server, tray_icon  # noqa: F401
 pytestmark = pytest.mark.skipif(not updater_exe().exists(), reason="the updater is not built")
 
 NEWER = "3.5"
-TEN_MINUTES_OLD = {"KESTROVA_UPTIME_OFFSET_MS": "600000"}
+TEN_MINUTES_OLD = {"UptimeOffsetMs": "600000"}
 # The data file is named after its creation time: year-month-day_hour-minute-second-millisecond.xml.
 DATA_FILE = r"[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}_[0-9]{1,2}-[0-9]{1,2}-[0-9]{1,2}-[0-9]{1,3}\.xml"
 
@@ -25,7 +25,7 @@ def test_newer_version_yes_runs_tarnupd_which_replaces_and_restarts_the_updater(
     server.control(selfupdate_version=NEWER)
     wine.start_desktop()
     empty_tray = display.screenshot(tmp_path / "desktop.png")
-    updater = wine.start_updater(server, program=program, env=TEN_MINUTES_OLD)
+    updater = wine.start_updater(server, program=program, overrides=TEN_MINUTES_OLD)
     assert wine.wait_window("TfLarkspurMain", 120000) is not None
     icon = wait_until(lambda: tray_icon(display, tmp_path, empty_tray), "the tray icon", 120)
 

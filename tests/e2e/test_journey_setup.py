@@ -35,7 +35,7 @@ def test_install_then_log_on_start_checks_after_three_hours_and_shows_the_popup(
     assert desktop.poll() is None
     empty_tray = display.screenshot(tmp_path / "desktop.png")
     watch = wine.watch_windows()  # sees a splash however briefly it would show
-    updater = wine.start_updater(server, "-startup", program=program, env=SETTLED_RUN)
+    updater = wine.start_updater(server, "-startup", program=program, overrides=SETTLED_RUN)
     assert wait_until(lambda: tray_icon(display, tmp_path, empty_tray), "the tray icon", 180)
     start_checks = wait_requests(server, "/update_check.php", 1)
     # Tray only: no splash, no window and no popup came with the start.

@@ -17,8 +17,8 @@ def test_uninstall_removes_the_job_and_reports_to_the_collector(wine, server, di
     # Install mode reports nothing.
     assert requests_to(server, "/collect") == []
 
-    env = {"KESTROVA_BASE_URL": server.base, "KESTROVA_ANALYTICS_URL": server.base + "/collect"}
-    result = wine.run([program.updater, "-UNINSTALL"], timeout=180, env=env)
+    wine.point_at(server)
+    result = wine.run([program.updater, "-UNINSTALL"], timeout=180)
     assert result.returncode == 0
     assert not job_file(wine).exists()
     assert wine.wait_window("TfLarkspurMain", 500) is None

@@ -74,7 +74,8 @@ def test_suggestion_marked_and_sent_with_keys(wine, display, server, tmp_path):
     install_app(wine, "/id=alpha", "/name=Sample Alpha", "/user")
     install_app(wine, "/id=beta", "/name=Sample Beta", "/user")
     log = tmp_path / "demo.log"
-    wine.start([demo_exe(), "Z:" + str(log).replace("/", "\\"), "suggest"], env={"KESTROVA_BASE_URL": server.base})
+    wine.point_at(server)
+    wine.start([demo_exe(), "Z:" + str(log).replace("/", "\\"), "suggest"])
     dialog = wine.wait_window("TfSuggestApps")
     assert dialog is not None
     wait_until(lambda: log.exists() and "shown" in log.read_text(), "the rows built", 60)

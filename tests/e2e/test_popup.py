@@ -38,7 +38,7 @@ def program(display, tmp_path_factory):
         write_update_time(wine, time.time() / 86400 + 25569 + 1)
         wine.start([views_tool("key_sink.exe")])
         shared.wait_window("KestrovaKeySink")
-        shared.updater = wine.start_updater(shared.server, "-startup", env=PAST_QUIET_START)
+        shared.updater = wine.start_updater(shared.server, "-startup", overrides=PAST_QUIET_START)
         wait_until(lambda: tray_holds_icon(wine), "the tray icon", 180)
         yield shared
     finally:

@@ -77,9 +77,9 @@ def test_suggestions_list_uncovered_apps_and_send_the_marked_names_once(wine, di
     install_sample(wine, "/id=covered", "/name=Catalogued App Deluxe", "/user")  # the demo's catalogue has it
     assert "DisplayIcon" in wine.reg_query(UNINSTALL + r"\KestrovaSample_quoted")
 
-    env = {"KESTROVA_BASE_URL": server.base}
+    wine.point_at(server)
     log = tmp_path / "demo.log"
-    wine.start([demo_exe(), "Z:" + str(log).replace("/", "\\"), "suggest"], env=env)
+    wine.start([demo_exe(), "Z:" + str(log).replace("/", "\\"), "suggest"])
     rect = wine.wait_window("TfSuggestApps")
     assert rect is not None
     wait_shown(log)

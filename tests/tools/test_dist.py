@@ -123,3 +123,5 @@ def test_install_note_is_complete_and_opens_in_notepad(release):
                    r"Software\Tarnwell labs\Kestrova Updater", r"%APPDATA%\Tarnwell Labs\Kestrova",
                    r"c:\kestrovadebug.txt", r"c:\ksupd.log", "tarnupd.exe", "checker.exe"]:
         assert needed in text, needed
+    # Other addresses come from the machine-wide key alone, which only administrators can write.
+    assert r"HKEY_LOCAL_MACHINE\Software\Tarnwell Labs\Kestrova\Test" in text

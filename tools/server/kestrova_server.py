@@ -2,8 +2,11 @@
 """Reference product server for Kestrova Updater, on loopback only.
 
     kestrova_server.py --port 0 --data tools/demo-data --log requests.jsonl [--bin build/windows]
+        [--tls CERT KEY [--host NAME]]
 
-Prints the port it listens on as the first line of its output. Every request is logged as one JSON line
+Prints the port it listens on as the first line of its output. With --tls it speaks HTTPS only, with that
+certificate (PEM) and key, and names itself https://NAME:port (NAME "localhost" by default) in the
+addresses it publishes; a client that refuses the certificate ends the handshake and nothing is logged. Every request is logged as one JSON line
 (time, method, path, query, headers, raw body, parsed fields and files; texts decoded as Windows-1252).
 Each path answers only the method and body form the updater uses for it (form POST, multipart POST or
 GET); anything else gets 405 (method) or 400 (body form), logged with the reason as "refused". Test
@@ -57,6 +60,7 @@ import json
 import os
 import re
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -190,8 +194,14 @@ class ProductServer(ThreadingHTTPServer):
     daemon_threads = True
 
     def __init__(self, port: int, data: catalogue.DataSet, log_path: Path | None, bin_dir: Path,
-                 knobs: Knobs, variants_dir: Path | None = None):
+                 knobs: Knobs, variants_dir: Path | None = None, tls: tuple | None = None,
+                 host: str = "localhost"):
         super().__init__(("127.0.0.1", port), Handler)
+        self.tls = None
+        if tls:
+            self.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            self.tls.load_cert_chain(*tls)
+        self.host = host if tls else "127.0.0.1"
         self.initial_data = data
         self.bin_dir = bin_dir
         self.variants_dir = variants_dir or bin_dir / "tests" / "win" / "trust" / "files"
@@ -205,7 +215,20 @@ class ProductServer(ThreadingHTTPServer):
 
     @property
     def base(self) -> str:
-        return f"http://127.0.0.1:{self.server_address[1]}"
+        return f"{'https' if self.tls else 'http'}://{self.host}:{self.server_address[1]}"
+
+    def get_request(self):
+        # The handshake runs on the request's own thread, at its first read: a client that stalls or
+        # refuses the certificate holds up no other.
+        connection, address = super().get_request()
+        if self.tls:
+            connection = self.tls.wrap_socket(connection, server_side=True, do_handshake_on_connect=False)
+        return connection, address
+
+    def handle_error(self, request, client_address):
+        if isinstance(sys.exc_info()[1], (ssl.SSLError, ConnectionError)):
+            return  # a client that refused the certificate, or went away during the handshake
+        super().handle_error(request, client_address)
 
     def settings(self) -> Knobs:
         """A copy of the knobs as they are now: one request answers from one consistent set."""
@@ -623,6 +646,9 @@ def main(argv=None):
     parser.add_argument("--force-selfupdate", action="store_true")
     parser.add_argument("--selfupdate-version", default=CURRENT_UPDATER_VERSION)
     parser.add_argument("--selfupdate-wait-ms", type=int)
+    parser.add_argument("--tls", nargs=2, type=Path, metavar=("CERT", "KEY"), help="serve HTTPS only")
+    parser.add_argument("--host", default="localhost", help="the host name of the published addresses "
+                        "with --tls (the certificate's)")
     args = parser.parse_args(argv)
 
     failures = {}
@@ -640,7 +666,7 @@ def main(argv=None):
     knobs = Knobs(failures, args.bad_digest, args.force_selfupdate, args.selfupdate_version,
                   args.selfupdate_wait_ms)
     server = ProductServer(args.port, catalogue.DataSet(args.data), args.log, Path(bin_dir), knobs,
-                           args.variants)
+                           args.variants, args.tls, args.host)
     print(server.server_address[1], flush=True)
     try:
         server.serve_forever(poll_interval=0.2)

@@ -3,6 +3,7 @@
 import json
 import os
 import signal
+import ssl
 import subprocess
 import sys
 import urllib.request
@@ -12,13 +13,19 @@ SERVER = Path(__file__).resolve().parent / "kestrova_server.py"
 
 
 class RunningServer:
-    """The server on a free loopback port; stop() ends it by its own pid."""
+    """The server on a free loopback port; stop() ends it by its own pid. With `tls` (certificate and key
+    files) it serves HTTPS as https://localhost:<port>; `ca` is the certificate that the test side trusts
+    for its own requests to it (control)."""
 
-    def __init__(self, data: Path, log: Path, bin_dir: Path | None = None, extra_args=(), timeout=15):
+    def __init__(self, data: Path, log: Path, bin_dir: Path | None = None, extra_args=(), timeout=15,
+                 tls: tuple | None = None, ca: Path | None = None):
         args = [sys.executable, str(SERVER), "--port", "0", "--data", str(data), "--log", str(log)]
         if bin_dir is not None:
             args += ["--bin", str(bin_dir)]
+        if tls:
+            args += ["--tls", *map(str, tls)]
         args += list(extra_args)
+        self.context = ssl.create_default_context(cafile=str(ca)) if ca else None
         self.log_path = Path(log)
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                         stdin=subprocess.DEVNULL, text=True)
@@ -29,12 +36,12 @@ class RunningServer:
             errors = self.process.communicate()[1]  # read before the streams are closed
             raise RuntimeError(f"server did not start: {line!r} {errors!r}")
         self.port = int(line)
-        self.base = f"http://127.0.0.1:{self.port}"
+        self.base = f"https://localhost:{self.port}" if tls else f"http://127.0.0.1:{self.port}"
 
     def control(self, **settings) -> dict:
         request = urllib.request.Request(self.base + "/_control", data=json.dumps(settings).encode(),
                                          method="POST")
-        with urllib.request.urlopen(request, timeout=10) as reply:
+        with urllib.request.urlopen(request, timeout=10, context=self.context) as reply:
             return json.load(reply)
 
     def requests(self, path: str | None = None) -> list:

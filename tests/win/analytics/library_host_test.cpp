@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "foundation/settings_layout.h"
 #include "win/analytics/collector_client_win.h"
 #include "win/analytics/stdcall_probe_win.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova::test {
 namespace {
@@ -154,7 +156,7 @@ class LibraryHost : public ::testing::Test {
  protected:
   void SetUp() override {
     collector_.Reset();
-    SetEnvironmentVariableA("KESTROVA_ANALYTICS_URL", collector_.url().c_str());
+    overrides_.emplace(kAnalyticsUrlOverride, collector_.url());
     SetStoredClientId(kKnownClientId);
     lib_.Load();
   }
@@ -165,12 +167,14 @@ class LibraryHost : public ::testing::Test {
       EXPECT_EQ(GetModuleHandleA(kLibrary), nullptr) << "the library stayed loaded after stop and unload";
     }
     collector_.Reset();
+    overrides_.reset();
   }
   bool Drained() {
     return WaitUntil([&] { return lib_.EventNetrimise() == 0; });
   }
 
   Collector collector_;
+  std::optional<kestrova::testing::OverridesGuard> overrides_;
   Library lib_;
 };
 

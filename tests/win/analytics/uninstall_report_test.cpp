@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "win/analytics/collector_client_win.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova::test {
 namespace {
@@ -15,10 +16,10 @@ std::string WindowsPath(std::string unixPath) {
   return "Z:" + unixPath;
 }
 
-// Runs the program with KESTROVA_ANALYTICS_URL set to `url`; its exit code, or -1 when it did not end
-// within a minute.
+// Runs the program with the machine's "AnalyticsUrl" override set to `url`; its exit code, or -1 when it
+// did not end within a minute.
 long long RunWithCollector(const std::string& program, const std::string& args, const std::string& url) {
-  SetEnvironmentVariableA("KESTROVA_ANALYTICS_URL", url.c_str());
+  const kestrova::testing::OverridesGuard overrides(kAnalyticsUrlOverride, url);
   std::string command = "\"" + WindowsPath(program) + "\" " + args;
   STARTUPINFOA si{};
   si.cb = sizeof si;

@@ -11,6 +11,7 @@
 #include "foundation/environment_win.h"
 #include "foundation/settings_layout.h"
 #include "win/catalogue/recording_window.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova {
 namespace {
@@ -26,8 +27,8 @@ TEST(CatalogueLog, LoadWithCheckWritesItsSteps) {
   ASSERT_TRUE(kMarkerMade);
   ASSERT_TRUE(IsDebugMode());
   const char* port = std::getenv("KESTROVA_TEST_PORT");
-  SetEnvironmentVariableA("KESTROVA_BASE_URL",
-                          (std::string("http://127.0.0.1:") + (port ? port : "9")).c_str());
+  const testing::OverridesGuard overrides(kBaseUrlOverride,
+                                          std::string("http://127.0.0.1:") + (port ? port : "9"));
   RegDeleteTreeA(HKEY_CURRENT_USER, kProgramKey);
   testing::RecordingWindow window;
   SetMainWindowPort(&window);

@@ -1,6 +1,6 @@
 // Runs the catalogue load with its update check as the program does at start, against the server
-// named by KESTROVA_BASE_URL, and prints what it ended with: one JSON line per application (id, short
-// name, the twin it replaced, installed and offered version), then {"terminated": n}.
+// named by the machine's "BaseUrl" override, and prints what it ended with: one JSON line per application
+// (id, short name, the twin it replaced, installed and offered version), then {"terminated": n}.
 //   catalogue_probe.exe [--yes] [--periodic]
 // --yes answers Yes to every question (No otherwise); --periodic runs the periodic self-update check
 // instead of the load, until it asked its question.

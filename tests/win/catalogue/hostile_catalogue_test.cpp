@@ -13,6 +13,7 @@
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "win/catalogue/recording_window.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova {
 namespace {
@@ -25,8 +26,8 @@ std::string ServerLogText() {
 
 TEST(HostileCatalogue, IdsThatAreNoFileNamesNeverReachTheDisk) {
   const char* port = std::getenv("KESTROVA_TEST_PORT");
-  SetEnvironmentVariableA("KESTROVA_BASE_URL",
-                          (std::string("http://127.0.0.1:") + (port ? port : "9")).c_str());
+  const testing::OverridesGuard overrides(kBaseUrlOverride,
+                                          std::string("http://127.0.0.1:") + (port ? port : "9"));
   EnsureDataFolder();
   const size_t logBefore = ServerLogText().size();  // the log is appended to across runs
   testing::RecordingWindow window;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
+
 #include "catalogue/catalogue_state.h"
 #include "catalogue/news_flows_win.h"
 #include "foundation/date_time.h"
@@ -12,12 +14,14 @@
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "net/form_encoding.h"
+#include "win/machine_overrides_guard.h"
 #include "win/reference_world_win.h"
 
 namespace kestrova {
 namespace {
 
 using testing::Base;
+using testing::OverridesGuard;
 using testing::ServerLog;
 
 // The form bodies of the news requests the server has seen, in order (the log is appended to by every run).
@@ -59,7 +63,7 @@ std::vector<std::string> Shape(const NewsList& entries) {
 class NewsFlows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+    overrides.emplace(kBaseUrlOverride, Base());
     earlierRequests = AllNewsBodies().size();
     DeleteFileA(NewsCachePath().c_str());
     RegDeleteKeyA(HKEY_CURRENT_USER, kNewsIdsKey);
@@ -76,6 +80,9 @@ class NewsFlows : public ::testing::Test {
                         App("303", "Gamma Notes", ""),     App("406", "Delta Mail", ""),
                         App("501", "Epsilon Zip", "5.1"),  App("605", "Zeta Player", "6.0")};
   }
+  static void TearDownTestSuite() { overrides.reset(); }
+
+  static inline std::optional<OverridesGuard> overrides;
 };
 
 TEST_F(NewsFlows, StartUpDownloadsWithTheStoredIdsAndSavesTheCache) {
@@ -136,10 +143,10 @@ TEST_F(NewsFlows, AForcedLoadReportsTheCachedIdsAndAFailedOneKeepsTheCache) {
   EXPECT_EQ(News().items.size(), 11u);
   const std::string before = ReadTextFile(NewsCachePath());
 
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", "http://127.0.0.1:9");
+  overrides->Set(kBaseUrlOverride, "http://127.0.0.1:9");
   Registry().Open(RegHive::CurrentUser, kProgramKey, RegAccess::ReadWrite, false)->DeleteValue("lnd");
   LoadNews(false, true);
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+  overrides->Set(kBaseUrlOverride, Base());
   EXPECT_FALSE(News().loading);
   EXPECT_EQ(NewsBodies().size(), sent + 1);
   EXPECT_GT(ReadLastNewsDownload(Registry(), 0), NowDateTime() - 0.01);  // written before sending

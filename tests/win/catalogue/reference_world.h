@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "net/conect_php_win.h"
 #include "selfupdate/self_update_win.h"
 #include "win/catalogue/recording_window.h"
+#include "win/machine_overrides_guard.h"
 #include "win/reference_world_win.h"
 
 namespace kestrova::testing {
@@ -59,7 +61,7 @@ inline std::string Fetch(const std::string& path) {
 class ReferenceWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+    overrides_.emplace(kBaseUrlOverride, Base());
     ASSERT_TRUE(Control(R"({"reset": true})"));
     ClearRegistry();
     WritePluginRules(kDemoRules);
@@ -72,6 +74,7 @@ class ReferenceWorldTest : public ::testing::Test {
     SetMainWindowPort(nullptr);
     ClearRegistry();
     DeleteFileA(kPluginLog);
+    overrides_.reset();
   }
   static void ClearRegistry() {
     for (const char* key : {kProgramKey, kDataKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
@@ -107,6 +110,7 @@ class ReferenceWorldTest : public ::testing::Test {
   }
 
   RecordingWindow window;
+  std::optional<OverridesGuard> overrides_;
 };
 
 inline AppPtr FindApp(const std::string& id) {

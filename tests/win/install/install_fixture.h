@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "install/install_state.h"
 #include "win/catalogue/recording_window.h"
 #include "win/install/install_world.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova::testing {
 
@@ -88,7 +90,7 @@ class InstallRun : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kDebugMarkerMade);
-    SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+    overrides_.emplace(kBaseUrlOverride, Base());
     ASSERT_TRUE(Control(R"({"reset": true})"));
     for (const char* key : {kProgramKey, kDataKey}) RegDeleteTreeA(HKEY_CURRENT_USER, key);
     WritePluginRules(ReadTextFile(HostPath("KESTROVA_PLUGIN_RULES")));
@@ -116,6 +118,7 @@ class InstallRun : public ::testing::Test {
   void TearDown() override {
     EndKit();
     SetMainWindowPort(nullptr);
+    overrides_.reset();
   }
 
   static AppPtr Find(const std::string& id) {
@@ -140,6 +143,7 @@ class InstallRun : public ::testing::Test {
   }
 
   RecordingWindow window;
+  std::optional<OverridesGuard> overrides_;
 };
 
 }  // namespace kestrova::testing

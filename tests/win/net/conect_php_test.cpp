@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winsock2.h>
+// After windows.h, which it needs.
+#include <wincrypt.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "foundation/message_loop_win.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova {
 namespace {
@@ -424,10 +429,29 @@ TEST(RequestClient, AFilePartThatCannotBeReadWholeStopsTheRequest) {
   EXPECT_EQ(Fetch("/wire/truncated"), "");  // nothing was sent
 }
 
+// Only the machine-wide key moves the program's server: the environment, which any program of the user can
+// set for the elevated updater, is never read; without the key the built-in address stands.
+TEST(RequestClient, BaseAddressComesFromTheMachineKeyAlone) {
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", "http://127.0.0.1:9");
+  EXPECT_EQ(BaseAddress(), KESTROVA_BASE_URL);
+  {
+    const testing::OverridesGuard overrides(kBaseUrlOverride, Base());
+    EXPECT_EQ(BaseAddress(), Base());
+    TConectPHP r;
+    ASSERT_TRUE(Prepare(r, RequestSpec{"/wire/keyed", 0, {}}));
+    r.Start();
+    ASSERT_TRUE(Await(r));
+    EXPECT_EQ(r.resultCode(), 0) << r.reply();
+    EXPECT_NE(Fetch("/wire/keyed"), "");  // the key's server has the request
+  }
+  EXPECT_EQ(BaseAddress(), KESTROVA_BASE_URL);
+  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
+}
+
 // Both exchanges that upload a file ("/update_check.php", "/submit-new-apps.php") go through Prepare: with
 // the file gone they are refused before anything is sent.
 TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", Base().c_str());
+  const testing::OverridesGuard overrides(kBaseUrlOverride, Base());
   const std::string missing = "C:\\no\\such\\folder\\apps.tmp";
   for (const RequestSpec& desc : {UpdateCheckRequest(Identity{}, missing), SubmitNewAppsRequest(missing)}) {
     TConectPHP r;
@@ -437,7 +461,6 @@ TEST(RequestClient, RequestsPreparedWithAnUnreadableFileAreNotSent) {
     EXPECT_FALSE(r.busy()) << desc.path;
     EXPECT_EQ(Fetch(desc.path), "") << desc.path;
   }
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
 }
 
 // A raw callback may free its request while the other callback is still to come: that one is told the
@@ -501,6 +524,73 @@ int RefusedPort() {
   closesocket(s);
   WSACleanup();
   return ntohs(a.sin_port);
+}
+
+// A certificate in the machine's root store while the guard lives, as an administrator installs a CA.
+class TrustedRoot {
+ public:
+  explicit TrustedRoot(const std::string& der)
+      : store_(CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root")) {
+    // Written through at once: the chain engine reads the roots from the registry, not from this handle.
+    if (!store_ ||
+        !CertAddEncodedCertificateToStore(
+            store_, X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+            static_cast<DWORD>(der.size()), CERT_STORE_ADD_REPLACE_EXISTING, &added_) ||
+        !CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr))
+      throw std::runtime_error("cannot add the test CA to the root store");
+  }
+  ~TrustedRoot() {
+    if (added_) CertDeleteCertificateFromStore(added_);  // frees the context too
+    if (store_) {
+      CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+      CertCloseStore(store_, 0);
+    }
+  }
+  TrustedRoot(const TrustedRoot&) = delete;
+  TrustedRoot& operator=(const TrustedRoot&) = delete;
+
+ private:
+  HCERTSTORE store_;
+  PCCERT_CONTEXT added_ = nullptr;
+};
+
+// How a request ended, as one line: code, error flag and reply.
+std::string EndingOf(const std::string& url) {
+  TConectPHP r;
+  r.SetUrl(url);
+  r.Start();
+  EXPECT_TRUE(Await(r)) << url;
+  return std::to_string(r.resultCode()) + (r.errorFlag() ? " error " : " ") + r.reply();
+}
+
+// Over https the server must show a certificate from a root the machine trusts, for the host asked for.
+// One that does not (self-signed, or the trusted CA's certificate for another host) ends the request as a
+// server that cannot be reached does, with the same code and message, and nothing is sent to it.
+TEST(RequestClient, HttpsNeedsACertificateFromATrustedRoot) {
+  std::istringstream tls(EndingOf(Base() + "/tls"));  // "3 error <ports> <CA>": a reply without Error_No
+  std::string code, error, trusted, selfSigned, otherName, caHex;
+  ASSERT_TRUE(tls >> code >> error >> trusted >> selfSigned >> otherName >> caHex);
+  std::string ca;
+  for (size_t i = 0; i + 1 < caHex.size(); i += 2)
+    ca += static_cast<char>(std::stoi(caHex.substr(i, 2), nullptr, 16));
+  const TrustedRoot root(ca);
+
+  const std::string refused = EndingOf("http://127.0.0.1:" + std::to_string(RefusedPort()) + "/wire/refused");
+  EXPECT_EQ(refused, "5 error Socket Error");
+  EXPECT_EQ(EndingOf("https://localhost:" + trusted + "/wire/https-trusted"), "0 ");
+  EXPECT_NE(Fetch("/wire/https-trusted"), "");
+  const struct {
+    const char* what;
+    std::string port;
+    const char* path;
+  } untrusted[] = {
+      {"self-signed", selfSigned, "/wire/https-self-signed"},
+      {"another host's name", otherName, "/wire/https-other-name"},
+  };
+  for (const auto& u : untrusted) {
+    EXPECT_EQ(EndingOf("https://localhost:" + u.port + u.path), refused) << u.what;
+    EXPECT_EQ(Fetch(u.path), "") << u.what << ": the server got the request";
+  }
 }
 
 // Every start leaves nothing behind once it has failed: a request that could not even connect gives back

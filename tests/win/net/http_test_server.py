@@ -16,13 +16,24 @@ The path chooses the answer:
   /stall/<n>   200 announcing 2n bytes, n blanks, then nothing (the connection stays open)
   /wire/<name>/...  200 with "<Error_No>0</Error_No>"; its raw bytes are kept under "/wire/<name>"
   /__raw?p=X   the raw bytes of the last request received on path X (query dropped), as the body
+  /tls         "<port> <port> <port> <hex>": three HTTPS listeners answering as above, with a certificate for
+               localhost from a test CA made at start, a self-signed one, and one from the CA for another
+               host name; then the CA's certificate (DER)
 Prints the port on its first line.
 """
 import argparse
+import shutil
 import socket
+import ssl
 import struct
+import sys
+import tempfile
 import threading
 import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools" / "server"))
+from tls_certificates import make_certificates  # noqa: E402
 
 raw_by_path = {}
 lock = threading.Lock()
@@ -71,8 +82,10 @@ def send_blanks(conn, head, size, until=None):
         sent += len(piece)
 
 
-def handle(conn):
+def handle(conn, context=None):
     try:
+        if context:
+            conn = context.wrap_socket(conn, server_side=True)  # fails when the client refuses the certificate
         raw = read_request(conn)
         if not raw:
             return
@@ -120,6 +133,8 @@ def handle(conn):
                 time.sleep(0.05)
         elif path.startswith("/wire/"):
             respond(conn, 200, b"OK", b"<Error_No>0</Error_No>")
+        elif path == "/tls":
+            respond(conn, 200, b"OK", tls_description)
         elif path == "/__raw":
             key = query[2:] if query.startswith("p=") else ""
             with lock:
@@ -132,18 +147,54 @@ def handle(conn):
         conn.close()
 
 
+def listener(port=0):
+    server = socket.socket()
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", port))
+    server.listen(16)
+    return server
+
+
+def serve(server, context=None):
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=handle, args=(conn, context), daemon=True).start()
+
+
+def tls_contexts():
+    """Server contexts for the test CA's certificate, the self-signed one and the one for another name, and
+    the CA's certificate."""
+    folder = Path(tempfile.mkdtemp(prefix="kestrova-tls-"))
+    try:
+        make_certificates(folder)
+        contexts = []
+        for name in ("server", "self-signed", "wrong-name"):
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(folder / f"{name}.pem", folder / f"{name}.key")
+            contexts.append(context)
+        return contexts, (folder / "ca.der").read_bytes()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+tls_description = b""
+
+
 def main():
+    global tls_description
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
-    server = socket.socket()
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", args.port))
-    server.listen(16)
+    server = listener(args.port)
+    contexts, ca = tls_contexts()
+    ports = []
+    for context in contexts:
+        secure = listener()
+        ports.append(secure.getsockname()[1])
+        threading.Thread(target=serve, args=(secure, context), daemon=True).start()
+    tls_description = b" ".join([b"%d" % port for port in ports] + [ca.hex().encode()])
     print(server.getsockname()[1], flush=True)
-    while True:
-        conn, _ = server.accept()
-        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+    serve(server)
 
 
 if __name__ == "__main__":

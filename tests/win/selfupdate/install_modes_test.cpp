@@ -13,6 +13,7 @@
 #include "foundation/text.h"
 #include "selfupdate/autorun_task_win.h"
 #include "win/analytics/collector_client_win.h"
+#include "win/machine_overrides_guard.h"
 #include "win/selfupdate/task_reader_win.h"
 
 namespace kestrova::test {
@@ -38,7 +39,7 @@ BOOL CALLBACK CountWindowsOf(HWND hwnd, LPARAM param) {
 }
 
 ModeRun RunUpdater(const std::string& args, const std::string& collectorUrl) {
-  SetEnvironmentVariableA("KESTROVA_ANALYTICS_URL", collectorUrl.c_str());
+  const kestrova::testing::OverridesGuard overrides(kAnalyticsUrlOverride, collectorUrl);
   std::string command = "\"" + WindowsPath(KESTROVA_UPDATER_EXE) + "\" " + args;
   STARTUPINFOA si{};
   si.cb = sizeof si;

@@ -11,6 +11,7 @@
 
 #include "foundation/text.h"
 #include "foundation/win_handle.h"
+#include "win/machine_overrides_guard.h"
 
 namespace kestrova::test {
 namespace {
@@ -50,14 +51,13 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM param) {
 
 TEST(TrayStart, MakesNoTaskSchedulerObject) {
   // Nothing answers there: the start goes on without a catalogue, quietly, as a start at log-on does.
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", "http://127.0.0.1:9");
+  const kestrova::testing::OverridesGuard overrides(kBaseUrlOverride, "http://127.0.0.1:9");
   std::string command = "\"" + WindowsPath(KESTROVA_UPDATER_EXE) + "\" -startup -forcestart";
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(
       CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  SetEnvironmentVariableA("KESTROVA_BASE_URL", nullptr);
   UniqueKernelHandle process(pi.hProcess);
   UniqueKernelHandle thread(pi.hThread);
   // The main window is made after everything the entry routine sets up before the message loop.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
 #include "win/analytics/collector_client_win.h"
+#include "win/machine_overrides_guard.h"
 #include "win/views/stored_settings.h"
 #include "win/views/window_script_win.h"
 
@@ -220,9 +222,10 @@ class SuggestionDialog : public ::testing::Test {
     collector_.Reset();
     std::string base = collector_.url();
     base.resize(base.rfind('/'));
-    SetEnvironmentVariableA("KESTROVA_BASE_URL", base.c_str());
+    overrides_.emplace(kBaseUrlOverride, base);
   }
   void TearDown() override {
+    overrides_.reset();
     ForgetSettings();
     for (const char* subkey :
          {"kt-alpha", "kt-beta", "kt-ms", "kt-self", "kt-cat", "kt-sys", "kt-norm", "kt-quoted", "kt-noicon"})
@@ -237,6 +240,7 @@ class SuggestionDialog : public ::testing::Test {
   }
 
   Collector collector_;
+  std::optional<kestrova::testing::OverridesGuard> overrides_;
   HICON fallback_ = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
 };
 
