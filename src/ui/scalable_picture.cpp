@@ -36,12 +36,24 @@ ScalablePicture::ScalablePicture(std::shared_ptr<PictureDrawings> drawings) : dr
   }
 }
 
+ScalablePicture::ScalablePicture(std::shared_ptr<PictureDrawings> drawings, int width, int height)
+    : ScalablePicture(std::move(drawings), Area{0, 0, width, height}) {}
+
 ScalablePicture::ScalablePicture(std::shared_ptr<PictureDrawings> drawings, Area area)
     : drawings_(std::move(drawings)), width_(area.w), height_(area.h), area_(area) {}
 
 ScalablePicture ScalablePicture::Part(int x, int y, int w, int h) const {
   const Area outer = area_.value_or(Area{0, 0, width_, height_});
   return ScalablePicture(drawings_, Area{outer.x + x, outer.y + y, w, h});
+}
+
+ScalablePicture ScalablePicture::Mapped(std::function<Image32(const Image32&)> change) const {
+  auto mapped = std::make_shared<PictureDrawings>([from = *this, change](int scale) -> std::optional<Image32> {
+    Image32 cut = from.Cut(scale);
+    if (cut.Empty()) return std::nullopt;
+    return change(cut);
+  });
+  return ScalablePicture(std::move(mapped), width_, height_);
 }
 
 Image32 ScalablePicture::Cut(int scale) const {

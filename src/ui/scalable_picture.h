@@ -37,8 +37,10 @@ class ScalablePicture {
   ScalablePicture() = default;
   // A picture of which only the 1x drawing is at hand.
   ScalablePicture(Image32 oneX);  // implicit: any picture in memory is one
-  // The whole of `drawings`.
+  // The whole of `drawings`; the size at 96 DPI is read from a drawing.
   explicit ScalablePicture(std::shared_ptr<PictureDrawings> drawings);
+  // The whole of `drawings`, of a known size at 96 DPI: nothing is decoded before it is shown.
+  ScalablePicture(std::shared_ptr<PictureDrawings> drawings, int width, int height);
 
   // Size at 96 DPI: the 1x drawing's, else half the 2x drawing's.
   int Width() const { return width_; }
@@ -47,6 +49,9 @@ class ScalablePicture {
 
   // The part (x, y, w, h) at 96 DPI, taken from each drawing at its own scale: a cell of a strip.
   ScalablePicture Part(int x, int y, int w, int h) const;
+
+  // The picture with `change` made to each of its drawings (when that drawing is first needed).
+  ScalablePicture Mapped(std::function<Image32(const Image32&)> change) const;
 
   // The picture resampled to w x h from the drawing DrawingScaleFor chooses. The last size asked for
   // is kept, so a control that paints at one size resamples once.
