@@ -128,6 +128,20 @@ Image32 Resampled(const Image32& image, int width, int height) {
   return result;
 }
 
+Image32 KeyedOut(const Image32& image, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+  Image32 out = image;
+  for (std::size_t i = 0; i + 3 < out.bgra.size(); i += 4) {
+    if (out.bgra[i] == b && out.bgra[i + 1] == g && out.bgra[i + 2] == r) out.bgra[i + 3] = 0;
+  }
+  return out;
+}
+
+Image32 HardEdged(const Image32& image) {
+  Image32 out = image;
+  for (std::size_t i = 3; i < out.bgra.size(); i += 4) out.bgra[i] = out.bgra[i] >= 128 ? 255 : 0;
+  return out;
+}
+
 Image32 Darkened(const Image32& image, int alpha) {
   Image32 out = image;
   const unsigned keep = 255u - static_cast<unsigned>(std::clamp(alpha, 0, 255));

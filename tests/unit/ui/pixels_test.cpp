@@ -156,3 +156,31 @@ TEST(Resampled, EmptyOnNoSize) {
 
 }  // namespace
 }  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+// A key-coloured corner resampled with the bubble: no pixel comes out a blend of the two.
+TEST(Resampled, AKeyedOutCornerLeavesNoBlendOfTheKey) {
+  Image32 bubble(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      std::uint8_t* p = bubble.Pixel(x, y);
+      const bool key = x + y < 2;  // the top left corner
+      p[0] = key ? 0 : 120, p[1] = key ? 0 : 214, p[2] = 255, p[3] = 255;
+    }
+  }
+  const Image32 shown = HardEdged(Resampled(KeyedOut(bubble, 0, 0, 255), 3, 3));
+  EXPECT_EQ(shown.Pixel(0, 0)[3], 0);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      const std::uint8_t* p = shown.Pixel(x, y);
+      if (p[3] == 0) continue;
+      EXPECT_EQ(p[3], 255);
+      EXPECT_EQ(p[1], 214) << x << "," << y;  // the bubble's colour, no red blended in
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
