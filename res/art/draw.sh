@@ -42,6 +42,14 @@ im() {
   done
   convert "${args[@]}"
 }
+# pixels <x1> <y1> <x2> <y2>: a -draw primitive filling the 1x pixels from (x1, y1) to (x2, y2) with the
+# fill colour, exactly the SCALE x SCALE pixels each becomes (a rectangle or a plain line through -affine
+# comes out a pixel short).
+pixels() {
+  printf 'push graphic-context affine %s,0,0,%s,0,0 rectangle %d,%d %d,%d pop graphic-context' \
+    "$(awk -v s="$SCALE" 'BEGIN { print 1 / s }')" "$(awk -v s="$SCALE" 'BEGIN { print 1 / s }')" \
+    $(($1 * SCALE)) $(($2 * SCALE)) $((($3 + 1) * SCALE - 1)) $((($4 + 1) * SCALE - 1))
+}
 # named <file>: the output file of this scale (w1.jpg, w1_2x.jpg).
 named() { echo "$out/${1%.*}$SUFFIX.${1##*.}"; }
 # save <file> <convert arguments...>: 8-bit RGBA PNG, no time stamps (stable outputs).
@@ -61,7 +69,7 @@ face() {
   local r=${6:-4}
   im -size "$2x$3" "xc:$4" -fill "$5" -stroke none \
     -draw "roundrectangle 0,0 $(($2 - 1)),$(($3 - 1)) $r,$r" \
-    -fill 'rgba(0,0,0,0.18)' -draw "line $r,$(($3 - 1)) $(($2 - 1 - r)),$(($3 - 1))" PNG32:"$1"
+    -fill 'rgba(0,0,0,0.18)' -draw "$(pixels "$r" $(($3 - 1)) $(($2 - 1 - r)) $(($3 - 1)))" PNG32:"$1"
 }
 
 # program_icon <file>: the program's icon, 48 x 48 in 1x pixels.
@@ -103,8 +111,8 @@ row_background() {  # <name> <convert arguments...>
   fi
 }
 for name in install reinstall update; do
-  row_background "$name" -size 549x31 xc:white -fill 'rgb(233,227,214)' -draw "line 0,30 548,30"
-  row_background "${name}hover" -size 549x31 "xc:$HOVER_ROW" -fill 'rgb(208,204,195)' -draw "line 0,30 548,30"
+  row_background "$name" -size 549x31 xc:white -fill 'rgb(233,227,214)' -draw "$(pixels 0 30 548 30)"
+  row_background "${name}hover" -size 549x31 "xc:$HOVER_ROW" -fill 'rgb(208,204,195)' -draw "$(pixels 0 30 548 30)"
 done
 
 # Action buttons (88 x 25): blue Install, orange Reinstall, red Update; on the row, on the hover row;
@@ -144,15 +152,15 @@ im -size 20x20 xc:none -fill "$RED" \
   -draw "path 'M 10,2 C 6,2 5,6 5,9 L 5,12 L 3,15 L 17,15 L 15,12 L 15,9 C 15,6 14,2 10,2 Z'" \
   -draw "circle 10,16.5 10,18.5" PNG32:"$tmp/ic7.png"
 im -size 20x20 xc:none -fill 'rgb(170,170,170)' -draw "circle 10,10 10,2" -fill white \
-  -draw "rectangle 5,9 15,11" PNG32:"$tmp/ic8.png"
+  -draw "$(pixels 5 9 15 11)" PNG32:"$tmp/ic8.png"
 im -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,2" -fill white \
-  -draw "rectangle 5,9 15,11" PNG32:"$tmp/ic9.png"
+  -draw "$(pixels 5 9 15 11)" PNG32:"$tmp/ic9.png"
 strip il_icons.png "$tmp"/ic{0..9}.png
 
 # Group frames (177 x 31): white, and light grey for the selected group.
-im -size 177x31 xc:white -fill 'rgb(235,235,235)' -draw "line 4,30 172,30" PNG32:"$tmp/ch0.png"
+im -size 177x31 xc:white -fill 'rgb(235,235,235)' -draw "$(pixels 4 30 172 30)" PNG32:"$tmp/ch0.png"
 im -size 177x31 xc:white -fill 'rgb(236,236,236)' -draw "roundrectangle 1,1 175,29 4,4" \
-  -fill "$ORANGE" -draw "rectangle 1,6 3,24" PNG32:"$tmp/ch1.png"
+  -fill "$ORANGE" -draw "$(pixels 1 6 3 24)" PNG32:"$tmp/ch1.png"
 strip il_chenare.png "$tmp/ch0.png" "$tmp/ch1.png"
 
 # Blue button faces (116 x 25) of the dialogs and "Suggest an app".
@@ -225,10 +233,11 @@ strip btn_install.png "$tmp/ins0.png" "$tmp/ins1.png"
 # Scroll bar track and tracker, 32 bits with alpha; heads of 8 pixels (rounded ends).
 save scroll_track.png -size 20x60 xc:none -fill 'rgba(120,120,120,0.22)' -draw "roundrectangle 6,0 13,59 3.5,3.5"
 save scroll_tracker.png -size 20x40 xc:none -fill 'rgba(247,147,30,0.92)' -draw "roundrectangle 4,0 15,39 5.5,5.5" \
-  -fill 'rgba(255,255,255,0.55)' -draw "line 8,17 11,17" -draw "line 8,20 11,20" -draw "line 8,23 11,23"
+  -fill 'rgba(255,255,255,0.55)' -draw "$(pixels 8 17 11 17)" -draw "$(pixels 8 20 11 20)" \
+  -draw "$(pixels 8 23 11 23)"
 
 # Dialog caption bar (30 high, stretched), the dark close tab and its close button, the small icon.
-save form_caption.png -size 64x30 gradient:"$ORANGE_LIGHT"-"$ORANGE" -fill "$ORANGE_DARK" -draw "line 0,29 63,29"
+save form_caption.png -size 64x30 gradient:"$ORANGE_LIGHT"-"$ORANGE" -fill "$ORANGE_DARK" -draw "$(pixels 0 29 63 29)"
 save form_close_tab.png -size 26x22 xc:none -fill "$DARK" -draw "roundrectangle 0,-6 31,21 6,6"
 save form_close.png -size 16x16 xc:none -stroke white -strokewidth 2 -draw "line 4,4 11,11" -draw "line 11,4 4,11"
 save form_close_hover.png -size 16x16 xc:none -fill "$RED" -draw "circle 7.5,7.5 7.5,0" -stroke white \
@@ -280,7 +289,7 @@ save hint_bubble.png -size 216x141 'xc:rgb(255,0,0)' -fill 'rgb(255,214,120)' -s
   +antialias -draw "roundrectangle 0,0 215,140 14,14" -antialias -stroke "$DARK" -strokewidth 2 -draw "line 201,7 209,15" \
   -draw "line 209,7 201,15"
 save hint_comment.png -size 26x24 xc:none -fill "$BLUE" -draw "roundrectangle 1,1 24,17 4,4" \
-  -draw "polygon 6,16 6,23 13,16" -fill white -draw "rectangle 6,6 19,7" -draw "rectangle 6,11 16,12"
+  -draw "polygon 6,16 6,23 13,16" -fill white -draw "$(pixels 6 6 19 7)" -draw "$(pixels 6 11 16 12)"
 
 # --- first-run wizard pages (763 x 598, JPEG) ---------------------------------------------------------
 # The wizard shows them through a 761 x 540 notebook, so everything sits in the top 540 rows. Only the 2x
@@ -294,7 +303,7 @@ jpeg() {
   im "$@" -strip -quality "$JPEG_QUALITY" "$(named "$file")"
 }
 jpeg w1.jpg -size 763x598 xc:white \
-  -fill "$ORANGE" -draw "rectangle 0,0 762,200" \
+  -fill "$ORANGE" -draw "$(pixels 0 0 762 200)" \
   -fill white -draw "roundrectangle 60,50 160,150 20,20" -fill "$ORANGE" -font "$BOLD" -pointsize 72 \
   -draw "text 84,128 'K'" -fill white -font "$BOLD" -pointsize 44 -draw "text 190,112 'Kestrova Updater'" \
   -font "$FONT" -pointsize 18 -draw "text 194,146 'Your applications, always up to date'" \
