@@ -112,8 +112,8 @@ void DrawScaledPicture(HDC dc, const ScalablePicture& picture, int x, int y, int
   DrawPicture(dc, picture.ForDpi(dpi), x, y);
 }
 
-void DrawScaledPicture(HDC dc, const ScalablePicture& picture, const RECT& to) {
-  DrawPicture(dc, picture.Sized(to.right - to.left, to.bottom - to.top), to.left, to.top);
+void DrawPicture(HDC dc, const ScalablePicture& picture, int x, int y, int w, int h) {
+  DrawPicture(dc, picture.Sized(w, h), x, y);
 }
 
 }  // namespace kestrova

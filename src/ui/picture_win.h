@@ -30,8 +30,9 @@ ScalablePicture LoadScaledPicture(const char* name, int width, int height);
 
 // Draws `picture` with its per-pixel alpha at (x, y), at its size for `dpi`.
 void DrawScaledPicture(HDC dc, const ScalablePicture& picture, int x, int y, int dpi);
-// Draws `picture` with its per-pixel alpha resampled to fill `to`.
-void DrawScaledPicture(HDC dc, const ScalablePicture& picture, const RECT& to);
+// Draws `picture` with its per-pixel alpha resampled to w x h at (x, y), from the drawing that suits that
+// size.
+void DrawPicture(HDC dc, const ScalablePicture& picture, int x, int y, int w, int h);
 
 // Draws `image` with its per-pixel alpha at (x, y), stretched to w x h (its own size when -1).
 void DrawPicture(HDC dc, const Image32& image, int x, int y, int w = -1, int h = -1);

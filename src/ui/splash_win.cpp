@@ -101,7 +101,7 @@ std::vector<DrawnText> TfSplash::DrawnTexts() {
 void TfSplash::Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
   const int dpi = WindowDpi(hwnd());
-  DrawScaledPicture(dc, banner_, RECT{Scaled(1, dpi), Scaled(1, dpi), Scaled(374, dpi), Scaled(147, dpi)});
+  DrawPicture(dc, banner_, Scaled(1, dpi), Scaled(1, dpi), Scaled(373, dpi), Scaled(146, dpi));
   {
     SelectScope select(dc, taglineFont_.get());
     SetBkMode(dc, TRANSPARENT);
