@@ -69,7 +69,8 @@ const Image32& ScalablePicture::Sized(int w, int h) const {
     sized_ = Image32();
     return sized_;
   }
-  const int preferred = std::max(DrawingScaleFor(w, width_), DrawingScaleFor(h, height_));
+  // A picture stretched along one side (a caption bar, a row background) is chosen by the other.
+  const int preferred = std::min(DrawingScaleFor(w, width_), DrawingScaleFor(h, height_));
   Image32 source = Cut(preferred);
   if (source.Empty()) source = Cut(3 - preferred);
   sized_ = Resampled(source, w, h);

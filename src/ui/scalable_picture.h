@@ -53,8 +53,9 @@ class ScalablePicture {
   // The picture with `change` made to each of its drawings (when that drawing is first needed).
   ScalablePicture Mapped(std::function<Image32(const Image32&)> change) const;
 
-  // The picture resampled to w x h from the drawing DrawingScaleFor chooses. The last size asked for
-  // is kept, so a control that paints at one size resamples once.
+  // The picture resampled to w x h from the drawing DrawingScaleFor chooses (for the less enlarged
+  // side, so that a picture stretched along one side keeps its drawing for the other). The last size
+  // asked for is kept, so a control that paints at one size resamples once.
   const Image32& Sized(int w, int h) const;
   // The picture at its size for `dpi`.
   const Image32& ForDpi(int dpi) const;

@@ -61,6 +61,23 @@ TEST(ScalablePicture, EachDpiGetsItsDrawingAtItsSize) {
   }
 }
 
+TEST(ScalablePicture, AStretchedPictureIsChosenByItsOtherSide) {
+  const struct {
+    int width, height;
+    std::uint8_t drawing;
+  } cases[] = {
+      {60, 10, kOneX},  // a row background at 100 %, wider than drawn
+      {60, 20, kTwoX},  // the same at 200 %
+      {20, 30, kOneX},  // stretched downwards only
+      {30, 15, kTwoX},  // 150 % on both sides
+  };
+  for (const auto& c : cases) {
+    std::vector<int> loads;
+    const ScalablePicture picture(Drawings(true, true, &loads));
+    EXPECT_EQ(picture.Sized(c.width, c.height).Pixel(0, 0)[2], c.drawing) << c.width << "x" << c.height;
+  }
+}
+
 TEST(ScalablePicture, TheOtherDrawingStandsInForAMissingOne) {
   std::vector<int> loads;
   const ScalablePicture twoOnly(Drawings(false, true, &loads));
