@@ -131,7 +131,8 @@ HICON AppIconAt(const AppIcon& icon, int size) {
   if (const auto image = BestIconImage(ReadIconDirectory(file), size)) {
     // The image's data as a resource holds it (a bitmap or a PNG), made at the size asked for.
     made = CreateIconFromResourceEx(const_cast<std::uint8_t*>(file.data() + image->offset),
-                                    static_cast<DWORD>(image->size), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+                                    static_cast<DWORD>(image->size), TRUE, 0x00030000, size, size,
+                                    LR_DEFAULTCOLOR);
   }
   // What the file's directory does not give is drawn from the icon as loaded.
   if (!made) made = CopyIcon(icon.handle.get());

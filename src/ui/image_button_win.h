@@ -1,8 +1,8 @@
 #pragma once
 // A button painted from pictures: a normal face, a highlighted face while the mouse is over it, and a
 // caption drawn over the face; the faces are shown at their size for the button's DPI (its parent's when
-// created; SetPictureDpi after a change). With the keyboard focus it shows a dotted focus rectangle (unless its
-// form hides that cue for now) and Enter or Space presses it; screen readers see a push button.
+// created; SetPictureDpi after a change). With the keyboard focus it shows a dotted focus rectangle (unless
+// its form hides that cue for now) and Enter or Space presses it; screen readers see a push button.
 
 #include <windows.h>
 

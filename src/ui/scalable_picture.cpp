@@ -48,11 +48,12 @@ ScalablePicture ScalablePicture::Part(int x, int y, int w, int h) const {
 }
 
 ScalablePicture ScalablePicture::Mapped(std::function<Image32(const Image32&)> change) const {
-  auto mapped = std::make_shared<PictureDrawings>([from = *this, change](int scale) -> std::optional<Image32> {
-    Image32 cut = from.Cut(scale);
-    if (cut.Empty()) return std::nullopt;
-    return change(cut);
-  });
+  auto mapped =
+      std::make_shared<PictureDrawings>([from = *this, change](int scale) -> std::optional<Image32> {
+        Image32 cut = from.Cut(scale);
+        if (cut.Empty()) return std::nullopt;
+        return change(cut);
+      });
   return ScalablePicture(std::move(mapped), width_, height_);
 }
 
@@ -77,6 +78,8 @@ const Image32& ScalablePicture::Sized(int w, int h) const {
   return sized_;
 }
 
-const Image32& ScalablePicture::ForDpi(int dpi) const { return Sized(Scaled(width_, dpi), Scaled(height_, dpi)); }
+const Image32& ScalablePicture::ForDpi(int dpi) const {
+  return Sized(Scaled(width_, dpi), Scaled(height_, dpi));
+}
 
 }  // namespace kestrova

@@ -144,7 +144,8 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
   if (picture && picture->handle) {
     DrawAppIcon(dc, *picture, dpi, icon.left, top + icon.top);
   } else {
-    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
+    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left,
+             top + icon.top);
   }
   // Like an application's name, the title is sized to its text; it ends where the "new" picture begins.
   RECT title = ToRect(NewsPartPlace(NewsPart::Title, width), top);
@@ -193,7 +194,8 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   if (const AppIcon* picture = AppIconOf(app); picture && picture->handle) {
     DrawAppIcon(dc, *picture, dpi, icon.left, top + icon.top);
   } else {
-    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
+    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left,
+             top + icon.top);
   }
   // The name label is sized to its text; it ends where the version begins.
   RECT name = ToRect(PartPlace(RowPart::Name, width), top);
@@ -213,7 +215,8 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   }
   const PartRect action = PartPlace(RowPart::Action, width);
   const bool actionLit = highlightRow_ == row && highlightPart_ == RowPart::Action;
-  DrawFrom(pictures_.installButtons, dc, dpi, ActionFace(app, hovered, actionLit), action.left, top + action.top);
+  DrawFrom(pictures_.installButtons, dc, dpi, ActionFace(app, hovered, actionLit), action.left,
+           top + action.top);
   const std::string caption = ActionCaption(ActionOf(app));
   DrawCaption(dc, ButtonFont(caption, action.width), RGB(255, 255, 255), caption, ToRect(action, top),
               DT_CENTER | DT_VCENTER);

@@ -17,8 +17,8 @@ namespace kestrova {
 
 class TGroupList final : public TRowList {
  public:
-  void SetFrames(const ImageList* frames) { frames_ = frames; }  // ilChenare
-  void SetBadge(const ScalablePicture* badge) { badge_ = badge; }        // the picture of iNews
+  void SetFrames(const ImageList* frames) { frames_ = frames; }    // ilChenare
+  void SetBadge(const ScalablePicture* badge) { badge_ = badge; }  // the picture of iNews
   // The unread-news count shown on the news group's badge; empty hides the badge.
   std::function<std::string()> unseenNewsCount;
   std::function<void(const GroupPtr&)> onSelect;

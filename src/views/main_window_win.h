@@ -187,7 +187,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   ImageList ilChenare_{177, 31};
   ImageList ilNewsButtons_{90, 24};
   ScalablePicture newsBadge_;  // iNews
-  ScalablePicture newApp_;    // iNewApp
+  ScalablePicture newApp_;     // iNewApp
   TImageButton bFacebook_, bGoogle_, bSettings_, bHelp_, bClose_;
   TTransparentImage iBell_;
   TLabel lUpdatesCount_;

@@ -19,9 +19,22 @@ std::vector<std::uint8_t> IconFile(const std::vector<Entry>& entries) {
   std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * entries.size());
   for (const Entry& e : entries) {
     const auto side = static_cast<std::uint8_t>(e.width == 256 ? 0 : e.width);
-    const std::uint8_t entry[16] = {side, side, 0, 0, 1, 0, static_cast<std::uint8_t>(e.bitCount), 0,
-                                    4, 0, 0, 0, static_cast<std::uint8_t>(offset), static_cast<std::uint8_t>(offset >> 8),
-                                    0, 0};
+    const std::uint8_t entry[16] = {side,
+                                    side,
+                                    0,
+                                    0,
+                                    1,
+                                    0,
+                                    static_cast<std::uint8_t>(e.bitCount),
+                                    0,
+                                    4,
+                                    0,
+                                    0,
+                                    0,
+                                    static_cast<std::uint8_t>(offset),
+                                    static_cast<std::uint8_t>(offset >> 8),
+                                    0,
+                                    0};
     file.insert(file.end(), entry, entry + 16);
     offset += 4;
   }
@@ -57,13 +70,11 @@ TEST(IconDirectory, TheBestImageForASize) {
     int width;
     int bitCount;
   } cases[] = {
-      {16, 16, 32},   // exact, the most colours of the two 16s
-      {20, 32, 32},   // 125 %: the next larger, reduced
-      {24, 32, 32},   // 150 %
-      {32, 32, 32},   // 200 %
-      {40, 48, 32},
-      {64, 256, 32},
-      {300, 256, 32},  // larger than any: the largest
+      {16, 16, 32},                                 // exact, the most colours of the two 16s
+      {20, 32, 32},                                 // 125 %: the next larger, reduced
+      {24, 32, 32},                                 // 150 %
+      {32, 32, 32},                                 // 200 %
+      {40, 48, 32}, {64, 256, 32}, {300, 256, 32},  // larger than any: the largest
   };
   for (const auto& c : cases) {
     const auto best = BestIconImage(images, c.size);

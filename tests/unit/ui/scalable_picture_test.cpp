@@ -38,13 +38,13 @@ TEST(ScalablePicture, EachDpiGetsItsDrawingAtItsSize) {
     int width, height;
     std::uint8_t drawing;
   } cases[] = {
-      {72, 15, 8, kOneX},     // 75 %: the 1x drawing reduced
-      {96, 20, 10, kOneX},    // 100 %: the 1x drawing as it is
-      {120, 25, 13, kTwoX},   // 125 %: the 2x drawing reduced (12.5 rounds up)
-      {144, 30, 15, kTwoX},   // 150 %
-      {168, 35, 18, kTwoX},   // 175 %
-      {192, 40, 20, kTwoX},   // 200 %: the 2x drawing as it is
-      {288, 60, 30, kTwoX},   // 300 %: the 2x drawing enlarged
+      {72, 15, 8, kOneX},    // 75 %: the 1x drawing reduced
+      {96, 20, 10, kOneX},   // 100 %: the 1x drawing as it is
+      {120, 25, 13, kTwoX},  // 125 %: the 2x drawing reduced (12.5 rounds up)
+      {144, 30, 15, kTwoX},  // 150 %
+      {168, 35, 18, kTwoX},  // 175 %
+      {192, 40, 20, kTwoX},  // 200 %: the 2x drawing as it is
+      {288, 60, 30, kTwoX},  // 300 %: the 2x drawing enlarged
   };
   for (const auto& c : cases) {
     std::vector<int> loads;

@@ -164,15 +164,26 @@ TEST(Pictures, ResourcesDecodeToTheirSizesAndColours) {
 }
 
 TEST(Pictures, EveryPictureIsDrawnAtTwiceTheSizeToo) {
-  const char* const names[] = {
-      "MAIN_BACKGROUND", "IL_INSTALL_BUTTONS", "IL_INFO",        "IL_ICONS",        "IL_CHENARE",
-      "IL_BUTON",        "IL_NEWS_BUTTONS",    "BELL",           "ACOPERIS",        "NEW_APP",
-      "NEWS_BADGE",      "TOP_FACEBOOK",       "TOP_GOOGLE",     "TOP_SETTINGS",    "TOP_HELP",
-      "TOP_CLOSE",       "BTN_CHECK_UPDATES",  "BTN_INSTALL",    "SCROLL_TRACK",    "SCROLL_TRACKER",
-      "FORM_CAPTION",    "FORM_CLOSE_TAB",     "FORM_CLOSE",     "FORM_CLOSE_HOVER", "FORM_ICON",
-      "DLG_CONFIRMATION", "DLG_ERROR",         "DLG_INFORMATION", "DLG_WARNING",    "SPLASH_BANNER",
-      "IL_BILE",         "POPUP_BACKGROUND",   "POPUP_ARROWS",   "POPUP_CLOSE_TAB", "POPUP_CLOSE",
-      "HINT_BUBBLE",     "HINT_COMMENT",       "BMP_INSTALL",    "BMP_UPDATEHOVER"};
+  const char* const names[] = {"MAIN_BACKGROUND",   "IL_INSTALL_BUTTONS",
+                               "IL_INFO",           "IL_ICONS",
+                               "IL_CHENARE",        "IL_BUTON",
+                               "IL_NEWS_BUTTONS",   "BELL",
+                               "ACOPERIS",          "NEW_APP",
+                               "NEWS_BADGE",        "TOP_FACEBOOK",
+                               "TOP_GOOGLE",        "TOP_SETTINGS",
+                               "TOP_HELP",          "TOP_CLOSE",
+                               "BTN_CHECK_UPDATES", "BTN_INSTALL",
+                               "SCROLL_TRACK",      "SCROLL_TRACKER",
+                               "FORM_CAPTION",      "FORM_CLOSE_TAB",
+                               "FORM_CLOSE",        "FORM_CLOSE_HOVER",
+                               "FORM_ICON",         "DLG_CONFIRMATION",
+                               "DLG_ERROR",         "DLG_INFORMATION",
+                               "DLG_WARNING",       "SPLASH_BANNER",
+                               "IL_BILE",           "POPUP_BACKGROUND",
+                               "POPUP_ARROWS",      "POPUP_CLOSE_TAB",
+                               "POPUP_CLOSE",       "HINT_BUBBLE",
+                               "HINT_COMMENT",      "BMP_INSTALL",
+                               "BMP_UPDATEHOVER"};
   for (const char* name : names) {
     std::optional<Image32> one = LoadPicture(name);
     if (!one) {  // a row background: a bitmap file
@@ -219,9 +230,12 @@ ScalablePicture TwoDrawings() {
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
         std::uint8_t* p = image.Pixel(x, y);
-        if (scale == 1) p[0] = 255;
-        else if (x == 7) p[2] = 255;
-        else p[1] = 255;
+        if (scale == 1)
+          p[0] = 255;
+        else if (x == 7)
+          p[2] = 255;
+        else
+          p[1] = 255;
         p[3] = 255;
       }
     }
@@ -267,10 +281,10 @@ TEST(Pictures, ControlsDrawTheDrawingForTheirDpiAtItsScaledSize) {
       const std::uint8_t* detail = printed.Pixel(c.detail, c.size / 2);
       const std::uint8_t* plain = printed.Pixel(c.detail + 2, c.size / 2);
       if (c.detailShown) {
-        EXPECT_GT(detail[2], 150);      // red (three quarters of the pixel at 150 %)
-        EXPECT_EQ(plain[1], 255);       // green beside it: the 2x drawing
+        EXPECT_GT(detail[2], 150);  // red (three quarters of the pixel at 150 %)
+        EXPECT_EQ(plain[1], 255);   // green beside it: the 2x drawing
       } else {
-        EXPECT_EQ(detail[0], 255);      // the 1x drawing, blue
+        EXPECT_EQ(detail[0], 255);  // the 1x drawing, blue
         EXPECT_EQ(detail[2], 0);
       }
       // Nothing of the picture past its scaled size.
