@@ -33,7 +33,7 @@ void TTransparentImage::SetPictureDpi(int dpi) {
 }
 
 void TTransparentImage::FitPicture() {
-  if (hwnd() && !picture_.Empty()) {
+  if (hwnd()) {
     SetWindowPos(hwnd(), nullptr, 0, 0, Scaled(picture_.Width(), dpi_), Scaled(picture_.Height(), dpi_),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
