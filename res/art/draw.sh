@@ -23,11 +23,40 @@ DARK='rgb(58,58,62)'
 GREY='rgb(150,150,150)'
 HOVER_ROW='rgb(226,226,224)'
 
+# Every picture is drawn twice from the same drawing: at 1x (96 DPI) into NAME.EXT and at 2x (192 DPI)
+# into NAME_2x.EXT. Coordinates stay in 1x pixels; im scales them, with the strokes and the text, through
+# -affine, and multiplies the sizes of new canvases, resizes, offsets and borders by SCALE.
+SCALE=1
+SUFFIX=
+# scaled <geometry>: every number of an ImageMagick geometry (763x598, 510x, +24+64) times SCALE.
+scaled() { awk -v s="$SCALE" '{ out = ""; while (match($0, /[0-9]+/)) {
+  out = out substr($0, 1, RSTART - 1) substr($0, RSTART, RLENGTH) * s; $0 = substr($0, RSTART + RLENGTH) }
+  print out $0 }' <<<"$1"; }
+im() {
+  local args=() arg prev=
+  for arg in "$@"; do
+    case $prev in -size | -resize | -geometry | -border) args+=("$(scaled "$arg")") ;; *) args+=("$arg") ;; esac
+    # Given before each -draw: an image sequence in parentheses drops the setting.
+    [ "$arg" = -draw ] && args=("${args[@]:0:${#args[@]}-1}" -affine "$SCALE,0,0,$SCALE,0,0" -draw)
+    prev=$arg
+  done
+  convert "${args[@]}"
+}
+# pixels <x1> <y1> <x2> <y2>: a -draw primitive filling the 1x pixels from (x1, y1) to (x2, y2) with the
+# fill colour, exactly the SCALE x SCALE pixels each becomes (a rectangle or a plain line through -affine
+# comes out a pixel short).
+pixels() {
+  printf 'push graphic-context affine %s,0,0,%s,0,0 rectangle %d,%d %d,%d pop graphic-context' \
+    "$(awk -v s="$SCALE" 'BEGIN { print 1 / s }')" "$(awk -v s="$SCALE" 'BEGIN { print 1 / s }')" \
+    $(($1 * SCALE)) $(($2 * SCALE)) $((($3 + 1) * SCALE - 1)) $((($4 + 1) * SCALE - 1))
+}
+# named <file>: the output file of this scale (w1.jpg, w1_2x.jpg).
+named() { echo "$out/${1%.*}$SUFFIX.${1##*.}"; }
 # save <file> <convert arguments...>: 8-bit RGBA PNG, no time stamps (stable outputs).
 save() {
   local file=$1
   shift
-  convert "$@" -strip -define png:exclude-chunks=date,time PNG32:"$out/$file"
+  im "$@" -strip -define png:exclude-chunks=date,time PNG32:"$(named "$file")"
 }
 # strip <file> <pictures...>: pictures side by side, the form of an image list.
 strip() {
@@ -38,16 +67,23 @@ strip() {
 # face <file> <w> <h> <background> <colour> [radius]: a flat rounded button face.
 face() {
   local r=${6:-4}
-  convert -size "$2x$3" "xc:$4" -fill "$5" -stroke none \
+  im -size "$2x$3" "xc:$4" -fill "$5" -stroke none \
     -draw "roundrectangle 0,0 $(($2 - 1)),$(($3 - 1)) $r,$r" \
-    -fill 'rgba(0,0,0,0.18)' -draw "line $r,$(($3 - 1)) $(($2 - 1 - r)),$(($3 - 1))" PNG32:"$1"
+    -fill 'rgba(0,0,0,0.18)' -draw "$(pixels "$r" $(($3 - 1)) $(($2 - 1 - r)) $(($3 - 1)))" PNG32:"$1"
 }
 
+# program_icon <file>: the program's icon, 48 x 48 in 1x pixels.
+program_icon() {
+  im -size 48x48 xc:none -fill "$ORANGE" -draw "roundrectangle 0,0 47,47 10,10" -fill white -font "$BOLD" \
+    -pointsize 36 -gravity center -draw "text 1,1 'K'" PNG32:"$1"
+}
+
+draw_pictures() {
 # --- the main window -------------------------------------------------------------------------------
 # Background: orange, the logo, the white frames of both lists (scroll bar lanes included), the bottom
 # bar with the search field's frame and the places of the two buttons, the dark tab of the top buttons. The
 # tagline under the name is drawn by the program, in the user's language.
-convert -size 821x601 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
+im -size 821x601 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
   -fill "$DARK" -draw "roundrectangle 666,-10 830,31 8,8" \
   -fill white -draw "roundrectangle 20,22 76,78 12,12" \
   -fill "$ORANGE" -font "$BOLD" -pointsize 40 -draw "text 33,66 'K'" \
@@ -63,12 +99,20 @@ convert -size 821x601 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
   "$tmp/main.png"
 save main_background.png "$tmp/main.png"
 
-# Row backgrounds (549 x 31), bitmap files: plain white with a bottom line, hover grey.
+# Row backgrounds (549 x 31): plain white with a bottom line, hover grey. Bitmap files at 1x; at 2x a
+# bitmap file would weigh 200 KB each, so those are PNG pictures.
+row_background() {  # <name> <convert arguments...>
+  local name=$1
+  shift
+  if [ "$SCALE" = 1 ]; then
+    im "$@" -type TrueColor BMP3:"$out/bmp_$name.bmp"
+  else
+    save "bmp_$name.png" "$@"
+  fi
+}
 for name in install reinstall update; do
-  convert -size 549x31 xc:white -fill 'rgb(233,227,214)' -draw "line 0,30 548,30" -type TrueColor \
-    BMP3:"$out/bmp_$name.bmp"
-  convert -size 549x31 "xc:$HOVER_ROW" -fill 'rgb(208,204,195)' -draw "line 0,30 548,30" -type TrueColor \
-    BMP3:"$out/bmp_${name}hover.bmp"
+  row_background "$name" -size 549x31 xc:white -fill 'rgb(233,227,214)' -draw "$(pixels 0 30 548 30)"
+  row_background "${name}hover" -size 549x31 "xc:$HOVER_ROW" -fill 'rgb(208,204,195)' -draw "$(pixels 0 30 548 30)"
 done
 
 # Action buttons (88 x 25): blue Install, orange Reinstall, red Update; on the row, on the hover row;
@@ -83,40 +127,40 @@ done
 strip il_install_buttons.png "$tmp"/act{0..11}.png
 
 # Info button (54 x 24), normal and highlighted.
-convert -size 54x24 xc:none -fill 'rgb(248,248,248)' -stroke 'rgb(196,196,196)' \
+im -size 54x24 xc:none -fill 'rgb(248,248,248)' -stroke 'rgb(196,196,196)' \
   -draw "roundrectangle 0,0 53,23 4,4" PNG32:"$tmp/info0.png"
-convert -size 54x24 xc:none -fill 'rgb(255,236,204)' -stroke "$ORANGE" \
+im -size 54x24 xc:none -fill 'rgb(255,236,204)' -stroke "$ORANGE" \
   -draw "roundrectangle 0,0 53,23 4,4" PNG32:"$tmp/info1.png"
 strip il_info.png "$tmp/info0.png" "$tmp/info1.png"
 
 # Row icons (20 x 20): 0 red exclamation mark, 2 ticked box, 3 empty box, 4 globe, 7 red bell, 8 grey
 # minus, 9 red minus; 1, 5 and 6 are unused and empty.
-blank() { convert -size 20x20 xc:none PNG32:"$1"; }
-convert -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,1" -fill white \
+blank() { im -size 20x20 xc:none PNG32:"$1"; }
+im -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,1" -fill white \
   -draw "roundrectangle 8.5,4 11.5,12 1,1" -draw "circle 10,15 10,16.5" PNG32:"$tmp/ic0.png"
 blank "$tmp/ic1.png"
-convert -size 20x20 xc:none -fill white -stroke 'rgb(160,160,160)' -draw "roundrectangle 2,2 17,17 2,2" \
+im -size 20x20 xc:none -fill white -stroke 'rgb(160,160,160)' -draw "roundrectangle 2,2 17,17 2,2" \
   -stroke "$ORANGE_DARK" -strokewidth 2.5 -fill none -draw "polyline 5,10 8.5,13.5 15,6" PNG32:"$tmp/ic2.png"
-convert -size 20x20 xc:none -fill white -stroke 'rgb(160,160,160)' -draw "roundrectangle 2,2 17,17 2,2" \
+im -size 20x20 xc:none -fill white -stroke 'rgb(160,160,160)' -draw "roundrectangle 2,2 17,17 2,2" \
   PNG32:"$tmp/ic3.png"
-convert -size 20x20 xc:none -fill 'rgb(66,146,214)' -draw "circle 10,10 10,1.5" -fill none -stroke white \
+im -size 20x20 xc:none -fill 'rgb(66,146,214)' -draw "circle 10,10 10,1.5" -fill none -stroke white \
   -strokewidth 1.2 -draw "ellipse 10,10 3.5,8.5 0,360" -draw "line 1.5,10 18.5,10" \
   -draw "line 3,6 17,6" -draw "line 3,14 17,14" PNG32:"$tmp/ic4.png"
 blank "$tmp/ic5.png"
 blank "$tmp/ic6.png"
-convert -size 20x20 xc:none -fill "$RED" \
+im -size 20x20 xc:none -fill "$RED" \
   -draw "path 'M 10,2 C 6,2 5,6 5,9 L 5,12 L 3,15 L 17,15 L 15,12 L 15,9 C 15,6 14,2 10,2 Z'" \
   -draw "circle 10,16.5 10,18.5" PNG32:"$tmp/ic7.png"
-convert -size 20x20 xc:none -fill 'rgb(170,170,170)' -draw "circle 10,10 10,2" -fill white \
-  -draw "rectangle 5,9 15,11" PNG32:"$tmp/ic8.png"
-convert -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,2" -fill white \
-  -draw "rectangle 5,9 15,11" PNG32:"$tmp/ic9.png"
+im -size 20x20 xc:none -fill 'rgb(170,170,170)' -draw "circle 10,10 10,2" -fill white \
+  -draw "$(pixels 5 9 15 11)" PNG32:"$tmp/ic8.png"
+im -size 20x20 xc:none -fill "$RED" -draw "circle 10,10 10,2" -fill white \
+  -draw "$(pixels 5 9 15 11)" PNG32:"$tmp/ic9.png"
 strip il_icons.png "$tmp"/ic{0..9}.png
 
 # Group frames (177 x 31): white, and light grey for the selected group.
-convert -size 177x31 xc:white -fill 'rgb(235,235,235)' -draw "line 4,30 172,30" PNG32:"$tmp/ch0.png"
-convert -size 177x31 xc:white -fill 'rgb(236,236,236)' -draw "roundrectangle 1,1 175,29 4,4" \
-  -fill "$ORANGE" -draw "rectangle 1,6 3,24" PNG32:"$tmp/ch1.png"
+im -size 177x31 xc:white -fill 'rgb(235,235,235)' -draw "$(pixels 4 30 172 30)" PNG32:"$tmp/ch0.png"
+im -size 177x31 xc:white -fill 'rgb(236,236,236)' -draw "roundrectangle 1,1 175,29 4,4" \
+  -fill "$ORANGE" -draw "$(pixels 1 6 3 24)" PNG32:"$tmp/ch1.png"
 strip il_chenare.png "$tmp/ch0.png" "$tmp/ch1.png"
 
 # Blue button faces (116 x 25) of the dialogs and "Suggest an app".
@@ -132,7 +176,7 @@ news() {  # <file> <background> <fill> <video|review>
   else
     glyph=(-fill "$ORANGE" -draw "polygon 20,3 22.6,9 29,9.3 24,13.3 25.8,19.5 20,16 14.2,19.5 16,13.3 11,9.3 17.4,9")
   fi
-  convert -size 90x24 "xc:$2" -fill "$3" -stroke 'rgb(200,200,200)' -draw "roundrectangle 0,0 89,23 4,4" \
+  im -size 90x24 "xc:$2" -fill "$3" -stroke 'rgb(200,200,200)' -draw "roundrectangle 0,0 89,23 4,4" \
     -stroke none "${glyph[@]}" PNG32:"$1"
 }
 news "$tmp/nb0.png" white 'rgb(250,250,250)' video
@@ -160,8 +204,8 @@ save news_badge.png -size 28x26 xc:none -fill "$RED" -stroke white -strokewidth 
 top() {  # <name> <w> <h> <draw arguments for a white glyph on a transparent face>
   local name=$1 w=$2 h=$3
   shift 3
-  convert -size "${w}x${h}" xc:none "$@" PNG32:"$tmp/${name}0.png"
-  convert "$tmp/${name}0.png" -channel A -evaluate multiply 0.75 +channel PNG32:"$tmp/${name}n.png"
+  im -size "${w}x${h}" xc:none "$@" PNG32:"$tmp/${name}0.png"
+  im "$tmp/${name}0.png" -channel A -evaluate multiply 0.75 +channel PNG32:"$tmp/${name}n.png"
   strip "top_$name.png" "$tmp/${name}n.png" "$tmp/${name}0.png"
 }
 top facebook 16 16 -fill 'rgb(59,89,152)' -draw "roundrectangle 0,0 15,15 3,3" -fill white -font "$BOLD" \
@@ -176,10 +220,10 @@ top close 16 16 -stroke white -strokewidth 2.4 -draw "line 3,3 12,12" -draw "lin
 
 # The two bottom buttons: "Check for updates" (123 x 34) and "Install apps" (120 x 30).
 face "$tmp/chk0.png" 123 34 none 'rgb(250,250,250)' 5
-convert "$tmp/chk0.png" -fill none -stroke 'rgb(190,190,190)' -draw "roundrectangle 0,0 122,33 5,5" \
+im "$tmp/chk0.png" -fill none -stroke 'rgb(190,190,190)' -draw "roundrectangle 0,0 122,33 5,5" \
   PNG32:"$tmp/chk0.png"
 face "$tmp/chk1.png" 123 34 none 'rgb(255,236,204)' 5
-convert "$tmp/chk1.png" -fill none -stroke "$ORANGE" -draw "roundrectangle 0,0 122,33 5,5" PNG32:"$tmp/chk1.png"
+im "$tmp/chk1.png" -fill none -stroke "$ORANGE" -draw "roundrectangle 0,0 122,33 5,5" PNG32:"$tmp/chk1.png"
 strip btn_check_updates.png "$tmp/chk0.png" "$tmp/chk1.png"
 face "$tmp/ins0.png" 120 30 none "$BLUE" 5
 face "$tmp/ins1.png" 120 30 none "$BLUE_LIGHT" 5
@@ -189,18 +233,17 @@ strip btn_install.png "$tmp/ins0.png" "$tmp/ins1.png"
 # Scroll bar track and tracker, 32 bits with alpha; heads of 8 pixels (rounded ends).
 save scroll_track.png -size 20x60 xc:none -fill 'rgba(120,120,120,0.22)' -draw "roundrectangle 6,0 13,59 3.5,3.5"
 save scroll_tracker.png -size 20x40 xc:none -fill 'rgba(247,147,30,0.92)' -draw "roundrectangle 4,0 15,39 5.5,5.5" \
-  -fill 'rgba(255,255,255,0.55)' -draw "line 8,17 11,17" -draw "line 8,20 11,20" -draw "line 8,23 11,23"
+  -fill 'rgba(255,255,255,0.55)' -draw "$(pixels 8 17 11 17)" -draw "$(pixels 8 20 11 20)" \
+  -draw "$(pixels 8 23 11 23)"
 
 # Dialog caption bar (30 high, stretched), the dark close tab and its close button, the small icon.
-save form_caption.png -size 64x30 gradient:"$ORANGE_LIGHT"-"$ORANGE" -fill "$ORANGE_DARK" -draw "line 0,29 63,29"
+save form_caption.png -size 64x30 gradient:"$ORANGE_LIGHT"-"$ORANGE" -fill "$ORANGE_DARK" -draw "$(pixels 0 29 63 29)"
 save form_close_tab.png -size 26x22 xc:none -fill "$DARK" -draw "roundrectangle 0,-6 31,21 6,6"
 save form_close.png -size 16x16 xc:none -stroke white -strokewidth 2 -draw "line 4,4 11,11" -draw "line 11,4 4,11"
 save form_close_hover.png -size 16x16 xc:none -fill "$RED" -draw "circle 7.5,7.5 7.5,0" -stroke white \
   -strokewidth 2 -draw "line 4.5,4.5 10.5,10.5" -draw "line 10.5,4.5 4.5,10.5"
-convert -size 48x48 xc:none -fill "$ORANGE" -draw "roundrectangle 0,0 47,47 10,10" -fill white -font "$BOLD" \
-  -pointsize 36 -gravity center -draw "text 1,1 'K'" PNG32:"$tmp/icon48.png"
+program_icon "$tmp/icon48.png"
 save form_icon.png "$tmp/icon48.png" -resize 16x16
-convert "$tmp/icon48.png" -define icon:auto-resize=48,32,16 "$out/kestrova.ico"
 
 # Message dialog icons (48 x 48): confirmation (?), error (!), information (i), warning (!).
 save dlg_confirmation.png -size 48x48 xc:none -fill "$BLUE" -draw "circle 24,24 24,2" -fill white \
@@ -219,8 +262,8 @@ save splash_banner.png -size 373x146 gradient:"$ORANGE_LIGHT"-"$ORANGE_DARK" \
   -draw "text 108,104 'Updater'"
 
 # Wizard page dots (12 x 12): another page, the page shown.
-convert -size 12x12 xc:none -fill 'rgb(200,200,200)' -draw "circle 5.5,5.5 5.5,1" PNG32:"$tmp/dot0.png"
-convert -size 12x12 xc:none -fill "$ORANGE" -draw "circle 5.5,5.5 5.5,0" PNG32:"$tmp/dot1.png"
+im -size 12x12 xc:none -fill 'rgb(200,200,200)' -draw "circle 5.5,5.5 5.5,1" PNG32:"$tmp/dot0.png"
+im -size 12x12 xc:none -fill "$ORANGE" -draw "circle 5.5,5.5 5.5,0" PNG32:"$tmp/dot1.png"
 strip il_bile.png "$tmp/dot0.png" "$tmp/dot1.png"
 
 # --- popup and hint ----------------------------------------------------------------------------------
@@ -246,18 +289,21 @@ save hint_bubble.png -size 216x141 'xc:rgb(255,0,0)' -fill 'rgb(255,214,120)' -s
   +antialias -draw "roundrectangle 0,0 215,140 14,14" -antialias -stroke "$DARK" -strokewidth 2 -draw "line 201,7 209,15" \
   -draw "line 209,7 201,15"
 save hint_comment.png -size 26x24 xc:none -fill "$BLUE" -draw "roundrectangle 1,1 24,17 4,4" \
-  -draw "polygon 6,16 6,23 13,16" -fill white -draw "rectangle 6,6 19,7" -draw "rectangle 6,11 16,12"
+  -draw "polygon 6,16 6,23 13,16" -fill white -draw "$(pixels 6 6 19 7)" -draw "$(pixels 6 11 16 12)"
 
 # --- first-run wizard pages (763 x 598, JPEG) ---------------------------------------------------------
-# The wizard shows them through a 761 x 540 notebook, so everything sits in the top 540 rows.
-# jpeg <file> <convert arguments...>: a page without metadata.
+# The wizard shows them through a 761 x 540 notebook, so everything sits in the top 540 rows. Only the 2x
+# pages are kept (the program halves them for 96 DPI): both sizes would not fit the program's size budget,
+# and a halved 2x page is as sharp as a page drawn at 1x.
+# jpeg <file> <im arguments...>: a page without metadata.
 jpeg() {
   local file=$1
   shift
-  convert "$@" -strip -quality 90 "$out/$file"
+  [ "$SCALE" = 2 ] || return 0
+  im "$@" -strip -quality "$JPEG_QUALITY" "$(named "$file")"
 }
 jpeg w1.jpg -size 763x598 xc:white \
-  -fill "$ORANGE" -draw "rectangle 0,0 762,200" \
+  -fill "$ORANGE" -draw "$(pixels 0 0 762 200)" \
   -fill white -draw "roundrectangle 60,50 160,150 20,20" -fill "$ORANGE" -font "$BOLD" -pointsize 72 \
   -draw "text 84,128 'K'" -fill white -font "$BOLD" -pointsize 44 -draw "text 190,112 'Kestrova Updater'" \
   -font "$FONT" -pointsize 18 -draw "text 194,146 'Your applications, always up to date'" \
@@ -301,20 +347,21 @@ note() {
     i=$((i + 1))
   done
 }
-# shot <picture> <width> <x> <y>: convert arguments that place a screenshot, scaled and framed.
+# shot <picture> <width> <x> <y>: im arguments that place a screenshot, scaled and framed.
 shot() {
   printf '%s\n' \( "$shots/$1" -resize "$2x" -bordercolor 'rgb(190,190,190)' -border 1 \) -geometry "+$3+$4" -composite
 }
-# tour_page <file> <title> <marks> <notes> <convert arguments of the pictures...>: a white page with the
+# tour_page <file> <title> <marks> <notes> <im arguments of the pictures...>: a white page with the
 # title, the pictures, the red marks (frames and arrows) and the notes over them.
 tour_page() {
   local file=$1 title=$2 marks=$3 notes=$4
   shift 4
-  convert -size 763x598 xc:white "$@" \
+  [ "$SCALE" = 2 ] || return 0
+  im -size 763x598 xc:white "$@" \
     -fill "$DARK" -font "$BOLD" -pointsize 24 -draw "text 24,44 '$title'" \
     -stroke "$RED" -fill "$RED" -draw "$marks" \
     -font "$FONT" -pointsize 15 -draw "$notes" \
-    -strip -quality 90 "$out/$file"
+    -strip -quality "$JPEG_QUALITY" "$(named "$file")"
 }
 
 # W2 and W3: the whole window 510 wide (scale 0.622) at 24, 64.
@@ -354,5 +401,23 @@ tour_page w4.jpg 'The bell and the tray' \
   "$(note 496 96 'The bell counts the updates;' 'click it to tick them all.') \
    $(note 496 190 'Closed, the window waits in' 'the tray, checks on its own' 'and tells you here.')" \
   "${pic[@]}"
+}
 
+draw_pictures
+SCALE=2 SUFFIX=_2x JPEG_QUALITY=80
+draw_pictures
+
+# The program's icon in every size Windows asks for up to 200 % (small icons 16 to 32, large ones 32 to
+# 64, and 256 for the shell's large views), each drawn at its size.
+sizes=(16 20 24 32 40 48 64 256)
+icons=()
+for size in "${sizes[@]}"; do
+  SCALE=$(awk -v n="$size" 'BEGIN { print n / 48 }')
+  program_icon "$tmp/icon_$size.png"
+  icons+=("$tmp/icon_$size.png")
+done
+convert "${icons[@]}" "$out/kestrova.ico"
+
+# Smaller PNG files where optipng is at hand (lossless; the committed outputs are what the build uses).
+if command -v optipng >/dev/null; then optipng -quiet -o5 "$out"/*.png; fi
 echo "pictures written to $out"

@@ -120,7 +120,11 @@ void TMainLifecycle::StartupLoad(bool userStart) {
     window.HideSplash();
     ShowMainWindow();
   }
-  tray_.SetIcon(LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
+  // The small icon's size follows the DPI (16 at 100 %, 24 at 150 %, 32 at 200 %): its own image of that
+  // size, not the large icon reduced by the shell.
+  tray_.SetIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                              LR_SHARED)));
   tray_.SetVisible(true);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/environment_win.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
+#include "ui/icon_directory.h"
 
 namespace kestrova {
 
@@ -24,6 +25,10 @@ std::shared_ptr<void> LoadIconFile(const std::string& path) {
   if (!icon) return nullptr;
   auto owned = std::make_shared<AppIcon>();
   owned->handle.reset(icon);
+  try {
+    owned->file = ReadTextFile(path);
+  } catch (const std::exception&) {
+  }
   return owned;
 }
 
@@ -115,6 +120,23 @@ std::shared_ptr<void> StockAppIcon(StockPicture picture) {
   auto icon = std::make_shared<AppIcon>();
   icon->stockPicture = picture;
   return icon;
+}
+
+HICON AppIconAt(const AppIcon& icon, int size) {
+  if (!icon.handle) return nullptr;
+  if (auto found = icon.sized.find(size); found != icon.sized.end()) return found->second.get();
+  const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(icon.file.data()),
+                                           icon.file.size());
+  HICON made = nullptr;
+  if (const auto image = BestIconImage(ReadIconDirectory(file), size)) {
+    // The image's data as a resource holds it (a bitmap or a PNG), made at the size asked for.
+    made = CreateIconFromResourceEx(const_cast<std::uint8_t*>(file.data() + image->offset),
+                                    static_cast<DWORD>(image->size), TRUE, 0x00030000, size, size,
+                                    LR_DEFAULTCOLOR);
+  }
+  // What the file's directory does not give is drawn from the icon as loaded.
+  if (!made) made = CopyIcon(icon.handle.get());
+  return icon.sized.emplace(size, UniqueIcon(made)).first->second.get();
 }
 
 const AppIcon* AppIconOf(const TOneApp& app) { return static_cast<const AppIcon*>(app.icon.get()); }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,14 @@ namespace kestrova {
 
 // What `TOneApp::icon` holds on Windows: the application's own icon, or a picture of "ilIcons".
 struct AppIcon {
-  UniqueIcon handle;
+  UniqueIcon handle;  // the file's icon at its first image's size
+  std::string file;   // the icon file, to draw it at any size
   int stockPicture = -1;
+  mutable std::map<int, UniqueIcon> sized;  // made by AppIconAt
 };
+// The application's own icon `size` pixels square, made from the file's image that suits that size best
+// (not a small image enlarged), once per size. Null for a stock picture.
+HICON AppIconAt(const AppIcon& icon, int size);
 std::shared_ptr<void> StockAppIcon(StockPicture picture);
 const AppIcon* AppIconOf(const TOneApp& app);
 

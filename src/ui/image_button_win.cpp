@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/backdrop_win.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 #include "ui/text_fit_win.h"
 
@@ -20,15 +21,22 @@ constexpr UINT kPressMessage = WM_USER + 1;
 
 bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
   caption_ = caption;
+  dpi_ = WindowDpi(parent);
   MakeFonts();
   WindowSpec desc = WindowSpec::Child("TImageButton", parent, left, top, width, height);
   desc.caption = caption.c_str();
   return CreateWindowFor(desc);
 }
 
-void TImageButton::SetFaces(const Image32& normal, const Image32& highlighted) {
+void TImageButton::SetFaces(const ScalablePicture& normal, const ScalablePicture& highlighted) {
   normal_ = normal;
   highlighted_ = highlighted;
+  if (hwnd()) Invalidate();
+}
+
+void TImageButton::SetPictureDpi(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
   if (hwnd()) Invalidate();
 }
 
@@ -69,8 +77,8 @@ void TImageButton::Paint(HDC dc) {
     SelectScope select(memory.get(), backdrop.get());
     BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
   }
-  const Image32& face = (hovered_ && !highlighted_.Empty()) ? highlighted_ : normal_;
-  if (!face.Empty()) DrawPicture(dc, face, 0, 0);
+  const ScalablePicture& face = (hovered_ && !highlighted_.Empty()) ? highlighted_ : normal_;
+  if (!face.Empty()) DrawScaledPicture(dc, face, 0, 0, dpi_);
   if (!caption_.empty()) DrawCaption(dc, w, h);
   if (ShowsFocusCue()) {
     RECT focus{3, 3, w - 3, h - 3};

@@ -1,7 +1,8 @@
 #pragma once
 // A button painted from pictures: a normal face, a highlighted face while the mouse is over it, and a
-// caption drawn over the face. With the keyboard focus it shows a dotted focus rectangle (unless its
-// form hides that cue for now) and Enter or Space presses it; screen readers see a push button.
+// caption drawn over the face; the faces are shown at their size for the button's DPI (its parent's when
+// created; SetPictureDpi after a change). With the keyboard focus it shows a dotted focus rectangle (unless
+// its form hides that cue for now) and Enter or Space presses it; screen readers see a push button.
 
 #include <windows.h>
 
@@ -9,8 +10,9 @@
 #include <string>
 
 #include "ui/accessible_window_win.h"
+#include "ui/dpi_scale.h"
 #include "ui/gdi_win.h"
-#include "ui/pixels.h"
+#include "ui/scalable_picture.h"
 #include "ui/window_win.h"
 
 namespace kestrova {
@@ -19,9 +21,11 @@ class TImageButton : public Window, public AccessibleWindow {
  public:
   bool Create(HWND parent, int left, int top, int width, int height, const std::string& caption = "");
 
-  void SetFaces(const Image32& normal, const Image32& highlighted);
+  void SetFaces(const ScalablePicture& normal, const ScalablePicture& highlighted);
   bool HasNormalFace() const { return !normal_.Empty(); }
-  const Image32& NormalFace() const { return normal_; }
+  const ScalablePicture& NormalFace() const { return normal_; }
+  void SetPictureDpi(int dpi);
+  int PictureDpi() const { return dpi_; }
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
   void SetFont(const char* face, int pixelHeight, bool bold);
@@ -59,7 +63,8 @@ class TImageButton : public Window, public AccessibleWindow {
   void MakeFonts();
   void DrawCaption(HDC dc, int w, int h);
 
-  Image32 normal_, highlighted_;
+  ScalablePicture normal_, highlighted_;
+  int dpi_ = kBaseDpi;
   std::string caption_;
   std::string accessibleName_;
   std::string fontFace_ = "Segoe UI";

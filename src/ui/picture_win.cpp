@@ -1,7 +1,9 @@
 #include "ui/picture_win.h"
 
 #include <cstring>
+#include <memory>
 #include <span>
+#include <string>
 
 #include "ui/picture_decoder.h"
 
@@ -28,6 +30,15 @@ std::span<const std::uint8_t> RawResource(const char* name) {
   const void* data = LockResource(loaded);
   if (!data) return {};
   return {static_cast<const std::uint8_t*>(data), SizeofResource(module, found)};
+}
+
+std::shared_ptr<PictureDrawings> PictureResource(const char* name) {
+  return std::make_shared<PictureDrawings>([base = std::string(name)](int scale) -> std::optional<Image32> {
+    if (scale == 2) return DecodePicture(RawResource((base + "_2X").c_str()));
+    if (auto picture = DecodePicture(RawResource(base.c_str()))) return picture;
+    UniqueBitmap bitmap = LoadRawBitmap(base.c_str());
+    return bitmap ? ReadBitmapPixels(bitmap.get(), true) : std::nullopt;
+  });
 }
 
 }  // namespace
@@ -89,6 +100,20 @@ void DrawPicture(HDC dc, const Image32& image, int x, int y, int w, int h) {
   UniqueBitmap dib = CreateDib(image, true);
   const RECT to{x, y, x + (w < 0 ? image.width : w), y + (h < 0 ? image.height : h)};
   BlendBitmap(dc, dib.get(), image.width, image.height, to);
+}
+
+ScalablePicture LoadScaledPicture(const char* name) { return ScalablePicture(PictureResource(name)); }
+
+ScalablePicture LoadScaledPicture(const char* name, int width, int height) {
+  return ScalablePicture(PictureResource(name), width, height);
+}
+
+void DrawScaledPicture(HDC dc, const ScalablePicture& picture, int x, int y, int dpi) {
+  DrawPicture(dc, picture.ForDpi(dpi), x, y);
+}
+
+void DrawPicture(HDC dc, const ScalablePicture& picture, int x, int y, int w, int h) {
+  DrawPicture(dc, picture.Sized(w, h), x, y);
 }
 
 }  // namespace kestrova

@@ -37,6 +37,18 @@ std::optional<std::array<Image32, 3>> CutVerticalPieces(const Image32& picture, 
 // the picture's alpha; the alpha channel keeps the background's.
 Image32 BlendOver(const Image32& picture, const Image32& background);
 
+// `image` (straight alpha) resampled to width x height. A reduction gives each pixel the area-weighted
+// mean of the source pixels it covers (2:1 is the mean of 2 x 2); an enlargement interpolates linearly
+// between the nearest source pixels. Colours are weighted by their alpha, so that transparent pixels lend
+// no colour to the edges beside them. The same size gives the image back unchanged.
+Image32 Resampled(const Image32& image, int width, int height);
+
+// `image` with every pixel of the colour (b, g, r) made transparent: the key colour of a window that
+// shows through where the picture has it.
+Image32 KeyedOut(const Image32& image, std::uint8_t b, std::uint8_t g, std::uint8_t r);
+// `image` with each pixel wholly opaque (alpha from 128) or wholly transparent.
+Image32 HardEdged(const Image32& image);
+
 // `image` seen through a black layer of opacity `alpha` (out of 255): channel * (255 - alpha) / 255;
 // alpha stays.
 Image32 Darkened(const Image32& image, int alpha);

@@ -3,6 +3,8 @@
 #include "foundation/debug_log.h"
 #include "localisation/localizer.h"
 #include "ui/application_win.h"
+#include "ui/dpi_scale.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/marquee.h"
 #include "ui/picture_win.h"
 
@@ -15,7 +17,7 @@ TfSplash::TfSplash() {
 }
 
 bool TfSplash::Create() {
-  if (auto picture = LoadPicture("SPLASH_BANNER")) banner_ = *picture;
+  banner_ = LoadScaledPicture("SPLASH_BANNER");
   actionFont_ = MakeFont("Tahoma", 13);
   taglineFont_ = MakeFont("Tahoma", 12);
   action_ = Tr("Please wait...");
@@ -98,7 +100,8 @@ std::vector<DrawnText> TfSplash::DrawnTexts() {
 
 void TfSplash::Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
-  if (!banner_.Empty()) DrawPicture(dc, banner_, 1, 1, 373, 146);
+  const int dpi = WindowDpi(hwnd());
+  DrawPicture(dc, banner_, Scaled(1, dpi), Scaled(1, dpi), Scaled(373, dpi), Scaled(146, dpi));
   {
     SelectScope select(dc, taglineFont_.get());
     SetBkMode(dc, TRANSPARENT);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/gdi_win.h"
-#include "ui/pixels.h"
+#include "ui/scalable_picture.h"
 #include "ui/shadow_win.h"
 #include "ui/text_fit_win.h"
 #include "ui/timer_ex_win.h"
@@ -49,7 +49,7 @@ class TfSplash : public Window, public DrawsTexts {
   void DrawMarquee(HDC dc, int position) const;
   void TimerProgressTimer();
 
-  Image32 banner_;  // Image1
+  ScalablePicture banner_;  // Image1
   std::string action_;
   UniqueFont actionFont_;
   UniqueFont taglineFont_;

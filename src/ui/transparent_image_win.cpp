@@ -1,6 +1,7 @@
 #include "ui/transparent_image_win.h"
 
 #include "ui/backdrop_win.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -14,15 +15,26 @@ constexpr UINT kToggleMessage = WM_USER + 1;
 }  // namespace
 
 bool TTransparentImage::Create(HWND parent, int left, int top, int width, int height) {
+  dpi_ = WindowDpi(parent);
   WindowSpec desc = WindowSpec::Child("TTransparentImage", parent, left, top, width, height);
   return CreateWindowFor(desc);
 }
 
-void TTransparentImage::SetPicture(const Image32& picture, bool alpha) {
+void TTransparentImage::SetPicture(const ScalablePicture& picture, bool alpha) {
   picture_ = picture;
   alpha_ = alpha;
+  FitPicture();
+}
+
+void TTransparentImage::SetPictureDpi(int dpi) {
+  if (dpi <= 0 || dpi == dpi_) return;
+  dpi_ = dpi;
+  FitPicture();
+}
+
+void TTransparentImage::FitPicture() {
   if (hwnd()) {
-    SetWindowPos(hwnd(), nullptr, 0, 0, picture.width, picture.height,
+    SetWindowPos(hwnd(), nullptr, 0, 0, Scaled(picture_.Width(), dpi_), Scaled(picture_.Height(), dpi_),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   DropComposed();
@@ -63,22 +75,23 @@ void TTransparentImage::DropComposed() {
 
 void TTransparentImage::Paint(HDC dc) {
   if (picture_.Empty()) return;
+  const Image32& shown = picture_.ForDpi(dpi_);
   if (!alpha_ || !backdrop_) {
-    UniqueBitmap plain = CreateDib(picture_, false);
+    UniqueBitmap plain = CreateDib(shown, false);
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     SelectScope select(memory.get(), plain.get());
-    BitBlt(dc, 0, 0, picture_.width, picture_.height, memory.get(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, shown.width, shown.height, memory.get(), 0, 0, SRCCOPY);
   } else {
     if (!composed_) {
-      const Image32 background = CaptureBackdrop(backdrop_, hwnd(), picture_.width, picture_.height);
-      composed_ = CreateDib(BlendOver(picture_, background), false);
+      const Image32 background = CaptureBackdrop(backdrop_, hwnd(), shown.width, shown.height);
+      composed_ = CreateDib(BlendOver(shown, background), false);
     }
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     SelectScope select(memory.get(), composed_.get());
-    BitBlt(dc, 0, 0, picture_.width, picture_.height, memory.get(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, shown.width, shown.height, memory.get(), 0, 0, SRCCOPY);
   }
   if (ShowsFocusCue()) {
-    RECT focus{0, 0, picture_.width, picture_.height};
+    RECT focus{0, 0, shown.width, shown.height};
     DrawFocusRect(dc, &focus);
   }
 }

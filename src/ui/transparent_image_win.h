@@ -1,5 +1,6 @@
 #pragma once
-// A picture with per-pixel transparency, blended once over the pixels of the window behind it. Made a
+// A picture with per-pixel transparency, blended once over the pixels of the window behind it, shown at
+// its size for the control's DPI (its parent's when created; SetPictureDpi after a change). Made a
 // check picture (SetCheck), it is a focus stop: Space clicks it, it draws a focus frame while focused
 // (unless its form hides that cue for now), and screen readers see a check box (or an option button)
 // with its state.
@@ -10,8 +11,9 @@
 #include <string>
 
 #include "ui/accessible_window_win.h"
+#include "ui/dpi_scale.h"
 #include "ui/gdi_win.h"
-#include "ui/pixels.h"
+#include "ui/scalable_picture.h"
 #include "ui/window_win.h"
 
 namespace kestrova {
@@ -20,9 +22,12 @@ class TTransparentImage : public Window, public AccessibleWindow {
  public:
   bool Create(HWND parent, int left, int top, int width, int height);
 
-  // Copies the picture and sizes the control to it. `alpha` false: a picture of fewer than 32 bits,
-  // drawn unblended.
-  void SetPicture(const Image32& picture, bool alpha = true);
+  // Copies the picture and sizes the control to it at the control's DPI. `alpha` false: a picture of
+  // fewer than 32 bits, drawn unblended.
+  void SetPicture(const ScalablePicture& picture, bool alpha = true);
+  // Shows the picture for `dpi` (and sizes the control to it).
+  void SetPictureDpi(int dpi);
+  int PictureDpi() const { return dpi_; }
   void SetBackdrop(HWND backdrop);
   void SetHandCursor(bool hand) { handCursor_ = hand; }
   std::function<void()> OnClick;
@@ -48,8 +53,10 @@ class TTransparentImage : public Window, public AccessibleWindow {
 
  private:
   void DropComposed();
+  void FitPicture();
 
-  Image32 picture_;
+  ScalablePicture picture_;
+  int dpi_ = kBaseDpi;
   bool alpha_ = false;
   bool handCursor_ = false;
   HWND backdrop_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "foundation/message_loop_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/dpi_scale.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -9,7 +11,9 @@ namespace {
 
 constexpr RECT kNotebook{16, 32, 16 + 761, 32 + 540};
 constexpr const char* kPageNames[TfWizard::kPages] = {"Page1", "Page2", "Page3", "Page 4"};
-constexpr const char* kPictureNames[TfWizard::kPages] = {"w1", "w2", "w3", "w4"};
+constexpr const char* kPictureNames[TfWizard::kPages] = {"W1", "W2", "W3", "W4"};
+// The pages' size at 96 DPI: known, so that a page is decoded only when shown.
+constexpr SIZE kPictureSize{763, 598};
 
 void MoveLeft(HWND window, int left) {
   RECT r{};
@@ -45,12 +49,12 @@ bool TfWizard::Create() {
   for (int i = 0; i < kPages; ++i) {
     const size_t at = static_cast<size_t>(i);
     // A missing picture leaves its page empty.
-    if (auto picture = LoadPicture(kPictureNames[i])) pictures_[at] = *picture;
+    pictures_[at] = LoadScaledPicture(kPictureNames[i], kPictureSize.cx, kPictureSize.cy);
     pages_[at].Create(TeNotebook1_.hwnd(), kPageNames[i], 0, 0, TeNotebook1_.ClientWidth(),
                       TeNotebook1_.ClientHeight());
     pages_[at].OnPaint = [this, at](HDC dc) {
       FillSolid(dc, RECT{0, 0, pages_[at].ClientWidth(), pages_[at].ClientHeight()}, RGB(255, 255, 255));
-      if (!pictures_[at].Empty()) DrawPicture(dc, pictures_[at], 0, 0);
+      DrawScaledPicture(dc, pictures_[at], 0, 0, WindowDpi(hwnd()));
     };
     pages_[at].SetVisible(i == 0);
   }
@@ -113,11 +117,12 @@ bool TfWizard::FormKeyDown(WPARAM key) {
 
 void TfWizard::PaintBox1Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, PaintBox1_.ClientWidth(), PaintBox1_.ClientHeight()}, RGB(255, 255, 255));
-  const int w = ilBile_.Width();
-  int x = (PaintBox1_.ClientWidth() - kPages * (w + 4)) / 2;
+  const int dpi = WindowDpi(hwnd());
+  const int w = Scaled(ilBile_.Width(), dpi), gap = Scaled(4, dpi);
+  int x = (PaintBox1_.ClientWidth() - kPages * (w + gap)) / 2;
   for (int i = 0; i < kPages && ilBile_.Count() >= 2; ++i) {
-    ilBile_.Draw(dc, i == DotsPage() ? 1 : 0, x, 0);
-    x += w + 4;
+    ilBile_.Draw(dc, i == DotsPage() ? 1 : 0, x, 0, dpi);
+    x += w + gap;
   }
 }
 

@@ -64,7 +64,7 @@ class TfWizard : public TsForm {
 
   TPaintBox TeNotebook1_;
   std::array<TPaintBox, kPages> pages_;
-  std::array<Image32, kPages> pictures_;  // Image1 to Image4
+  std::array<ScalablePicture, kPages> pictures_;  // Image1 to Image4
   TPaintBox PaintBox1_;
   TLabel lSkip_;
   TImageButton bPrevious_, bNext_;

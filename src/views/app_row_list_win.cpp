@@ -9,6 +9,8 @@
 
 #include "catalogue/app_icons_win.h"
 #include "localisation/localizer.h"
+#include "ui/dpi_scale.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -34,8 +36,14 @@ void DrawCaption(HDC dc, HFONT font, COLORREF colour, const std::string& text, R
   DrawTextA(dc, text.c_str(), -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void DrawFrom(const ImageList* list, HDC dc, int index, int x, int y) {
-  if (list && index >= 0 && index < list->Count()) list->Draw(dc, index, x, y);
+void DrawFrom(const ImageList* list, HDC dc, int dpi, int index, int x, int y) {
+  if (list && index >= 0 && index < list->Count()) list->Draw(dc, index, x, y, dpi);
+}
+
+// The application's own icon, at its size for `dpi`.
+void DrawAppIcon(HDC dc, const AppIcon& picture, int dpi, int x, int y) {
+  const int side = Scaled(20, dpi);
+  DrawIconEx(dc, x, y, AppIconAt(picture, side), side, side, 0, nullptr, DI_NORMAL);
 }
 
 void DrawRowFocus(HDC dc, const RECT& rect) {
@@ -120,6 +128,7 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
   const NewsRow& news = news_[row];
   const TOneNews& entry = *news.entry;
   const int width = rect.right - rect.left, top = rect.top;
+  const int dpi = WindowDpi(hwnd());
   const bool hovered = entry.highlighted;
   if (const ImageList* status = pictures_.status; status && status->Count() > 1) {
     status->DrawStretched(dc, hovered ? 1 : 0, rect);
@@ -128,14 +137,15 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
   }
   if (news.newBadge) {
     const PartRect badge = NewsPartPlace(NewsPart::Badge, width);
-    DrawFrom(pictures_.icons, dc, kNewsBadgePicture, badge.left, top + badge.top);
+    DrawFrom(pictures_.icons, dc, dpi, kNewsBadgePicture, badge.left, top + badge.top);
   }
   const PartRect icon = NewsPartPlace(NewsPart::Icon, width);
   const AppIcon* picture = entry.app ? AppIconOf(*entry.app) : nullptr;
   if (picture && picture->handle) {
-    DrawIconEx(dc, icon.left, top + icon.top, picture->handle.get(), 20, 20, 0, nullptr, DI_NORMAL);
+    DrawAppIcon(dc, *picture, dpi, icon.left, top + icon.top);
   } else {
-    DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
+    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left,
+             top + icon.top);
   }
   // Like an application's name, the title is sized to its text; it ends where the "new" picture begins.
   RECT title = ToRect(NewsPartPlace(NewsPart::Title, width), top);
@@ -145,14 +155,15 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
   if (news.newAppPicture && pictures_.newApp && !pictures_.newApp->Empty()) {
     // Centred in its place, as the design's picture.
     const PartRect place = NewsPartPlace(NewsPart::NewApp, width);
-    DrawPicture(dc, *pictures_.newApp, place.left + (place.width - pictures_.newApp->width) / 2,
-                top + place.top + (place.height - pictures_.newApp->height) / 2);
+    const int w = Scaled(pictures_.newApp->Width(), dpi), h = Scaled(pictures_.newApp->Height(), dpi);
+    DrawScaledPicture(dc, *pictures_.newApp, place.left + (place.width - w) / 2,
+                      top + place.top + (place.height - h) / 2, dpi);
   }
   for (const auto& [part, shown, caption] : NewsCaptions(news)) {
     if (!shown) continue;
     const PartRect place = NewsPartPlace(part, width);
     const bool lit = highlightRow_ == row && highlightNews_ == part;
-    DrawFrom(pictures_.newsButtons, dc, NewsButtonFace(part, hovered, lit), place.left, top + place.top);
+    DrawFrom(pictures_.newsButtons, dc, dpi, NewsButtonFace(part, hovered, lit), place.left, top + place.top);
     RECT text = ToRect(place, top);
     text.left += 40;
     DrawCaption(dc, ButtonFont(caption, text.right - text.left), RGB(0, 0, 0), caption, text,
@@ -169,6 +180,7 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   }
   const TOneApp& app = *apps_[row];
   const int width = rect.right - rect.left, top = rect.top;
+  const int dpi = WindowDpi(hwnd());
   const bool hovered = app.hovered;
   const ImageList* status = pictures_.status;
   if (const int background = RowBackground(app, hovered); status && background < status->Count()) {
@@ -177,12 +189,13 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
     FillSolid(dc, rect, RGB(251, 251, 251));
   }
   const PartRect check = PartPlace(RowPart::Check, width);
-  DrawFrom(pictures_.icons, dc, CheckPicture(app), check.left, top + check.top);
+  DrawFrom(pictures_.icons, dc, dpi, CheckPicture(app), check.left, top + check.top);
   const PartRect icon = PartPlace(RowPart::Icon, width);
   if (const AppIcon* picture = AppIconOf(app); picture && picture->handle) {
-    DrawIconEx(dc, icon.left, top + icon.top, picture->handle.get(), 20, 20, 0, nullptr, DI_NORMAL);
+    DrawAppIcon(dc, *picture, dpi, icon.left, top + icon.top);
   } else {
-    DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon.left, top + icon.top);
+    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left,
+             top + icon.top);
   }
   // The name label is sized to its text; it ends where the version begins.
   RECT name = ToRect(PartPlace(RowPart::Name, width), top);
@@ -193,16 +206,17 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
     DrawCaption(dc, versionFont_.get(), RGB(0, 0, 0), app.catalogueVersion,
                 ToRect(PartPlace(RowPart::Version, width), top), DT_RIGHT);
     const PartRect ignore = PartPlace(RowPart::Ignore, width);
-    DrawFrom(pictures_.icons, dc, IgnorePicture(app, isIgnored && isIgnored(app)), ignore.left,
+    DrawFrom(pictures_.icons, dc, dpi, IgnorePicture(app, isIgnored && isIgnored(app)), ignore.left,
              top + ignore.top);
     const PartRect info = PartPlace(RowPart::Info, width);
     const bool infoLit = highlightRow_ == row && highlightPart_ == RowPart::Info;
-    DrawFrom(pictures_.info, dc, infoLit ? 1 : 0, info.left, top + info.top);
+    DrawFrom(pictures_.info, dc, dpi, infoLit ? 1 : 0, info.left, top + info.top);
     DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), Tr("Info"), ToRect(info, top), DT_CENTER | DT_VCENTER);
   }
   const PartRect action = PartPlace(RowPart::Action, width);
   const bool actionLit = highlightRow_ == row && highlightPart_ == RowPart::Action;
-  DrawFrom(pictures_.installButtons, dc, ActionFace(app, hovered, actionLit), action.left, top + action.top);
+  DrawFrom(pictures_.installButtons, dc, dpi, ActionFace(app, hovered, actionLit), action.left,
+           top + action.top);
   const std::string caption = ActionCaption(ActionOf(app));
   DrawCaption(dc, ButtonFont(caption, action.width), RGB(255, 255, 255), caption, ToRect(action, top),
               DT_CENTER | DT_VCENTER);

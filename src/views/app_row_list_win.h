@@ -23,7 +23,7 @@ struct RowPictures {
   const ImageList* info = nullptr;            // ilInfo
   const ImageList* icons = nullptr;           // ilIcons
   const ImageList* newsButtons = nullptr;     // ilNewsButtons
-  const Image32* newApp = nullptr;            // iNewApp
+  const ScalablePicture* newApp = nullptr;    // iNewApp
 };
 
 class TAppRowList final : public TRowList {

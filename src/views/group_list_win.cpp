@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 #include "ui/text_fit_win.h"
 
@@ -92,7 +93,8 @@ void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   if (group.id == kGroupLatestNews && unseenNewsCount) {
     const std::string count = unseenNewsCount();
     if (!count.empty()) {
-      if (badge_) DrawPicture(dc, *badge_, rect.left + kBadge.left, rect.top + kBadge.top);
+      if (badge_)
+        DrawScaledPicture(dc, *badge_, rect.left + kBadge.left, rect.top + kBadge.top, WindowDpi(hwnd()));
       SelectScope font(dc, countFont_.get());
       SetTextColor(dc, RGB(255, 255, 255));
       RECT box = kCount;

@@ -17,8 +17,8 @@ namespace kestrova {
 
 class TGroupList final : public TRowList {
  public:
-  void SetFrames(const ImageList* frames) { frames_ = frames; }  // ilChenare
-  void SetBadge(const Image32* badge) { badge_ = badge; }        // the picture of iNews
+  void SetFrames(const ImageList* frames) { frames_ = frames; }    // ilChenare
+  void SetBadge(const ScalablePicture* badge) { badge_ = badge; }  // the picture of iNews
   // The unread-news count shown on the news group's badge; empty hides the badge.
   std::function<std::string()> unseenNewsCount;
   std::function<void(const GroupPtr&)> onSelect;
@@ -51,7 +51,7 @@ class TGroupList final : public TRowList {
   void Select(int row);
 
   const ImageList* frames_ = nullptr;
-  const Image32* badge_ = nullptr;
+  const ScalablePicture* badge_ = nullptr;
   GroupList groups_;
   std::string current_;
   void EnsureFonts();

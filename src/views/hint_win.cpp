@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localisation/localizer.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/gdi_win.h"
 #include "ui/picture_win.h"
 #include "views/popup_owned_win.h"
@@ -47,7 +48,11 @@ TfHint::TfHint(std::function<void(const TOneNews&)> openReview) : openReview_(st
 }
 
 bool TfHint::Create(HWND owner) {
-  if (auto picture = LoadPicture("HINT_BUBBLE")) image1_ = *picture;
+  // The key colour around the corners is no colour of the bubble's: resampled, it must not tint its edge.
+  image1_ = LoadScaledPicture("HINT_BUBBLE").Mapped([](const Image32& bubble) {
+    return KeyedOut(bubble, GetBValue(kTransparentColour), GetGValue(kTransparentColour),
+                    GetRValue(kTransparentColour));
+  });
   WindowSpec desc;
   desc.className = "TfHint";
   desc.style = WS_POPUP | WS_CLIPCHILDREN;
@@ -65,7 +70,7 @@ bool TfHint::Create(HWND owner) {
   lHint_.SetFont("Tahoma", 11);
   lHint_.SetFormat(DT_LEFT | DT_WORDBREAK);
   iComment_.Create(hwnd(), 7, 114, 26, 24);
-  if (auto picture = LoadPicture("HINT_COMMENT")) iComment_.SetPicture(*picture);
+  iComment_.SetPicture(LoadScaledPicture("HINT_COMMENT"));
   iComment_.SetBackdrop(hwnd());
   iComment_.SetHandCursor(true);
   iComment_.anchorRight = true;
@@ -144,7 +149,8 @@ void TfHint::FormClose() {
 
 void TfHint::Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, kTransparentColour);
-  if (!image1_.Empty()) DrawPicture(dc, image1_, 0, 0);
+  // Wholly the bubble or wholly the key colour: a blend of the two would show.
+  if (!image1_.Empty()) DrawPicture(dc, HardEdged(image1_.ForDpi(WindowDpi(hwnd()))), 0, 0);
 }
 
 LRESULT TfHint::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

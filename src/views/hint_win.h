@@ -59,7 +59,7 @@ class TfHint : public Window {
   void FormClose();
 
   std::function<void(const TOneNews&)> openReview_;
-  Image32 image1_;  // the bubble, drawn by the form so that the controls over it show it
+  ScalablePicture image1_;  // the bubble, drawn by the form so that the controls over it show it
   TLabel lAppName_, lHint_, lComment_;
   TTransparentImage iComment_;
   TImageButton bClose_;

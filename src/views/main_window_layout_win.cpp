@@ -53,7 +53,7 @@ void TfLarkspurMain::CreateControls() {
 
   iBell_.Create(self, 654, 87, 138, 37);
   iBell_.SetBackdrop(self);
-  if (auto bell = LoadPicture("BELL")) iBell_.SetPicture(*bell);
+  iBell_.SetPicture(LoadScaledPicture("BELL"));
   iBell_.SetHandCursor(true);
   iBell_.OnClick = [this] { IBellClick(); };
   iBell_.SetVisible(false);
@@ -137,7 +137,7 @@ void TfLarkspurMain::CreateControls() {
   }
   iAcoperis_.Create(self, 496, 557, 290, 34);
   iAcoperis_.SetBackdrop(self);
-  if (auto plate = LoadPicture("ACOPERIS")) iAcoperis_.SetPicture(*plate);
+  iAcoperis_.SetPicture(LoadScaledPicture("ACOPERIS"));
   iAcoperis_.SetVisible(false);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/text.h"
 #include "localisation/localizer.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 #include "ui/sform_win.h"
@@ -41,20 +42,22 @@ TfLarkspurMain::~TfLarkspurMain() {
 
 bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   hooks_ = std::move(hooks);
-  if (auto picture = LoadPicture("MAIN_BACKGROUND")) background_ = CreateDib(*picture, false);
-  // The row backgrounds come from bitmap resources, in this order.
+  // Made for the DPI the window is created at (the system's).
+  const ScalablePicture background = LoadScaledPicture("MAIN_BACKGROUND");
+  if (!background.Empty()) background_ = CreateDib(background.ForDpi(SystemDpi()), false);
+  // The row backgrounds come from bitmap resources (their 2x drawings are PNG), in this order.
   for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER",
                            "BMP_UPDATE", "BMP_UPDATEHOVER"}) {
-    UniqueBitmap bitmap = LoadRawBitmap(name);
-    if (auto pixels = bitmap ? ReadBitmapPixels(bitmap.get(), true) : std::nullopt) ilStatus_.Add(*pixels);
+    const ScalablePicture row = LoadScaledPicture(name);
+    if (!row.Empty()) ilStatus_.Add(row);
   }
   ilInstallButtons_ = LoadImageList("IL_INSTALL_BUTTONS", 88, 25);
   ilInfo_ = LoadImageList("IL_INFO", 54, 24);
   ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
   ilChenare_ = LoadImageList("IL_CHENARE", 177, 31);
   ilNewsButtons_ = LoadImageList("IL_NEWS_BUTTONS", 90, 24);
-  if (auto badge = LoadPicture("NEWS_BADGE")) newsBadge_ = *badge;
-  if (auto picture = LoadPicture("NEW_APP")) newApp_ = *picture;
+  newsBadge_ = LoadScaledPicture("NEWS_BADGE");
+  newApp_ = LoadScaledPicture("NEW_APP");
 
   WindowSpec desc;
   desc.className = kMainWindowClass;

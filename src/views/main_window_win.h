@@ -186,8 +186,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   ImageList ilIcons_{20, 20};
   ImageList ilChenare_{177, 31};
   ImageList ilNewsButtons_{90, 24};
-  Image32 newsBadge_;  // iNews
-  Image32 newApp_;     // iNewApp
+  ScalablePicture newsBadge_;  // iNews
+  ScalablePicture newApp_;     // iNewApp
   TImageButton bFacebook_, bGoogle_, bSettings_, bHelp_, bClose_;
   TTransparentImage iBell_;
   TLabel lUpdatesCount_;

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_state.h"
 #include "localisation/localizer.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/gdi_win.h"
 #include "ui/picture_win.h"
 #include "ui/text_fit_win.h"
@@ -76,9 +77,9 @@ TFBabula::TFBabula(std::function<void()> openMain) : openMain_(std::move(openMai
 }
 
 bool TFBabula::Create() {
-  if (auto picture = LoadPicture("POPUP_BACKGROUND")) image1_ = *picture;
-  if (auto picture = LoadPicture("POPUP_ARROWS")) iUpdates_ = *picture;
-  if (auto picture = LoadPicture("POPUP_CLOSE_TAB")) iClose_ = *picture;
+  image1_ = LoadScaledPicture("POPUP_BACKGROUND");
+  iUpdates_ = LoadScaledPicture("POPUP_ARROWS");
+  iClose_ = LoadScaledPicture("POPUP_CLOSE_TAB");
   WindowSpec desc;
   desc.className = "TFBabula";
   desc.caption = "Kestrova";
@@ -113,7 +114,8 @@ bool TFBabula::Create() {
     label->OnClick = [this] { FormClick(); };
 
   bClose_.Create(hwnd(), 274, 3, 16, 15);
-  if (auto face = LoadPicture("POPUP_CLOSE")) bClose_.SetFaces(*face, *face);
+  const ScalablePicture face = LoadScaledPicture("POPUP_CLOSE");
+  bClose_.SetFaces(face, face);
   bClose_.SetHandCursor(true);
   bClose_.anchorRight = true;
   bClose_.OnClick = [this] { bCloseClick(); };
@@ -182,9 +184,10 @@ void TFBabula::FormClose() {
 void TFBabula::Paint(HDC dc) {
   const int w = ClientWidth(), h = ClientHeight();
   FillSolid(dc, RECT{0, 0, w, h}, RGB(247, 147, 30));
-  if (!image1_.Empty()) DrawPicture(dc, image1_, 0, 0);
-  if (!iUpdates_.Empty()) DrawPicture(dc, iUpdates_, kArrowsPlace.left, kArrowsPlace.top);
-  if (!iClose_.Empty()) DrawPicture(dc, iClose_, kCloseTabPlace.x, kCloseTabPlace.y);
+  const int dpi = WindowDpi(hwnd());
+  DrawScaledPicture(dc, image1_, 0, 0, dpi);
+  DrawScaledPicture(dc, iUpdates_, kArrowsPlace.left, kArrowsPlace.top, dpi);
+  DrawScaledPicture(dc, iClose_, kCloseTabPlace.x, kCloseTabPlace.y, dpi);
   FrameSolid(dc, RECT{0, 0, w, h}, RGB(0, 0, 0));  // FormPaint
 }
 

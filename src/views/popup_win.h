@@ -74,7 +74,7 @@ class TFBabula : public TFormNoTask {
 
   std::function<void()> openMain_;
   // Image1, iUpdates and iClose: drawn by the form itself, so that every control over them shows them.
-  Image32 image1_, iUpdates_, iClose_;
+  ScalablePicture image1_, iUpdates_, iClose_;
   TLabel lu3_, lu4_, lu2_, lu1_, lUpdates_, lClick_;
   TImageButton bClose_;
   TTimerEx timerShow_;

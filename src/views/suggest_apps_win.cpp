@@ -96,8 +96,8 @@ bool TfSuggestApps::Create() {
   if (buttons.Count() >= 2) {
     suggestFaces_.Add(buttons.Picture(0));
     suggestFaces_.Add(buttons.Picture(1));
-    suggestFaces_.Add(Greyed(buttons.Picture(0)));
-    suggestFaces_.Add(Greyed(buttons.Picture(1)));
+    suggestFaces_.Add(buttons.Picture(0).Mapped(Greyed));
+    suggestFaces_.Add(buttons.Picture(1).Mapped(Greyed));
   }
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);

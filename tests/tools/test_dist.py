@@ -66,6 +66,13 @@ def test_programs_are_the_current_build_and_32_bit(release):
         assert pe_machine_and_magic(data) == (I386, PE32), file
 
 
+def test_the_updater_stays_under_its_size_budget(release):
+    # The pictures in two sizes weigh most of what grows: a picture added or drawn larger must still fit.
+    _, _, folder = release
+    size = (folder / "kestrova_updater.exe").stat().st_size
+    assert size < 2_500_000, f"kestrova_updater.exe is {size} bytes"
+
+
 def pe_sections(data: bytes) -> tuple:
     """(section names, whether the file keeps a COFF symbol table). Names longer than eight characters
     (".debug_info") stand in the COFF string table, which follows the symbols."""

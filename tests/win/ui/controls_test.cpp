@@ -14,12 +14,14 @@
 #include "ui/adv_scroll_bar_win.h"
 #include "ui/application_win.h"
 #include "ui/bitmap_panel_win.h"
+#include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 #include "ui/sform_win.h"
 #include "ui/splash_win.h"
 #include "ui/timer_ex_win.h"
+#include "ui/transparent_image_win.h"
 #include "ui/wheel_scroll_box_win.h"
 #include "win/accessible_reading.h"
 
@@ -158,6 +160,139 @@ TEST(Pictures, ResourcesDecodeToTheirSizesAndColours) {
     const std::uint8_t* line = pixels->Pixel(100, 30);
     EXPECT_EQ(RGB(fill[2], fill[1], fill[0]), c.fill) << c.name;
     EXPECT_EQ(RGB(line[2], line[1], line[0]), c.line) << c.name;
+  }
+}
+
+TEST(Pictures, EveryPictureIsDrawnAtTwiceTheSizeToo) {
+  const char* const names[] = {"MAIN_BACKGROUND",   "IL_INSTALL_BUTTONS",
+                               "IL_INFO",           "IL_ICONS",
+                               "IL_CHENARE",        "IL_BUTON",
+                               "IL_NEWS_BUTTONS",   "BELL",
+                               "ACOPERIS",          "NEW_APP",
+                               "NEWS_BADGE",        "TOP_FACEBOOK",
+                               "TOP_GOOGLE",        "TOP_SETTINGS",
+                               "TOP_HELP",          "TOP_CLOSE",
+                               "BTN_CHECK_UPDATES", "BTN_INSTALL",
+                               "SCROLL_TRACK",      "SCROLL_TRACKER",
+                               "FORM_CAPTION",      "FORM_CLOSE_TAB",
+                               "FORM_CLOSE",        "FORM_CLOSE_HOVER",
+                               "FORM_ICON",         "DLG_CONFIRMATION",
+                               "DLG_ERROR",         "DLG_INFORMATION",
+                               "DLG_WARNING",       "SPLASH_BANNER",
+                               "IL_BILE",           "POPUP_BACKGROUND",
+                               "POPUP_ARROWS",      "POPUP_CLOSE_TAB",
+                               "POPUP_CLOSE",       "HINT_BUBBLE",
+                               "HINT_COMMENT",      "BMP_INSTALL",
+                               "BMP_UPDATEHOVER"};
+  for (const char* name : names) {
+    std::optional<Image32> one = LoadPicture(name);
+    if (!one) {  // a row background: a bitmap file
+      UniqueBitmap bitmap = LoadRawBitmap(name);
+      one = ReadBitmapPixels(bitmap.get(), true);
+    }
+    const auto two = LoadPicture((std::string(name) + "_2X").c_str());
+    ASSERT_TRUE(one.has_value()) << name;
+    ASSERT_TRUE(two.has_value()) << name;
+    EXPECT_EQ(two->width, 2 * one->width) << name;
+    EXPECT_EQ(two->height, 2 * one->height) << name;
+  }
+  // The row background's bottom line, drawn 2 pixels thick.
+  const auto row = LoadPicture("BMP_INSTALL_2X");
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->Pixel(200, 20)[1], 255);
+  EXPECT_EQ(row->Pixel(200, 61)[1], 227);
+  // The wizard's pages exist at 2x only, shown at their size at 96 DPI halved.
+  for (const char* page : {"W1", "W2", "W3", "W4"}) {
+    EXPECT_FALSE(LoadPicture(page).has_value()) << page;
+    const ScalablePicture picture = LoadScaledPicture(page);
+    EXPECT_EQ(picture.Width(), 763) << page;
+    EXPECT_EQ(picture.ForDpi(96).height, 598) << page;
+  }
+}
+
+// What `window` paints, as asked to paint into a bitmap of w x h.
+Image32 Printed(HWND window, int w, int h) {
+  Image32 blank(w, h);
+  UniqueBitmap target = CreateDib(blank, false);
+  UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+  {
+    SelectScope select(dc.get(), target.get());
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  }
+  return ReadBitmapPixels(target.get(), true).value_or(Image32());
+}
+
+// A 10 x 10 picture: all blue at 1x; at 2x green with a one pixel red column at x = 7, a detail that
+// only the 2x drawing has.
+ScalablePicture TwoDrawings() {
+  return ScalablePicture(std::make_shared<PictureDrawings>([](int scale) -> std::optional<Image32> {
+    Image32 image(10 * scale, 10 * scale);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        std::uint8_t* p = image.Pixel(x, y);
+        if (scale == 1)
+          p[0] = 255;
+        else if (x == 7)
+          p[2] = 255;
+        else
+          p[1] = 255;
+        p[3] = 255;
+      }
+    }
+    return image;
+  }));
+}
+
+TEST(Pictures, ControlsDrawTheDrawingForTheirDpiAtItsScaledSize) {
+  const struct {
+    int dpi;
+    int size;          // the picture's side in pixels
+    int detail;        // where the red column lands
+    bool detailShown;  // the 2x drawing's detail is there
+  } cases[] = {{96, 10, 3, false}, {144, 15, 5, true}, {192, 20, 7, true}};
+  Host host;
+  host.ShowActive();
+  const ScalablePicture picture = TwoDrawings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    TTransparentImage image;
+    ASSERT_TRUE(image.Create(host.hwnd(), 0, 0, 40, 40));
+    image.SetPicture(picture);
+    image.SetPictureDpi(c.dpi);
+    EXPECT_EQ(image.ClientWidth(), c.size);  // sized to the picture at the DPI
+    EXPECT_EQ(image.ClientHeight(), c.size);
+
+    TImageButton button;
+    ASSERT_TRUE(button.Create(host.hwnd(), 50, 0, 40, 40));
+    button.SetFaces(picture, picture);
+    button.SetPictureDpi(c.dpi);
+
+    ImageList list(10, 10);
+    list.Add(picture);
+    TBitmapPanel panel;
+    ASSERT_TRUE(panel.Create(host.hwnd(), 100, 0, 10, 10));
+    SetWindowPos(panel.hwnd(), nullptr, 0, 0, c.size, c.size, SWP_NOMOVE | SWP_NOZORDER);
+    panel.SetImageList(&list);
+    panel.SetImageIndex(0);
+
+    for (HWND shown : {image.hwnd(), button.hwnd(), panel.hwnd()}) {
+      const Image32 printed = Printed(shown, 40, 40);
+      ASSERT_FALSE(printed.Empty());
+      const std::uint8_t* detail = printed.Pixel(c.detail, c.size / 2);
+      const std::uint8_t* plain = printed.Pixel(c.detail + 2, c.size / 2);
+      if (c.detailShown) {
+        EXPECT_GT(detail[2], 150);  // red (three quarters of the pixel at 150 %)
+        EXPECT_EQ(plain[1], 255);   // green beside it: the 2x drawing
+      } else {
+        EXPECT_EQ(detail[0], 255);  // the 1x drawing, blue
+        EXPECT_EQ(detail[2], 0);
+      }
+      // Nothing of the picture past its scaled size.
+      if (shown != panel.hwnd()) {
+        const std::uint8_t* past = printed.Pixel(c.size + 1, c.size / 2);
+        EXPECT_FALSE(past[1] == 255 || past[0] == 255) << "drawn past its size";
+      }
+    }
   }
 }
 
