@@ -21,7 +21,7 @@ struct AppIcon {
 std::shared_ptr<void> StockAppIcon(StockPicture picture);
 const AppIcon* AppIconOf(const TOneApp& app);
 
-// "<data folder>\cache\<id>.ico".
+// "<data folder>\cache\<id>.ico"; empty without a data folder.
 std::string IconCachePath(const std::string& id);
 
 void PrepareIcon(const AppPtr& app);
