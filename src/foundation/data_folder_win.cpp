@@ -34,10 +34,13 @@ UniqueFile OpenFolder(const std::string& path, DWORD access) {
                                 nullptr));
 }
 
-bool IsReparsePoint(HANDLE folder) {
+// Asked of the handle and of the name: some systems (Wine) follow a link even when asked not to, and
+// only the name's attributes tell. A folder whose attributes cannot be read counts as one: it is not used.
+bool IsReparsePoint(const std::string& path, HANDLE folder) {
   BY_HANDLE_FILE_INFORMATION info{};
-  // A folder whose attributes cannot be read counts as one: it is not used.
-  return !GetFileInformationByHandle(folder, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  const DWORD named = GetFileAttributesA(path.c_str());
+  return !GetFileInformationByHandle(folder, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+         named == INVALID_FILE_ATTRIBUTES || (named & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool CreateFolder(const std::string& path, const std::string& security) {
@@ -60,7 +63,7 @@ bool SetAccessRules(const std::string& path, const std::string& userSid) {
   PACL rules = nullptr;
   if (!GetSecurityDescriptorDacl(descriptor, &present, &rules, &defaulted) || !present) return false;
   const UniqueFile folder = OpenFolder(path, READ_CONTROL | WRITE_DAC | FILE_READ_ATTRIBUTES);
-  if (!folder || IsReparsePoint(folder.get())) return false;
+  if (!folder || IsReparsePoint(path, folder.get())) return false;
   return SetSecurityInfo(folder.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                          nullptr, nullptr, rules, nullptr) == ERROR_SUCCESS;
 }
@@ -97,7 +100,7 @@ FolderFacts ReadFolderFacts(const std::string& path) {
     return facts;
   }
   facts.exists = true;
-  facts.reparsePoint = IsReparsePoint(folder.get());
+  facts.reparsePoint = IsReparsePoint(path, folder.get());
   PSID owner = nullptr;
   PACL rules = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -16,6 +16,7 @@
 #include "catalogue/ignore_list.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
@@ -426,6 +427,11 @@ TEST_F(CatalogueFlows, ForcedSelfUpdateStartsTheCompanionAndEndsTheProgram) {
   ASSERT_EQ(command.rfind(prefix, 0), 0u) << command;
   const std::string dataFile = command.substr(prefix.size(), command.size() - prefix.size() - 1);
   EXPECT_EQ(command.back(), '"');
+  // A run file in the protected data folder, under a random name; nothing of TEMP.
+  const std::string folder = DataFolder() + "\\";
+  EXPECT_EQ(dataFile.rfind(folder, 0), 0u) << dataFile;
+  EXPECT_EQ(dataFile.find_first_not_of("0123456789ABCDEF", folder.size()), folder.size() + 32) << dataFile;
+  EXPECT_EQ(dataFile.substr(folder.size() + 32), ".xml");
   const std::string data = ReadFile(dataFile);
   EXPECT_EQ(data.rfind("<UPDATER_DATA><URL>", 0), 0u) << data;
   EXPECT_NE(data.find("<DEFAULT>" + Base() + "</DEFAULT></UPDATER_DATA>"), std::string::npos) << data;

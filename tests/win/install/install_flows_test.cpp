@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/settings_layout.h"
@@ -186,11 +187,18 @@ TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
   ASSERT_GT(command.size(), prefix.size() + suffix.size());
   EXPECT_EQ(command.substr(command.size() - suffix.size()), suffix) << command;
   const std::string input = command.substr(prefix.size(), command.size() - prefix.size() - suffix.size());
-  EXPECT_EQ(input.rfind(TempDir() + "\\", 0), 0u) << input;
-  EXPECT_EQ(input.size(), TempDir().size() + 1 + 24 + 4) << input;
-  EXPECT_EQ(input.substr(input.size() - 4), ".xml");
+  // The input is a run file in the protected data folder: 32 random hexadecimal digits and ".xml".
+  const std::string folder = DataFolder() + "\\";
+  EXPECT_EQ(input.rfind(folder, 0), 0u) << input;
+  EXPECT_EQ(input.find_first_not_of("0123456789ABCDEF", folder.size()), folder.size() + 32) << input;
+  EXPECT_EQ(input.substr(folder.size() + 32), ".xml");
   EXPECT_EQ(ReadTextFile(input), expectedInput);
   DeleteFileA(input.c_str());
+  // Nothing of the user's temporary folder reaches the kit; it runs in its own folder.
+  char temp[MAX_PATH + 1] = {};
+  ASSERT_GT(GetTempPathA(MAX_PATH, temp), 3u);
+  EXPECT_EQ(UpperAscii(command).find(UpperAscii(temp)), std::string::npos) << command;
+  EXPECT_TRUE(EqualsNoCase(KitFolder(), DataFolder())) << KitFolder();
 }
 
 TEST_F(InstallRun, StoredKitStartsWithoutDownloadAndLowerCaseDigestMatches) {
@@ -413,6 +421,27 @@ TEST_F(InstallRun, DebugSubstituteStartsInTheKitsPlace) {
   ASSERT_TRUE(ended);
   EXPECT_EQ(KitCommandLine().rfind("\"c:\\kestrova_dbg.exe\" \"-x=", 0), 0u) << KitCommandLine();
   EXPECT_TRUE(KitAccepted());
+}
+
+// A kit that passes every check but cannot be started (here the debug substitute, which is no program):
+// the error is shown, the plug-in's blocking resumes, and the run ends without the kit.
+TEST_F(InstallRun, KitThatCannotStartIsReportedAndTheBlockingResumes) {
+  ASSERT_TRUE(IsDebugMode());
+  WriteTextFile(kDebugKit, "no program");
+  LoadAppsIntern(true);
+  const size_t pauses = PluginCallCount("PauseBlock"), resumes = PluginCallCount("ResumeBlock");
+  window.calls.clear();
+  RequestInstall("101,");
+  const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
+  DeleteFileA(kDebugKit);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(InOrder({"main:disable", "splash:Please wait, retrieving installer...",
+                       std::string("message:1/4:") + kLaunchErrorText, "main:enable", "splash:hide"}))
+      << ::testing::PrintToString(window.calls);
+  EXPECT_FALSE(KitStarted());
+  EXPECT_FALSE(Installs().installerRunning);
+  EXPECT_EQ(PluginCallCount("PauseBlock"), pauses + 1);
+  EXPECT_EQ(PluginCallCount("ResumeBlock"), resumes + 1);
 }
 
 }  // namespace
