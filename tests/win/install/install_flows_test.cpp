@@ -278,9 +278,11 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   EXPECT_FALSE(FileExists(KitPath(old)));
   EXPECT_EQ(GetString(HKEY_CURRENT_USER, kDataKey, "lastkit"), old);
   EXPECT_FALSE(KitStarted());
-  ASSERT_TRUE(Control(R"({"reset": true})"));
+}
 
-  // No temporary file for the input: the run ends without a message.
+// TEMP and TMP are the user's and play no part: pointing nowhere, they keep no kit from starting, and
+// nothing of them reaches its command line.
+TEST_F(InstallRun, TheUsersTemporaryFolderPlaysNoPart) {
   char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
   GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
   GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
@@ -292,10 +294,8 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   SetEnvironmentVariableA("TEMP", temp);
   SetEnvironmentVariableA("TMP", tmp);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(window.calls,
-            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
-                                      "main:enable", "splash:hide"}));
-  EXPECT_FALSE(KitStarted());
+  EXPECT_TRUE(KitStarted());
+  EXPECT_EQ(KitCommandLine().find("no such drive"), std::string::npos) << KitCommandLine();
 }
 
 TEST_F(InstallRun, KitThatIsNoProgramIsRefusedBeforeAnyStart) {
