@@ -42,8 +42,8 @@ constexpr UINT kWakeUpMessage = WM_USER + 256;
 void RestrictLibrarySearch() {
   using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
   constexpr DWORD kSystem32 = 0x00000800, kApplicationDir = 0x00000200;  // LOAD_LIBRARY_SEARCH_*
-  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
   if (setDefault) setDefault(kSystem32 | kApplicationDir);
 }
 

@@ -4,8 +4,8 @@
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/file_names.h"
-#include "foundation/debug_log.h"
 #include "foundation/data_folder_win.h"
+#include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"

@@ -7,8 +7,8 @@
 #include "catalogue/main_window_port.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_text.h"
-#include "foundation/debug_log.h"
 #include "foundation/data_folder_win.h"
+#include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "foundation/held_file_win.h"
 #include "foundation/registry_settings_store_win.h"
@@ -153,7 +153,8 @@ void PluginHost::LoadVerDll() {
     return;
   }
   const std::u16string wide = AnsiToUtf16(path);
-  module_.reset(LoadLibraryExW(reinterpret_cast<const wchar_t*>(wide.c_str()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  module_.reset(
+      LoadLibraryExW(reinterpret_cast<const wchar_t*>(wide.c_str()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module_) return;
   // The exports are plain functions of the given types; the cast from the loader's generic pointer is
   // the one way to reach them.

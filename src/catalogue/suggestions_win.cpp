@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "catalogue/suggestions.h"
-#include "foundation/run_file_win.h"
 #include "foundation/registry_settings_store_win.h"
+#include "foundation/run_file_win.h"
 #include "net/conect_php_win.h"
 #include "net/endpoints_win.h"
 

@@ -44,7 +44,8 @@ DataFolderVerdict JudgeDataFolder(const std::vector<FolderFacts>& levels, const 
     if (!level.exists) return {DataFolderStep::kCreate, i, {}};
     if (level.reparsePoint) return {DataFolderStep::kRefuse, i, "it is a reparse point"};
     if (!IsTrustedOwner(level.ownerSid, programDataOwner))
-      return {DataFolderStep::kRefuse, i, "it is owned by " + (level.ownerSid.empty() ? "nobody known" : level.ownerSid)};
+      return {DataFolderStep::kRefuse, i,
+              "it is owned by " + (level.ownerSid.empty() ? "nobody known" : level.ownerSid)};
   }
   if (levels.empty()) return {DataFolderStep::kRefuse, 0, "no folder to judge"};
   if (WithoutInheritanceMarks(levels.back().accessRules) != UserFolderAccessRules(userSid))
@@ -54,7 +55,8 @@ DataFolderVerdict JudgeDataFolder(const std::vector<FolderFacts>& levels, const 
 
 std::u16string WithoutLongPathPrefix(std::u16string_view finalPath) {
   constexpr std::u16string_view kUnc = u"\\\\?\\UNC\\", kLong = u"\\\\?\\";
-  if (finalPath.substr(0, kUnc.size()) == kUnc) return u"\\\\" + std::u16string(finalPath.substr(kUnc.size()));
+  if (finalPath.substr(0, kUnc.size()) == kUnc)
+    return u"\\\\" + std::u16string(finalPath.substr(kUnc.size()));
   if (finalPath.substr(0, kLong.size()) == kLong) return std::u16string(finalPath.substr(kLong.size()));
   return std::u16string(finalPath);
 }

@@ -30,8 +30,8 @@ std::string SidText(PSID sid) {
 // The folder itself, never what a reparse point leads to.
 UniqueFile OpenFolder(const std::string& path, DWORD access) {
   return UniqueFile(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                nullptr));
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 // Asked of the handle and of the name: some systems (Wine) follow a link even when asked not to, and
@@ -39,8 +39,9 @@ UniqueFile OpenFolder(const std::string& path, DWORD access) {
 bool IsReparsePoint(const std::string& path, HANDLE folder) {
   BY_HANDLE_FILE_INFORMATION info{};
   const DWORD named = GetFileAttributesA(path.c_str());
-  return !GetFileInformationByHandle(folder, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
-         named == INVALID_FILE_ATTRIBUTES || (named & FILE_ATTRIBUTE_REPARSE_POINT);
+  return !GetFileInformationByHandle(folder, &info) ||
+         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || named == INVALID_FILE_ATTRIBUTES ||
+         (named & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 bool CreateFolder(const std::string& path, const std::string& security) {
@@ -55,8 +56,8 @@ bool CreateFolder(const std::string& path, const std::string& security) {
 
 bool SetAccessRules(const std::string& path, const std::string& userSid) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(UserFolderSecurity(userSid).c_str(), SDDL_REVISION_1,
-                                                            &descriptor, nullptr))
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(UserFolderSecurity(userSid).c_str(),
+                                                            SDDL_REVISION_1, &descriptor, nullptr))
     return false;
   const UniqueLocal owned(descriptor);
   BOOL present = FALSE, defaulted = FALSE;
@@ -64,8 +65,9 @@ bool SetAccessRules(const std::string& path, const std::string& userSid) {
   if (!GetSecurityDescriptorDacl(descriptor, &present, &rules, &defaulted) || !present) return false;
   const UniqueFile folder = OpenFolder(path, READ_CONTROL | WRITE_DAC | FILE_READ_ATTRIBUTES);
   if (!folder || IsReparsePoint(path, folder.get())) return false;
-  return SetSecurityInfo(folder.get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                         nullptr, nullptr, rules, nullptr) == ERROR_SUCCESS;
+  return SetSecurityInfo(folder.get(), SE_FILE_OBJECT,
+                         DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                         rules, nullptr) == ERROR_SUCCESS;
 }
 
 std::string PrepareDataFolderOnce() {
@@ -104,14 +106,14 @@ FolderFacts ReadFolderFacts(const std::string& path) {
   PSID owner = nullptr;
   PACL rules = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(folder.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                      nullptr, &rules, nullptr, &descriptor) != ERROR_SUCCESS)
+  if (GetSecurityInfo(folder.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                      &owner, nullptr, &rules, nullptr, &descriptor) != ERROR_SUCCESS)
     return facts;
   const UniqueLocal owned(descriptor);
   facts.ownerSid = SidText(owner);
   char* text = nullptr;
-  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
-                                                           &text, nullptr)) {
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1,
+                                                           DACL_SECURITY_INFORMATION, &text, nullptr)) {
     const UniqueLocal ownedText(text);
     facts.accessRules = text;
   }

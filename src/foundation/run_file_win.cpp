@@ -37,18 +37,20 @@ RunFile::RunFile(const std::string& extension, const std::string& contents) {
   const std::string folder = DataFolder();
   if (folder.empty()) throw std::runtime_error("No data folder for a run file");
   {
-    const UniqueFile writer = CreateNew(folder, extension, path_);
+    UniqueFile writer = CreateNew(folder, extension, path_);
     if (!writer) throw std::runtime_error("Cannot create file \"" + path_ + "\"");
     DWORD written = 0;
-    if (!contents.empty() && (!WriteFile(writer.get(), contents.data(), static_cast<DWORD>(contents.size()),
-                                         &written, nullptr) ||
-                              written != contents.size())) {
+    if (!contents.empty() &&
+        (!WriteFile(writer.get(), contents.data(), static_cast<DWORD>(contents.size()), &written, nullptr) ||
+         written != contents.size())) {
+      writer.reset();  // a part of the contents is no run file
       DeleteFileA(path_.c_str());
       throw std::runtime_error("Cannot write file \"" + path_ + "\"");
     }
   }
-  // Held for reading only, so that the program it is for may open it too; what is held is checked to be
-  // what was written, at the place named.
+  // Held for reading only, so that the program it is for may open it too (while the writer is open, a
+  // reader that denies writing could not). Between the two handles only administrators could change the
+  // file, the folder being theirs; what is held is checked to be what was written, at the place named.
   held_ = OpenHeld(path_);
   if (!held_ || !HeldAt(held_.get(), path_) || ReadWhole(held_.get()) != contents) {
     held_.reset();

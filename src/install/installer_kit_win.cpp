@@ -85,8 +85,9 @@ void RunInstallerKit(const std::string& kitPath, RunFile input, UniqueFile heldK
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  const bool ok = inPlace && CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                                            nullptr, folder.c_str(), &startup, &started);
+  const bool ok =
+      inPlace && CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                                nullptr, folder.c_str(), &startup, &started);
   // The kit's process has its image and may open its input now; neither need be held any longer.
   heldKit.reset();
   input.Release();

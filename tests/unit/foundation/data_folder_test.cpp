@@ -16,8 +16,9 @@ FolderFacts Sound(const std::string& owner = kAdministratorsSid) {
 }
 
 TEST(DataFolder, LevelsBelowTheProgramDataFolder) {
-  const std::vector<std::string> expected = {"C:\\ProgramData\\Tarnwell Labs", "C:\\ProgramData\\Tarnwell Labs\\Kestrova",
-                                             std::string("C:\\ProgramData\\Tarnwell Labs\\Kestrova\\") + kUser};
+  const std::vector<std::string> expected = {
+      "C:\\ProgramData\\Tarnwell Labs", "C:\\ProgramData\\Tarnwell Labs\\Kestrova",
+      std::string("C:\\ProgramData\\Tarnwell Labs\\Kestrova\\") + kUser};
   EXPECT_EQ(DataFolderLevels("C:\\ProgramData", kUser), expected);
   EXPECT_EQ(DataFolderLevels("C:\\ProgramData\\", kUser), expected);
 }
@@ -50,22 +51,54 @@ TEST(DataFolder, Verdicts) {
   };
   const std::vector<Case> cases = {
       {"clean", {Sound(), Sound(kSystemSid), Sound()}, kSystemSid, DataFolderStep::kUse, 2},
-      {"rules written back by the system", {Sound(), Sound(), writtenBack}, kSystemSid, DataFolderStep::kUse, 2},
+      {"rules written back by the system",
+       {Sound(), Sound(), writtenBack},
+       kSystemSid,
+       DataFolderStep::kUse,
+       2},
       {"first start", {missing, missing, missing}, kSystemSid, DataFolderStep::kCreate, 0},
-      {"another user's folder beside it", {Sound(), Sound(), missing}, kSystemSid, DataFolderStep::kCreate, 2},
+      {"another user's folder beside it",
+       {Sound(), Sound(), missing},
+       kSystemSid,
+       DataFolderStep::kCreate,
+       2},
       {"reparse point on top", {reparse, Sound(), Sound()}, kSystemSid, DataFolderStep::kRefuse, 0},
       {"reparse point in the middle", {Sound(), reparse, missing}, kSystemSid, DataFolderStep::kRefuse, 1},
-      {"the user's folder a reparse point", {Sound(), Sound(), reparse}, kSystemSid, DataFolderStep::kRefuse, 2},
+      {"the user's folder a reparse point",
+       {Sound(), Sound(), reparse},
+       kSystemSid,
+       DataFolderStep::kRefuse,
+       2},
       {"parent made by the user", {Sound(kUser), Sound(), Sound()}, kSystemSid, DataFolderStep::kRefuse, 0},
-      {"parent made by another user", {Sound(), Sound(kOtherUser), missing}, kSystemSid, DataFolderStep::kRefuse, 1},
-      {"own folder made by the user", {Sound(), Sound(), Sound(kUser)}, kSystemSid, DataFolderStep::kRefuse, 2},
+      {"parent made by another user",
+       {Sound(), Sound(kOtherUser), missing},
+       kSystemSid,
+       DataFolderStep::kRefuse,
+       1},
+      {"own folder made by the user",
+       {Sound(), Sound(), Sound(kUser)},
+       kSystemSid,
+       DataFolderStep::kRefuse,
+       2},
       {"owner unreadable", {Sound(), unreadable, Sound()}, kSystemSid, DataFolderStep::kRefuse, 1},
       {"rules drifted", {Sound(), Sound(), drifted}, kSystemSid, DataFolderStep::kMend, 2},
       {"rules no longer protected", {Sound(), Sound(), inherited}, kSystemSid, DataFolderStep::kMend, 2},
-      {"drifted and foreign", {Sound(), Sound(), [&] { FolderFacts f = drifted; f.ownerSid = kUser; return f; }()},
-       kSystemSid, DataFolderStep::kRefuse, 2},
+      {"drifted and foreign",
+       {Sound(), Sound(),
+        [&] {
+          FolderFacts f = drifted;
+          f.ownerSid = kUser;
+          return f;
+        }()},
+       kSystemSid,
+       DataFolderStep::kRefuse,
+       2},
       // Who owns the program-data folder controls all below it: the same owner below adds nothing.
-      {"owner of the program-data folder", {Sound(kUser), Sound(kUser), Sound(kUser)}, kUser, DataFolderStep::kUse, 2},
+      {"owner of the program-data folder",
+       {Sound(kUser), Sound(kUser), Sound(kUser)},
+       kUser,
+       DataFolderStep::kUse,
+       2},
       {"nothing to judge", {}, kSystemSid, DataFolderStep::kRefuse, 0},
   };
   for (const Case& c : cases) {

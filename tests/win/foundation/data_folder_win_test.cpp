@@ -28,8 +28,9 @@ constexpr char kTestUser[] = "S-1-5-21-1-2-3-1001";
 std::string ReparseWorld() { return test::WindowsPath(KESTROVA_REPARSE_WORLD); }
 
 bool WriteDenied(const std::string& path) {
-  const UniqueFile writer(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueFile writer(CreateFileA(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
   return !writer && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
@@ -84,7 +85,8 @@ TEST(RunFile, MadeNewUnderARandomNameAndHeldAgainstWritersUntilLetGo) {
   for (int i = 0; i < 20; ++i) {
     RunFile file(".xml", "contents");
     ASSERT_EQ(file.path().rfind(folder, 0), 0u) << file.path();
-    EXPECT_EQ(file.path().find_first_not_of("0123456789ABCDEF", folder.size()), folder.size() + 32) << file.path();
+    EXPECT_EQ(file.path().find_first_not_of("0123456789ABCDEF", folder.size()), folder.size() + 32)
+        << file.path();
     EXPECT_EQ(file.path().substr(folder.size() + 32), ".xml");
     names.insert(file.path());
     file.Discard();
