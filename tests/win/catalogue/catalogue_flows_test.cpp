@@ -268,7 +268,6 @@ TEST_F(CatalogueFlows, ScheduledCheckRunsWhenDueAndPostponesItsPopup) {
 
 TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   CatalogueState& state = Catalogue();
-  const std::string digest = StringMd5(PublishedPlugin());
   // No plug-in to ask: the announced one does not match, the recorded one is missing.
   // The user hears of it; a check of the schedule or of the log-on start, run unasked from the tray, ends
   // without a word.
@@ -289,10 +288,12 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
     EXPECT_EQ(window.calls, c.calls) << c.code;
     EXPECT_EQ(state.timerBusyMark, 0) << c.code;
   }
+}
 
-  // No temporary folder: the check ends as well, silently.
-  ASSERT_TRUE(Control(R"({"reset": true})"));
-  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", digest);
+// The user's TEMP and TMP play no part: pointing nowhere, the list is made and sent all the same.
+TEST_F(CatalogueFlows, TheUsersTemporaryFolderPlaysNoPartInTheCheck) {
+  CatalogueState& state = Catalogue();
+  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", StringMd5(PublishedPlugin()));
   char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
   GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
   GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
@@ -307,9 +308,8 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   SetEnvironmentVariableA("TMP", tmp);
   ASSERT_TRUE(ended);
   EXPECT_TRUE(Plugin().HasAppVer());
-  EXPECT_TRUE(window.calls.empty());
   EXPECT_EQ(state.timerBusyMark, 0);
-  EXPECT_EQ(Requests("/update_check.php"), sent);
+  EXPECT_EQ(Requests("/update_check.php"), sent + 1);
 }
 
 TEST_F(CatalogueFlows, CheckForUpdatesButton) {
