@@ -218,7 +218,7 @@ def test_checker_accepts_its_command_line_and_records_the_start(wine):
 
 
 TARNUPD_FOLDER = "C:\\Program Files (x86)\\Kestrova Updater"
-DATA_FILE = "C:\\users\\Public\\Temp\\2024-1-5_13-7-9-123.xml"
+DATA_FILE = "C:\\ProgramData\\Tarnwell Labs\\Kestrova\\S-1-5-21-0-0-0-1000\\0123456789ABCDEF0123456789ABCDEF.xml"
 
 
 def tarnupd_line(tag="UPD", version="", data_file=DATA_FILE):

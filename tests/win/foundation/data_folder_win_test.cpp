@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // After <windows.h>, which it needs.
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <set>
@@ -18,6 +19,7 @@
 #include "foundation/held_file_win.h"
 #include "foundation/run_file_win.h"
 #include "foundation/text.h"
+#include "foundation/win_handle.h"
 #include "win/host_path.h"
 
 namespace kestrova {
@@ -52,6 +54,27 @@ TEST(DataFolder, IsTheUsersOwnBelowTheProgramDataFolder) {
   EXPECT_FALSE(facts.reparsePoint);
   EXPECT_FALSE(facts.ownerSid.empty());
   EXPECT_EQ(facts.accessRules.rfind("D:", 0), 0u) << facts.accessRules;
+}
+
+// Wine keeps no descriptors on files, so what the folders are made with is read back from the descriptor
+// the system builds of our text: owner Administrators, protected rules, the user reading.
+TEST(DataFolder, DescriptorsTheSystemBuildsFromTheRules) {
+  for (const std::string& text : {UserFolderSecurity(kTestUser), ParentFolderSecurity()}) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(text.c_str(), SDDL_REVISION_1,
+                                                                     &descriptor, nullptr))
+        << text;
+    const UniqueLocal owned(descriptor);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+    EXPECT_TRUE(control & SE_DACL_PROTECTED) << text;
+    char* back = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorA(
+        descriptor, SDDL_REVISION_1, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &back, nullptr));
+    const UniqueLocal ownedBack(back);
+    EXPECT_EQ(std::string(back), text);
+  }
 }
 
 TEST(DataFolder, MadeWhereMissingAndFoundAgain) {
