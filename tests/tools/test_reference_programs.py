@@ -137,6 +137,7 @@ def test_kit_installs_every_application_of_its_list(wine, server):
     assert downloads.count("/files/sample_setup.exe") == 2
     assert {"/htm/icons/202.ico", "/htm/icons/603.ico"} <= set(downloads)
     start, end = wine.records("kit")
+    assert re.fullmatch(r"[A-Z]:\\.*", start.pop("folder")), "the kit records its current folder"
     assert start == {"event": "start", "commandline": f'"{KIT}" "-x={KIT_INPUT}" -force', "accepted": True}
     assert end == {"event": "end", "exit": 0}
 
