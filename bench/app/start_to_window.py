@@ -74,8 +74,9 @@ class Bench:
         return self.time(f"{self.updater} -startup", TRAY_ICON)
 
     def empty_data_folder(self):
-        """%APPDATA%\\Tarnwell Labs\\Kestrova of the prefix's user, as before the program's first start."""
-        for folder in self.prefix.drive_c.glob("users/*/AppData/Roaming/Tarnwell Labs/Kestrova"):
+        """The user's data folder (%ProgramData%\\Tarnwell Labs\\Kestrova\\<user SID>), as before the program's
+        first start."""
+        for folder in self.prefix.drive_c.glob("ProgramData/Tarnwell Labs/Kestrova/S-1-5-*"):
             shutil.rmtree(folder)
 
 

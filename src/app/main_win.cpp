@@ -8,6 +8,7 @@
 #include "catalogue/ignore_list.h"
 #include "catalogue/news_flows_win.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/date_time.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
@@ -34,6 +35,17 @@
 namespace {
 
 constexpr UINT kWakeUpMessage = WM_USER + 256;
+
+// The program runs elevated: the libraries it loads by name come from the system folder or its own
+// folder, never from the current folder or the PATH, where a user may have put a library of that name.
+// Systems without the call (Vista without its update) keep their usual search.
+void RestrictLibrarySearch() {
+  using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+  constexpr DWORD kSystem32 = 0x00000800, kApplicationDir = 0x00000200;  // LOAD_LIBRARY_SEARCH_*
+  const auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+  if (setDefault) setDefault(kSystem32 | kApplicationDir);
+}
 
 // A running copy is a top-level window of the main class without a sizing frame (the real main window
 // is borderless). Answers true when one was found and woken up.
@@ -152,8 +164,9 @@ kestrova::ShellHooks Shell(kestrova::TfSettings& settings) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   using namespace kestrova;
+  RestrictLibrarySearch();
   IsDebugMode();  // the marker file is looked at once, at start
-  EnsureDataFolder();
+  DataFolder();   // made, checked or mended before any window; kept for the process
 
   const std::string first = UpperAscii(FirstParam());
   // The maintenance modes end the process outright: an analytics worker still retrying is stopped with

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/file_names.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "net/conect_php_win.h"
@@ -64,13 +65,16 @@ void IconArrived(const std::weak_ptr<TOneApp>& weak, const TConectPHPEx* request
     const std::string path = IconCachePath(app->id);
     std::shared_ptr<void> icon;
     // Stored first and read back: what cannot be read as an icon is not kept in the cache either.
-    ForceDirectories(DataFolder() + "\\cache");
-    try {
-      WriteTextFile(path, reply);
-      icon = LoadIconFile(path);
-    } catch (const std::exception&) {
+    // Without a data folder there is no cache, and the icon is shown as one that failed.
+    if (!path.empty()) {
+      ForceDirectories(DataFolder() + "\\cache");
+      try {
+        WriteTextFile(path, reply);
+        icon = LoadIconFile(path);
+      } catch (const std::exception&) {
+      }
+      if (!icon) DeleteFileA(path.c_str());
     }
-    if (!icon) DeleteFileA(path.c_str());
     SetIcon(*app, std::move(icon));
   }
   if (owned) ReleaseLater(std::move(owned));
@@ -141,7 +145,10 @@ HICON AppIconAt(const AppIcon& icon, int size) {
 
 const AppIcon* AppIconOf(const TOneApp& app) { return static_cast<const AppIcon*>(app.icon.get()); }
 
-std::string IconCachePath(const std::string& id) { return DataFolder() + "\\cache\\" + id + ".ico"; }
+std::string IconCachePath(const std::string& id) {
+  const std::string folder = DataFolder();
+  return folder.empty() ? std::string() : folder + "\\cache\\" + id + ".ico";
+}
 
 void PrepareIcon(const AppPtr& app) {
   if (StartIcon(app)) LoadNextIcon();

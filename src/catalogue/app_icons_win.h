@@ -27,7 +27,7 @@ HICON AppIconAt(const AppIcon& icon, int size);
 std::shared_ptr<void> StockAppIcon(StockPicture picture);
 const AppIcon* AppIconOf(const TOneApp& app);
 
-// "<data folder>\cache\<id>.ico".
+// "<data folder>\cache\<id>.ico"; empty without a data folder.
 std::string IconCachePath(const std::string& id);
 
 void PrepareIcon(const AppPtr& app);

@@ -3,8 +3,10 @@
 // timers. They wait by processing window messages and reach the main window through CatalogueWindow().
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "foundation/run_file_win.h"
 #include "selfupdate/self_update_win.h"
 
 namespace kestrova {
@@ -22,9 +24,9 @@ void DiscardApps();
 
 void CheckForAppUpdates(int code);
 void RetDllNou(int code, const std::string& reply);
-// The path of a temporary file holding the "APPS" document; empty when the plug-in has no AppVer.
-// Throws std::runtime_error when no temporary file can be made.
-std::string BuildAllAppsFile();
+// A run file holding the "APPS" document; nothing when the plug-in has no AppVer. Throws
+// std::runtime_error when the file cannot be made.
+std::optional<RunFile> BuildAllAppsFile();
 void ReceiveUpdates(int code, const std::string& reply);
 void ShowUpdatesPopup(bool fromDelayTimer);
 int64_t ProcessUptimeMs();

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/main_window_port.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
@@ -61,7 +62,10 @@ NewsState& News() {
 
 void SetNewsWindowPort(NewsWindowPort* port) { CurrentPort() = port ? port : &StandIn(); }
 
-std::string NewsCachePath() { return DataFolder() + "\\" + kNewsCacheFile; }
+std::string NewsCachePath() {
+  const std::string folder = DataFolder();
+  return folder.empty() ? std::string() : folder + "\\" + kNewsCacheFile;
+}
 
 void LoadNews(bool showProgress, bool forceDownload) {
   NewsState& news = News();
@@ -123,9 +127,10 @@ void SaveNewsCache() {
   NewsList& items = News().items;
   if (items.empty()) return;  // the file keeps what it held
   TrimNewsItems(items);
-  EnsureDataFolder();
+  const std::string path = NewsCachePath();
+  if (path.empty()) return;  // no data folder: no cache
   try {
-    WriteTextFile(NewsCachePath(), FormatNewsCache(items));
+    WriteTextFile(path, FormatNewsCache(items));
   } catch (const std::exception& e) {
     ReportException(e.what());
   }

@@ -7,6 +7,7 @@
 #include "catalogue/main_window_port.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_text.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "foundation/held_file_win.h"
@@ -14,6 +15,7 @@
 #include "foundation/settings_layout.h"
 #include "foundation/tagged_text.h"
 #include "foundation/text.h"
+#include "foundation/text_codec.h"
 #include "localisation/localizer.h"
 #include "net/conect_php_win.h"
 #include "trust/publisher_check_win.h"
@@ -57,7 +59,10 @@ UniqueFile HoldIntactPlugin(const std::string& path, const std::string& digest) 
 
 }  // namespace
 
-std::string PluginPath(const std::string& digest) { return DataFolder() + "\\" + digest + ".dll"; }
+std::string PluginPath(const std::string& digest) {
+  const std::string folder = DataFolder();
+  return folder.empty() ? std::string() : folder + "\\" + digest + ".dll";
+}
 
 // The module handle is given up on purpose, never freed: see the declaration.
 PluginHost::~PluginHost() { static_cast<void>(module_.release()); }
@@ -71,6 +76,7 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
   }
   try {
     const std::string path = PluginPath(digest);
+    if (path.empty()) return true;  // no data folder: no plug-in, as when its download fails
     if (FileExists(path)) {
       if (HoldIntactPlugin(path, digest)) {
         auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
@@ -138,9 +144,17 @@ void PluginHost::LoadVerDll() {
     return;
   }
   const std::string path = PluginPath(digest);
+  if (path.empty()) return;
   const UniqueFile file = HoldIntactPlugin(path, digest);  // held until it is loaded
   if (!file) return;
-  module_.reset(LoadLibraryA(path.c_str()));
+  // The loader looks the name up again: it must still lead to the file checked.
+  if (!HeldAt(file.get(), path)) {
+    DebugLog("Plug-in refused: " + path + " does not lead to the file checked");
+    return;
+  }
+  const std::u16string wide = AnsiToUtf16(path);
+  module_.reset(
+      LoadLibraryExW(reinterpret_cast<const wchar_t*>(wide.c_str()), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   if (!module_) return;
   // The exports are plain functions of the given types; the cast from the loader's generic pointer is
   // the one way to reach them.

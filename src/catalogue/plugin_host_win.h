@@ -59,7 +59,7 @@ class PluginHost {
 
 PluginHost& Plugin();
 
-// The plug-in file of a digest in the data folder.
+// The plug-in file of a digest in the data folder; empty without a data folder.
 std::string PluginPath(const std::string& digest);
 
 }  // namespace kestrova

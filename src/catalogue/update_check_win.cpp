@@ -80,15 +80,15 @@ void RetDllNou(int code, const std::string& reply) {
   DebugLog("InstallNewDllIfNeeded");
   Plugin().LoadVerDll();
   DebugLog("LoadVerDll");
-  std::string path;
+  std::optional<RunFile> file;
   try {
-    path = BuildAllAppsFile();
+    file = BuildAllAppsFile();
   } catch (const std::exception& e) {
-    ReportException(e.what());  // no temporary file: the check ends, the user is not told
+    ReportException(e.what());  // no file for the list: the check ends, the user is not told
     EndCheckEarly();
     return;
   }
-  if (path.empty()) {
+  if (!file) {
     // A check of the schedule or of the log-on start runs unasked while the program sits in the tray: a
     // modal message there would come back every period, or every log-on, while the plug-in cannot answer.
     if (code == kCheckScheduled || code == kCheckAutorun) {
@@ -101,8 +101,8 @@ void RetDllNou(int code, const std::string& reply) {
     return;
   }
   auto request = std::make_unique<TConectPHP>();
-  const bool prepared = Prepare(*request, UpdateCheckRequest(CurrentIdentity(), path));
-  DeleteFileA(path.c_str());  // its contents are in the request body already
+  const bool prepared = Prepare(*request, UpdateCheckRequest(CurrentIdentity(), file->path()));
+  file->Discard();  // its contents are in the request body already
   if (!prepared) {
     ReportException("The list of installed versions could not be read back");
     EndCheckEarly();
@@ -111,10 +111,10 @@ void RetDllNou(int code, const std::string& reply) {
   SendRequest(std::move(request), [code](const std::string& updates) { ReceiveUpdates(code, updates); });
 }
 
-std::string BuildAllAppsFile() {
+std::optional<RunFile> BuildAllAppsFile() {
   if (!Plugin().HasAppVer()) {
     DebugLog("Nu are GetAppVer");
-    return {};
+    return std::nullopt;
   }
   const std::string document = BuildAllAppsDocument(
       Catalogue().apps, [](const std::string& id) { return Plugin().QueryAppVersions(id); },
@@ -124,9 +124,7 @@ std::string BuildAllAppsFile() {
         if (!error.empty()) DebugLog(error);
         return state;
       });
-  const std::string path = MakeTempFileName(".tmp");
-  WriteTextFile(path, document);
-  return path;
+  return std::make_optional<RunFile>(".tmp", document);
 }
 
 void ReceiveUpdates(int code, const std::string& reply) {

@@ -57,19 +57,4 @@ std::string WindowsNameFor(const OsVersionRecord& v) {
   return name + (v.wow64 ? " [64 bit]" : " [32 bit]");
 }
 
-std::string ChooseTempDir(const std::string& temp, const std::string& tmp, const std::string& windowsFolder) {
-  std::string dir = !temp.empty() ? temp : !tmp.empty() ? tmp : windowsFolder + "\\TEMP";
-  if (dir.size() < 4 || dir[0] == '.' || dir.find("..") != std::string::npos) dir = "C:\\Windows\\TEMP";
-  if (UpperAscii(dir) == UpperAscii(windowsFolder)) dir = windowsFolder + "\\TEMP";
-  return dir;
-}
-
-std::string RandomTempChars(std::mt19937& generator) {
-  std::uniform_int_distribution<int> coin(0, 1), letter(0, 24), digit(0, 9);
-  std::string out;
-  for (int i = 0; i < 24; ++i)
-    out.push_back(coin(generator) ? static_cast<char>('A' + letter(generator)) : static_cast<char>('0' + digit(generator)));
-  return out;
-}
-
 }  // namespace kestrova

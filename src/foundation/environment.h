@@ -1,9 +1,7 @@
 #pragma once
-// The portable rules behind the environment helpers: the descriptive Windows name, the choice of the
-// temporary folder and the random part of temporary file names.
+// The portable rules behind the environment helpers: the descriptive Windows name.
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace kestrova {
@@ -22,16 +20,5 @@ struct OsVersionRecord {
 
 // The "so" text: name, edition, service pack and " [64 bit]" or " [32 bit]".
 std::string WindowsNameFor(const OsVersionRecord& v);
-
-inline constexpr const char* kTempDirError =
-    "Error reading your TEMP directory. This error happens very rarely and only when Windows itself is "
-    "severely damaged. We strongly recommend you to reinstall Windows.";
-
-// The folder for the program's temporary files, from the TEMP and TMP variables and the Windows
-// folder (already defaulted to "C:\Windows" when the system reports none).
-std::string ChooseTempDir(const std::string& temp, const std::string& tmp, const std::string& windowsFolder);
-
-// 24 characters, each a fair choice between a letter A..Y and a digit.
-std::string RandomTempChars(std::mt19937& generator);
 
 }  // namespace kestrova

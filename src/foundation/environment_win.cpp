@@ -3,15 +3,13 @@
 #include <windows.h>
 // After <windows.h>, which they need.
 #include <shellapi.h>
-#include <shlobj.h>
 
-#include <cstdio>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 
 #include "foundation/debug_log.h"
 #include "foundation/desktop_shell_win.h"
-#include "foundation/environment_variable_win.h"
 #include "foundation/registry_settings_store_win.h"
 #include "foundation/settings_layout.h"
 #include "foundation/text.h"
@@ -27,36 +25,8 @@ std::string WithoutTrailingBackslash(std::string s) {
   return s;
 }
 
-std::string ComputeAppDataFolder() {
-  OSVERSIONINFOA vi{};
-  vi.dwOSVersionInfoSize = sizeof vi;
-  const bool nt6 = GetVersionExA(&vi) && vi.dwPlatformId == VER_PLATFORM_WIN32_NT && vi.dwMajorVersion == 6;
-  using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-  GetFolderPath getFolderPath = nullptr;
-  if (nt6) {
-    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    // Loaded once for the process and kept: the function is needed only here, on first use.
-    static HMODULE shfolder = LoadLibraryA("shfolder.dll");
-    SetErrorMode(oldMode);
-    if (shfolder)
-      getFolderPath = reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(GetProcAddress(shfolder, "SHGetFolderPathA")));
-  }
-  if (getFolderPath) {
-    char buffer[261] = {};
-    const HRESULT hr = getFolderPath(nullptr, CSIDL_APPDATA, nullptr, 0, buffer);
-    if (SUCCEEDED(hr)) return WithoutTrailingBackslash(buffer);
-    char code[9];
-    std::snprintf(code, sizeof code, "%08lX", static_cast<unsigned long>(hr));
-    return std::string(12, '*') + code;
-  }
-  std::string value;
-  if (auto key = Registry().Open(RegHive::CurrentUser, kShellFoldersKey, RegAccess::Read, false))
-    value = ReadString(*key, "AppData").value_or("");
-  return WithoutTrailingBackslash(value);
-}
-
-// The process's pseudo-random generator: seeded once, from the clock, the process and the thread, so draws
-// that follow each other within one clock tick still differ.
+// The process's pseudo-random generator: seeded once, from the clock, the process and the thread, so
+// processes started within one clock tick still draw differently.
 struct ProcessGenerator {
   std::mutex lock;
   std::mt19937 generator;
@@ -75,54 +45,7 @@ ProcessGenerator& TheGenerator() {
   return generator;
 }
 
-std::string WindowsFolder() {
-  char buffer[261] = {};
-  const UINT n = GetWindowsDirectoryA(buffer, 260);
-  return (n == 0 || n > 260) ? "C:\\Windows" : std::string(buffer, n);
-}
-
 }  // namespace
-
-std::string AppDataFolder() {
-  static const std::string folder = ComputeAppDataFolder();
-  return folder;
-}
-
-std::string DataFolder() {
-  std::string base = AppDataFolder();
-  if (base.empty() || base.back() != '\\') base += '\\';
-  return base + "Tarnwell Labs\\Kestrova";
-}
-
-void EnsureDataFolder() { ForceDirectories(DataFolder()); }
-
-std::string TempFolder() {
-  static const std::string folder = [] {
-    char buffer[261] = {};
-    const DWORD n = GetTempPathA(260, buffer);
-    return WithoutTrailingBackslash(n > 0 && n <= 260 ? std::string(buffer, n) : std::string());
-  }();
-  return folder;
-}
-
-std::string TempDir() {
-  const std::string dir = ChooseTempDir(EnvironmentVariable("TEMP"), EnvironmentVariable("TMP"), WindowsFolder());
-  ForceDirectories(dir);
-  if (!DirectoryExists(dir)) throw std::runtime_error(kTempDirError);
-  return dir;
-}
-
-std::string MakeTempFileName(const std::string& extension) {
-  std::string dir = TempDir();
-  if (dir.back() != '\\') dir += '\\';
-  ProcessGenerator& random = TheGenerator();
-  const std::lock_guard<std::mutex> hold(random.lock);
-  std::string path;
-  do {
-    path = dir + RandomTempChars(random.generator) + extension;
-  } while (FileExists(path));
-  return path;
-}
 
 uint32_t RandomNumber() {
   ProcessGenerator& random = TheGenerator();

@@ -10,20 +10,7 @@
 
 namespace kestrova {
 
-// The roaming application-data folder without trailing backslash. On NT 6 a failing SHGetFolderPathA
-// gives twelve asterisks and the error code in 8 hexadecimal digits, which no file operation accepts.
-std::string AppDataFolder();
-// AppDataFolder + "\Tarnwell Labs\Kestrova".
-std::string DataFolder();
-// Creates the data folder with its parents when missing; failures are left to the file operations.
-void EnsureDataFolder();
-std::string TempFolder();
-// The program's temporary folder, created when missing; throws std::runtime_error(kTempDirError).
-std::string TempDir();
-// A new file name with the extension (".tmp", ".xml") in TempDir; throws as TempDir does.
-std::string MakeTempFileName(const std::string& extension);
-// A full 32-bit draw from the process's pseudo-random generator (the one temporary names use), which is
-// seeded once per process.
+// A full 32-bit draw from the process's pseudo-random generator, which is seeded once per process.
 uint32_t RandomNumber();
 // The language files' folder: the machine-wide "language_folder" value, else the program's folder.
 std::string LanguageFolder();

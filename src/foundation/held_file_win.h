@@ -14,6 +14,11 @@ namespace kestrova {
 // handle stays open. An empty handle when it cannot be opened so.
 UniqueFile OpenHeld(const std::string& path);
 
+// True when `path` names the file held as `file`: the system's final path of the handle (links and
+// junctions resolved) equals the path, letter case and the "\\?\" prefix aside. Checked before a
+// held file is loaded or started by its name, which the system looks up again.
+bool HeldAt(HANDLE file, const std::string& path);
+
 // The whole file, read through `file` from its start; empty when it cannot be read.
 std::string ReadWhole(HANDLE file);
 

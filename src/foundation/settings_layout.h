@@ -21,7 +21,6 @@ inline constexpr const char* kDataKey = "Software\\Tarnwell Labs\\Kestrova";
 inline constexpr const char* kAnalyticsKey = "Software\\Tarnwell Labs\\Analytics";
 // Machine-wide, written by the product's setup and only read here.
 inline constexpr const char* kMachineKey = "Software\\Tarnwell Labs\\Kestrova Updater";
-inline constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 // Interval of the scheduled update check.
 enum UpdateInterval : int32_t { kHourly = 0, kDaily = 1, kWeekly = 2 };

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "foundation/run_file_win.h"
 #include "foundation/win_handle.h"
 
 namespace kestrova {
@@ -25,10 +26,12 @@ void InstallReply(const std::string& reply);
 // Everything from the kit's verification to the final refresh.
 void RunInstall(const std::string& reply);
 // Starts the kit with its input and supervises it until it ends. `heldKit` is the kit file held with
-// writing denied since its checks; it is let go once the process has started.
-void RunInstallerKit(const std::string& kitPath, const std::string& inputPath, UniqueFile heldKit);
+// writing denied since its checks, `input` its input file held the same way; both are let go once the
+// process has started. The kit is started only when its path still leads to the file held, in its own
+// folder as the current folder.
+void RunInstallerKit(const std::string& kitPath, RunFile input, UniqueFile heldKit);
 
-// The kit of a digest in the data folder.
+// The kit of a digest in the data folder; empty without a data folder.
 std::string KitPath(const std::string& digest);
 // The kit's language files' folder: the language folder and "\installer"; empty without a language folder.
 std::string InstallerDir();

@@ -89,6 +89,7 @@ UniqueFile ReadyKit(const KitAnnouncement& kit) {
     return {};
   }
   const std::string path = KitPath(kit.digest);
+  if (path.empty()) return {};  // no data folder: no kit
   if (FileExists(path)) {
     if (UniqueFile stored = HeldIfVerified(path, kit.digest)) return stored;
   }
@@ -173,15 +174,14 @@ void RunInstall(const std::string& reply) {
     EndRunWithoutKit();
     return;
   }
-  const std::string inputPath = MakeTempFileName(".xml");
-  WriteTextFile(inputPath, kit->input);
+  RunFile input(".xml", kit->input);
   UniqueFile ready = ReadyKit(*kit);
   if (!ready) {
     window.Message(Tr(kDownloadErrorText), 1, 4);
     EndRunWithoutKit();
     return;
   }
-  RunInstallerKit(KitPath(kit->digest), inputPath, std::move(ready));
+  RunInstallerKit(KitPath(kit->digest), std::move(input), std::move(ready));
   Installs().inAutoInstall = false;
   DebugLog("S-a setat inAutoInstall");
   window.ShowFromTray();

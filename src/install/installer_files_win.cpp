@@ -1,4 +1,5 @@
 #include "catalogue/md5_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/environment_win.h"
 #include "foundation/held_file_win.h"
 #include "install/install_flows_win.h"
@@ -13,7 +14,10 @@ struct FindTraits {
 };
 }  // namespace
 
-std::string KitPath(const std::string& digest) { return DataFolder() + "\\" + digest + ".exe"; }
+std::string KitPath(const std::string& digest) {
+  const std::string folder = DataFolder();
+  return folder.empty() ? std::string() : folder + "\\" + digest + ".exe";
+}
 
 std::string InstallerDir() {
   const std::string folder = LanguageFolder();

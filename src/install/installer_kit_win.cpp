@@ -2,6 +2,7 @@
 #include "catalogue/plugin_host_win.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
+#include "foundation/held_file_win.h"
 #include "foundation/message_loop_win.h"
 #include "install/install_flows_win.h"
 #include "install/install_state.h"
@@ -69,18 +70,27 @@ void AwaitClick(HWND target) {
 
 }  // namespace
 
-void RunInstallerKit(const std::string& kitPath, const std::string& inputPath, UniqueFile heldKit) {
+void RunInstallerKit(const std::string& kitPath, RunFile input, UniqueFile heldKit) {
   MainWindowPort& window = CatalogueWindow();
   InstallState& state = Installs();
   const bool substitute = IsDebugMode() && FileExists(kDebugKitPath);
-  std::string commandLine = KitCommandLine(substitute ? kDebugKitPath : kitPath, inputPath);
+  const std::string program = substitute ? kDebugKitPath : kitPath;
+  std::string commandLine = KitCommandLine(program, input.path());
   Plugin().PauseBlock();
+  // The system looks the name up again when it starts the kit: it must still lead to the file checked.
+  const bool inPlace = substitute || HeldAt(heldKit.get(), kitPath);
+  if (!inPlace) DebugLog("Installer kit refused: " + kitPath + " does not lead to the file checked");
+  // Started in its own folder, so that libraries it loads by name never come from the updater's folder.
+  const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  const bool ok = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                                 nullptr, nullptr, &startup, &started);
-  heldKit.reset();  // the kit's process has its image now; the file need not be held any longer
+  const bool ok =
+      inPlace && CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                                nullptr, folder.c_str(), &startup, &started);
+  // The kit's process has its image and may open its input now; neither need be held any longer.
+  heldKit.reset();
+  input.Release();
   if (!ok) {
     window.Message(Tr(kLaunchErrorText), 1, 4);
     Plugin().ResumeBlock();

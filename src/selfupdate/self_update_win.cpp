@@ -7,9 +7,11 @@
 #include <optional>
 #include <thread>
 
-#include "foundation/date_time.h"
+#include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
+#include "foundation/held_file_win.h"
 #include "foundation/message_loop_win.h"
+#include "foundation/run_file_win.h"
 #include "foundation/text_codec.h"
 #include "foundation/thread_hand_over_win.h"
 #include "foundation/win_handle.h"
@@ -82,29 +84,26 @@ char DecimalSeparator() {
                                                                                                : '.';
 }
 
-std::string DataFilePath() {
-  std::string folder;
-  try {
-    folder = TempDir();
-  } catch (const std::exception&) {
-    folder = TempFolder();  // the companion program gets the path anyway, as with a failed write
-  }
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder + UpdateDataFileName(LocalNow());
-}
-
 }  // namespace
 
 bool RunSelfUpdate(const std::string& data, const std::string& appTag, const std::string& version) {
-  const std::string dataFile = DataFilePath();
-  try {
-    WriteTextFile(dataFile, data);
-  } catch (const std::exception&) {
-    // The companion program is started anyway; it reports the missing data itself.
-  }
   const std::string program = ExecutableFolder() + "\\tarnupd.exe";
-  if (!FileExists(program)) return false;
-  std::string commandLine = CompanionCommandLine(program, appTag, version, dataFile);
+  // Held from here until it has started, and started only while its name still leads to it.
+  const UniqueFile held = OpenHeld(program);
+  if (!held) return false;
+  if (!HeldAt(held.get(), program)) {
+    DebugLog("Companion refused: " + program + " does not lead to the file held");
+    return false;
+  }
+  std::optional<RunFile> dataFile;
+  try {
+    dataFile.emplace(".xml", data);
+  } catch (const std::exception& e) {
+    // Without its data the companion could only fail, or read what someone else put in its place.
+    DebugLog(std::string("Companion not started: ") + e.what());
+    return false;
+  }
+  std::string commandLine = CompanionCommandLine(program, appTag, version, dataFile->path());
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -23,8 +23,9 @@ struct SelfUpdateUi {
   std::function<void()> terminate;
 };
 
-// Writes `data` into a file named after the local time in the temporary folder and starts
-// "tarnupd.exe" from the program's folder with it. False when "tarnupd.exe" is missing.
+// Writes `data` into a run file in the data folder and starts "tarnupd.exe" from the program's folder
+// with it, both held until it has started. False when "tarnupd.exe" is missing, its name leads to
+// another file than the one held, or the data file cannot be made and written in full (nothing started).
 bool RunSelfUpdate(const std::string& data, const std::string& appTag, const std::string& version);
 
 // The forced update of a server reply ("RPD_UPDATE_XML"): asks, starts the companion program on Yes

@@ -8,12 +8,6 @@ std::string WrapUpdaterData(const std::string& data, const std::string& defaultA
   return "<UPDATER_DATA>" + data + "<DEFAULT>" + defaultAddress + "</DEFAULT></UPDATER_DATA>";
 }
 
-std::string UpdateDataFileName(const CivilDateTime& t) {
-  using std::to_string;
-  return to_string(t.year) + "-" + to_string(t.month) + "-" + to_string(t.day) + "_" + to_string(t.hour) +
-         "-" + to_string(t.minute) + "-" + to_string(t.second) + "-" + to_string(t.millisecond) + ".xml";
-}
-
 std::string CompanionCommandLine(const std::string& program, const std::string& tag,
                                  const std::string& version, const std::string& dataFile) {
   return "\"" + program + "\" APP:" + tag + " VER:" + version + " \"FILE:" + dataFile + "\"";

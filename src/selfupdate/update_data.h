@@ -1,18 +1,13 @@
 #pragma once
-// What the updater hands its companion update program: the data file's name and content, the
-// command line, and the version file the periodic check reads.
+// What the updater hands its companion update program: the data file's content, the command line,
+// and the version file the periodic check reads.
 
 #include <string>
-
-#include "foundation/date_time.h"
 
 namespace kestrova {
 
 // "<UPDATER_DATA>" data "<DEFAULT>" address "</DEFAULT></UPDATER_DATA>", on one line.
 std::string WrapUpdaterData(const std::string& data, const std::string& defaultAddress);
-
-// year-month-day_hour-minute-second-millisecond.xml, numbers without leading zeros.
-std::string UpdateDataFileName(const CivilDateTime& t);
 
 // "<program>" APP:<tag> VER:<version> "FILE:<data file>"
 std::string CompanionCommandLine(const std::string& program, const std::string& tag,

@@ -117,10 +117,15 @@ def answer_dialog(wine, display, first: bool = True, timeout_ms: int = 60000):
 DATA_KEY = r"HKCU\Software\Tarnwell Labs\Kestrova"
 
 
+# A run file (the kit's input, tarnupd's data) as the program names it: in the user's protected data folder
+# below the program-data folder, 32 random hexadecimal digits and the extension.
+RUN_FILE = r"C:\\ProgramData\\Tarnwell Labs\\Kestrova\\S-1-5-[0-9-]+\\[0-9A-F]{32}\.xml"
+
+
 def data_folder(wine):
-    """The program's data folder (the user's application data, "Tarnwell Labs\\Kestrova"), or None."""
-    found = sorted(wine.drive_c.glob("users/*/AppData/Roaming/Tarnwell Labs/Kestrova")) + \
-        sorted(wine.drive_c.glob("users/*/Application Data/Tarnwell Labs/Kestrova"))
+    """The program's data folder ("Tarnwell Labs\\Kestrova\\<user SID>" in the program-data folder), or
+    None."""
+    found = sorted(wine.drive_c.glob("ProgramData/Tarnwell Labs/Kestrova/S-1-5-*"))
     return found[0] if found else None
 
 

@@ -13,9 +13,9 @@ import harness
 from harness import REPO, RunningServer, tool
 
 import kestrova_server
+from journey_support import RUN_FILE
 
 EDGES = REPO / "tests" / "tools" / "data" / "catalogue-edges"
-DATA_FILE = r"\d{4}-\d{1,2}-\d{1,2}_\d{1,2}-\d{1,2}-\d{1,2}-\d{1,3}\.xml"
 
 
 def probe_exe():
@@ -70,7 +70,7 @@ def test_self_update_starts_the_installed_companion(wine, server, path):
     start, end = wine.records("tarnupd")
     tag, default = ("UPD", server.base + "/download.htm") if path == "periodic" else ("RPD", server.base)
     companion = re.escape(installation.windows_folder + "\\tarnupd.exe")
-    match = re.fullmatch(f'"{companion}" APP:{tag} VER: "FILE:(.+\\\\{DATA_FILE})"', start["commandline"])
+    match = re.fullmatch(f'"{companion}" APP:{tag} VER: "FILE:({RUN_FILE})"', start["commandline"])
     assert match, start["commandline"]
     installed = (installation.folder / "kestrova_updater.exe").read_bytes()
     if path == "forced without data":

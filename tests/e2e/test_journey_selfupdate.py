@@ -8,7 +8,7 @@ import re
 import pytest
 
 from harness import updater_exe, wait_until
-from journey_support import answer_dialog, requests_to
+from journey_support import RUN_FILE, answer_dialog, requests_to
 from kestrova_server import build_mark
 from test_main_window import server, tray_icon  # noqa: F401
 
@@ -16,8 +16,6 @@ pytestmark = pytest.mark.skipif(not updater_exe().exists(), reason="the updater 
 
 NEWER = "3.5"
 TEN_MINUTES_OLD = {"UptimeOffsetMs": "600000"}
-# The data file is named after its creation time: year-month-day_hour-minute-second-millisecond.xml.
-DATA_FILE = r"[0-9]{4}-[0-9]{1,2}-[0-9]{1,2}_[0-9]{1,2}-[0-9]{1,2}-[0-9]{1,2}-[0-9]{1,3}\.xml"
 
 
 def test_newer_version_yes_runs_tarnupd_which_replaces_and_restarts_the_updater(wine, server, display, tmp_path):
@@ -35,7 +33,7 @@ def test_newer_version_yes_runs_tarnupd_which_replaces_and_restarts_the_updater(
     start = wait_until(lambda: next((r for r in wine.records("tarnupd") if r["event"] == "start"), None),
                        "tarnupd to start", 60)
     tarnupd = program.windows_folder + "\\tarnupd.exe"
-    match = re.fullmatch(r'"(.+)" APP:UPD VER: "FILE:(.+\\' + DATA_FILE + ')"', start["commandline"])
+    match = re.fullmatch(r'"(.+)" APP:UPD VER: "FILE:(' + RUN_FILE + ')"', start["commandline"])
     assert match and match.group(1) == tarnupd, start["commandline"]
     assert start["accepted"], start.get("refusal")
     assert start["data"].startswith("<UPDATER_DATA><URL>")

@@ -137,6 +137,7 @@ def test_kit_installs_every_application_of_its_list(wine, server):
     assert downloads.count("/files/sample_setup.exe") == 2
     assert {"/htm/icons/202.ico", "/htm/icons/603.ico"} <= set(downloads)
     start, end = wine.records("kit")
+    assert re.fullmatch(r"[A-Z]:\\.*", start.pop("folder")), "the kit records its current folder"
     assert start == {"event": "start", "commandline": f'"{KIT}" "-x={KIT_INPUT}" -force', "accepted": True}
     assert end == {"event": "end", "exit": 0}
 
@@ -218,7 +219,7 @@ def test_checker_accepts_its_command_line_and_records_the_start(wine):
 
 
 TARNUPD_FOLDER = "C:\\Program Files (x86)\\Kestrova Updater"
-DATA_FILE = "C:\\users\\Public\\Temp\\2024-1-5_13-7-9-123.xml"
+DATA_FILE = "C:\\ProgramData\\Tarnwell Labs\\Kestrova\\S-1-5-21-0-0-0-1000\\0123456789ABCDEF0123456789ABCDEF.xml"
 
 
 def tarnupd_line(tag="UPD", version="", data_file=DATA_FILE):

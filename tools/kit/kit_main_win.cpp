@@ -2,10 +2,10 @@
 // Shows a window of class "TfKestrovaMain" with the installation list and a progress bar while it
 // installs; exits 0 when every application was installed, else shows the failure for a moment and
 // exits non-zero. A command line of any other form is refused at once, without a window. Each start and
-// end is recorded in "kit.log" of the reference folder. Test modes from the input's KIT_MODE: "hidden"
-// never shows the window; "crash" dies as soon as its window is up (recorded as a "crash" event, no
-// end); "hold" keeps the kit open after its work until a file "kit.end" appears in the
-// reference folder (the kit deletes it and ends).
+// end is recorded in "kit.log" of the reference folder (a start with its command line and current
+// folder). Test modes from the input's KIT_MODE: "hidden" never shows the window; "crash" dies as soon
+// as its window is up (recorded as a "crash" event, no end); "hold" keeps the kit open after its work
+// until a file "kit.end" appears in the reference folder (the kit deletes it and ends).
 
 #include <windows.h>
 // after windows.h, whose types it uses
@@ -181,6 +181,21 @@ bool CreateKitWindow(HINSTANCE instance, KitWindow& kit) {
   return true;
 }
 
+// The system's temporary folder, where the kit keeps the setups it downloads.
+std::string TempFolder() {
+  char buffer[MAX_PATH + 1] = {};
+  const DWORD n = GetTempPathA(MAX_PATH, buffer);
+  std::string folder = n > 0 && n <= MAX_PATH ? std::string(buffer, n) : std::string();
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+std::string CurrentFolder() {
+  char buffer[MAX_PATH + 1] = {};
+  const DWORD n = GetCurrentDirectoryA(MAX_PATH, buffer);
+  return n > 0 && n <= MAX_PATH ? std::string(buffer, n) : std::string();
+}
+
 int Run(HINSTANCE instance, const std::string& input) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
@@ -204,7 +219,7 @@ int Run(HINSTANCE instance, const std::string& input) {
   } else if (kit.items.items.empty()) {
     Finish(kit, kNothingToInstall, "There is nothing to install.");
   } else {
-    std::string folder = kestrova::TempFolder() + "\\KestrovaKit";
+    std::string folder = TempFolder() + "\\KestrovaKit";
     worker = std::thread([&kit, folder] {
       bool ok = kestrova::tools::RunInstallList(kit.items, folder, [&kit](const KitStep& step) {
         {
@@ -236,6 +251,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   AppendRecord("kit", RecordLine()
                           .Text("event", "start")
                           .Text("commandline", commandLine)
+                          .Text("folder", CurrentFolder())
                           .Flag("accepted", input.has_value()));
   const int exitCode = input ? Run(instance, *input) : kRefused;
   AppendRecord("kit", RecordLine().Text("event", "end").Number("exit", exitCode));

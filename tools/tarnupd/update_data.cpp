@@ -28,20 +28,9 @@ bool IsRootAddress(std::string_view url) {
 }  // namespace
 
 bool IsDataFileName(std::string_view name) {
-  struct Field {
-    unsigned low, high;
-    char after;
-  };
-  static constexpr Field kFields[] = {{1000, 9999, '-'}, {1, 12, '-'}, {1, 31, '_'}, {0, 23, '-'},
-                                      {0, 59, '-'},      {0, 59, '-'}, {0, 999, '.'}};
-  for (const Field& field : kFields) {
-    unsigned value = 0;
-    if (!TakeNumber(name, value) || value < field.low || value > field.high || name.empty() ||
-        name.front() != field.after)
-      return false;
-    name.remove_prefix(1);
-  }
-  return name == "xml";
+  constexpr std::string_view kExtension = ".xml";
+  return name.size() == 32 + kExtension.size() && name.substr(32) == kExtension &&
+         name.substr(0, 32).find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
 }
 
 std::optional<UpdateRequest> ParseUpdateRequest(std::string_view commandLine, std::string_view ownPath,
@@ -77,7 +66,7 @@ std::optional<UpdateRequest> ParseUpdateRequest(std::string_view commandLine, st
     size_t slash = request.dataFile.find_last_of("\\/");
     if (IsDataFileName(slash == std::string::npos ? request.dataFile : request.dataFile.substr(slash + 1)))
       return request;
-    error = "the data file is not named after its creation time";
+    error = "the data file is not named as the updater names its run files";
   }
   return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The companion update program's inputs, accepted only in the one form the updater produces:
 //   "<tarnupd's own path>" APP:<UPD|RPD> VER:<version> "FILE:<data file>"
-// where the data file is named after its creation time (2024-1-5_13-7-9-123.xml) and holds one line:
+// where the data file is one of the updater's run files (32 random upper-case hexadecimal digits and
+// ".xml", 0123456789ABCDEF0123456789ABCDEF.xml) and holds one line:
 //   <UPDATER_DATA><server's update data><DEFAULT>address</DEFAULT></UPDATER_DATA>
 // The server's update data holds <URL> (the new updater), <MD5> (its digest) and optionally <WAIT> (how
 // many milliseconds to wait at most for the running updater to close; 60,000 when absent). DEFAULT is
@@ -26,12 +27,11 @@ struct UpdateSource {
 };
 
 // Nothing, with the reason in `error`, for any other form, for a tarnupd path that is not `ownPath`
-// (letter case aside), or for a data file whose name is not a creation time.
+// (letter case aside), or for a data file whose name is not a run file's.
 std::optional<UpdateRequest> ParseUpdateRequest(std::string_view commandLine, std::string_view ownPath,
                                                 std::string& error);
 
-// The name part of a data file: year-month-day_hour-minute-second-millisecond.xml, each number in
-// decimal without leading zeros and within its range.
+// The name part of a data file: 32 upper-case hexadecimal digits and ".xml".
 bool IsDataFileName(std::string_view name);
 
 // Nothing, with the reason in `error`, when the data is not of the form above for the tag, names no

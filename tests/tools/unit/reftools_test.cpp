@@ -211,7 +211,8 @@ namespace kestrova::tools {
 namespace {
 
 const char kTarnupd[] = "C:\\Program Files (x86)\\Kestrova Updater\\tarnupd.exe";
-const char kDataFile[] = "C:\\Users\\Ann Lee\\AppData\\Local\\Temp\\2024-1-5_13-7-9-123.xml";
+const char kDataFile[] =
+    "C:\\ProgramData\\Tarnwell Labs\\Kestrova\\S-1-5-21-1-2-3-1001\\0123456789ABCDEF0123456789ABCDEF.xml";
 
 std::string UpdateLine(const std::string& tag, const std::string& version,
                        const std::string& file = kDataFile) {
@@ -244,7 +245,7 @@ TEST(UpdateData, RefusesEveryOtherCommandLine) {
       "\"" + path + "\" APP:UPD VER: \"FILE:" + kDataFile + "\" extra",
       "\"" + path + "\" APP:UPD  VER: \"FILE:" + kDataFile + "\"",  // two blanks
       "\"" + path + "\" VER: APP:UPD \"FILE:" + kDataFile + "\"",   // parts swapped
-      UpdateLine("UPD", "", "C:\\Temp\\update.xml"),                // not named after a time
+      UpdateLine("UPD", "", "C:\\Temp\\update.xml"),                // not named as a run file
       UpdateLine("UPD", "", ""),
   };
   for (const std::string& line : refused) {
@@ -254,14 +255,14 @@ TEST(UpdateData, RefusesEveryOtherCommandLine) {
   }
 }
 
-TEST(UpdateData, DataFilesAreNamedAfterTheirCreationTime) {
-  for (const char* name :
-       {"2024-1-5_13-7-9-123.xml", "2024-12-31_0-0-0-0.xml", "1999-10-10_23-59-59-999.xml"})
+TEST(UpdateData, DataFilesAreNamedAsTheUpdatersRunFiles) {
+  for (const char* name : {"0123456789ABCDEF0123456789ABCDEF.xml", "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF.xml"})
     EXPECT_TRUE(IsDataFileName(name)) << name;
-  for (const char* name : {"2024-01-5_13-7-9-123.xml", "2024-1-5_13-7-9-0123.xml", "2024-13-5_13-7-9-1.xml",
-                           "2024-1-32_1-1-1-1.xml", "2024-1-5_24-0-0-0.xml", "2024-1-5_1-60-0-0.xml",
-                           "2024-1-5_1-1-1-1000.xml", "2024-1-5-13-7-9-123.xml", "2024-1-5_13-7-9-123.XML",
-                           "2024-1-5_13-7-9.xml", "24-1-5_13-7-9-1.xml", "2024-1-5_13-7-9-123.xml.exe", ""})
+  for (const char* name :
+       {"0123456789abcdef0123456789ABCDEF.xml", "0123456789ABCDEF0123456789ABCDE.xml",
+        "0123456789ABCDEF0123456789ABCDEF0.xml", "0123456789ABCDEF0123456789ABCDEG.xml",
+        "0123456789ABCDEF0123456789ABCDEF.XML", "0123456789ABCDEF0123456789ABCDEF.xml.exe",
+        "2024-1-5_13-7-9-123.xml", ""})
     EXPECT_FALSE(IsDataFileName(name)) << name;
 }
 

@@ -53,34 +53,5 @@ TEST(WindowsName, EveryVersionRow) {
   for (const auto& [record, name] : cases) EXPECT_EQ(WindowsNameFor(record), name);
 }
 
-TEST(TempDir, ChoiceOfFolder) {
-  const std::string win = "C:\\Windows";
-  EXPECT_EQ(ChooseTempDir("C:\\Users\\u\\Temp", "D:\\tmp", win), "C:\\Users\\u\\Temp");
-  EXPECT_EQ(ChooseTempDir("", "D:\\tmp", win), "D:\\tmp");
-  EXPECT_EQ(ChooseTempDir("", "", win), "C:\\Windows\\TEMP");
-  EXPECT_EQ(ChooseTempDir("C:", "", win), "C:\\Windows\\TEMP");  // a bare drive is too short
-  EXPECT_EQ(ChooseTempDir(".\\temp", "", win), "C:\\Windows\\TEMP");
-  EXPECT_EQ(ChooseTempDir("C:\\a\\..\\b", "", win), "C:\\Windows\\TEMP");
-  EXPECT_EQ(ChooseTempDir("c:\\windows", "", win), "C:\\Windows\\TEMP");
-}
-
-TEST(TempDir, RandomNamesUseLettersAToYAndDigits) {
-  std::mt19937 rng(1);
-  int letters = 0, digits = 0;
-  bool sawY = false;
-  for (int i = 0; i < 2000; ++i) {
-    const std::string chars = RandomTempChars(rng);
-    ASSERT_EQ(chars.size(), 24u);
-    for (char c : chars) {
-      ASSERT_TRUE((c >= 'A' && c <= 'Y') || (c >= '0' && c <= '9')) << chars;
-      (c >= 'A' ? letters : digits)++;
-      sawY |= c == 'Y';
-    }
-  }
-  EXPECT_TRUE(sawY);
-  // A fair coin between the two kinds.
-  EXPECT_NEAR(static_cast<double>(letters) / (letters + digits), 0.5, 0.02);
-}
-
 }  // namespace
 }  // namespace kestrova

@@ -27,10 +27,9 @@ TEST(KitReply, EitherElementMissingAnnouncesNoKit) {
 }
 
 TEST(KitReply, CommandLineQuotesTheKitAndItsInput) {
-  EXPECT_EQ(KitCommandLine("C:\\Users\\a b\\AppData\\Roaming\\Tarnwell Labs\\Kestrova\\0A1B.exe",
-                           "C:\\Temp\\k\\abcdefghijklmnopqrstuvwx.xml"),
-            "\"C:\\Users\\a b\\AppData\\Roaming\\Tarnwell Labs\\Kestrova\\0A1B.exe\" "
-            "\"-x=C:\\Temp\\k\\abcdefghijklmnopqrstuvwx.xml\" -force");
+  const std::string folder = "C:\\ProgramData\\Tarnwell Labs\\Kestrova\\S-1-5-21-1-2-3-1001\\";
+  EXPECT_EQ(KitCommandLine(folder + "0A1B.exe", folder + "0123456789ABCDEF0123456789ABCDEF.xml"),
+            "\"" + folder + "0A1B.exe\" \"-x=" + folder + "0123456789ABCDEF0123456789ABCDEF.xml\" -force");
 }
 
 TEST(KitReply, LanguageFilesBesideTheKitsFolder) {

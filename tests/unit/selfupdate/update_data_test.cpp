@@ -5,11 +5,6 @@
 namespace kestrova {
 namespace {
 
-TEST(UpdateData, FileNameFromTheLocalTimeWithoutLeadingZeros) {
-  EXPECT_EQ(UpdateDataFileName({2024, 1, 5, 13, 7, 9, 123}), "2024-1-5_13-7-9-123.xml");
-  EXPECT_EQ(UpdateDataFileName({2026, 12, 31, 0, 0, 0, 5}), "2026-12-31_0-0-0-5.xml");
-}
-
 TEST(UpdateData, CommandLine) {
   EXPECT_EQ(CompanionCommandLine("C:\\P F\\tarnupd.exe", "RPD", "", "C:\\T\\2024-1-5_13-7-9-123.xml"),
             "\"C:\\P F\\tarnupd.exe\" APP:RPD VER: \"FILE:C:\\T\\2024-1-5_13-7-9-123.xml\"");

@@ -16,6 +16,7 @@
 #include "catalogue/ignore_list.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
@@ -267,7 +268,6 @@ TEST_F(CatalogueFlows, ScheduledCheckRunsWhenDueAndPostponesItsPopup) {
 
 TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   CatalogueState& state = Catalogue();
-  const std::string digest = StringMd5(PublishedPlugin());
   // No plug-in to ask: the announced one does not match, the recorded one is missing.
   // The user hears of it; a check of the schedule or of the log-on start, run unasked from the tray, ends
   // without a word.
@@ -288,10 +288,12 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
     EXPECT_EQ(window.calls, c.calls) << c.code;
     EXPECT_EQ(state.timerBusyMark, 0) << c.code;
   }
+}
 
-  // No temporary folder: the check ends as well, silently.
-  ASSERT_TRUE(Control(R"({"reset": true})"));
-  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", digest);
+// The user's TEMP and TMP play no part: pointing nowhere, the list is made and sent all the same.
+TEST_F(CatalogueFlows, TheUsersTemporaryFolderPlaysNoPartInTheCheck) {
+  CatalogueState& state = Catalogue();
+  SetString(HKEY_CURRENT_USER, kDataKey, "lastdll", StringMd5(PublishedPlugin()));
   char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
   GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
   GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
@@ -306,9 +308,8 @@ TEST_F(CatalogueFlows, CheckEndsWhenTheListCannotBeBuilt) {
   SetEnvironmentVariableA("TMP", tmp);
   ASSERT_TRUE(ended);
   EXPECT_TRUE(Plugin().HasAppVer());
-  EXPECT_TRUE(window.calls.empty());
   EXPECT_EQ(state.timerBusyMark, 0);
-  EXPECT_EQ(Requests("/update_check.php"), sent);
+  EXPECT_EQ(Requests("/update_check.php"), sent + 1);
 }
 
 TEST_F(CatalogueFlows, CheckForUpdatesButton) {
@@ -426,6 +427,11 @@ TEST_F(CatalogueFlows, ForcedSelfUpdateStartsTheCompanionAndEndsTheProgram) {
   ASSERT_EQ(command.rfind(prefix, 0), 0u) << command;
   const std::string dataFile = command.substr(prefix.size(), command.size() - prefix.size() - 1);
   EXPECT_EQ(command.back(), '"');
+  // A run file in the protected data folder, under a random name; nothing of TEMP.
+  const std::string folder = DataFolder() + "\\";
+  EXPECT_EQ(dataFile.rfind(folder, 0), 0u) << dataFile;
+  EXPECT_EQ(dataFile.find_first_not_of("0123456789ABCDEF", folder.size()), folder.size() + 32) << dataFile;
+  EXPECT_EQ(dataFile.substr(folder.size() + 32), ".xml");
   const std::string data = ReadFile(dataFile);
   EXPECT_EQ(data.rfind("<UPDATER_DATA><URL>", 0), 0u) << data;
   EXPECT_NE(data.find("<DEFAULT>" + Base() + "</DEFAULT></UPDATER_DATA>"), std::string::npos) << data;

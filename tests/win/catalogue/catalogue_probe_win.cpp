@@ -15,6 +15,7 @@
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
 #include "common/record_log.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "selfupdate/self_update_win.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--yes") == 0) window.answer = IDYES;
     if (std::strcmp(argv[i], "--periodic") == 0) periodic = true;
   }
-  EnsureDataFolder();
+  DataFolder();  // made before the load, as the program makes it at start
   SetMainWindowPort(&window);
   if (periodic) {
     StartSelfUpdateCheck(MainWindowSelfUpdateUi());

@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "win/catalogue/recording_window.h"
@@ -28,7 +29,7 @@ TEST(HostileCatalogue, IdsThatAreNoFileNamesNeverReachTheDisk) {
   const char* port = std::getenv("KESTROVA_TEST_PORT");
   const testing::OverridesGuard overrides(kBaseUrlOverride,
                                           std::string("http://127.0.0.1:") + (port ? port : "9"));
-  EnsureDataFolder();
+  ASSERT_FALSE(DataFolder().empty());
   const size_t logBefore = ServerLogText().size();  // the log is appended to across runs
   testing::RecordingWindow window;
   SetMainWindowPort(&window);

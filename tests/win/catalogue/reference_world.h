@@ -19,6 +19,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/main_window_port.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/environment_win.h"
 #include "foundation/message_loop_win.h"
 #include "foundation/settings_layout.h"
@@ -66,7 +67,7 @@ class ReferenceWorldTest : public ::testing::Test {
     ClearRegistry();
     WritePluginRules(kDemoRules);
     DeleteFileA(kPluginLog);
-    EnsureDataFolder();
+    ASSERT_FALSE(DataFolder().empty());
     SetMainWindowPort(&window);
   }
   // The prefix is shared with later tests, which must not see this test's settings or plug-in calls.

@@ -14,15 +14,14 @@
 namespace kestrova {
 namespace {
 
-TEST(Environment, FoldersAndIdentity) {
-  const std::string appData = AppDataFolder();
-  ASSERT_FALSE(appData.empty());
-  EXPECT_NE(appData.back(), '\\');
-  EXPECT_EQ(appData.find('*'), std::string::npos);
-  EXPECT_EQ(DataFolder(), appData + "\\Tarnwell Labs\\Kestrova");
-  EnsureDataFolder();
-  EXPECT_TRUE(DirectoryExists(DataFolder()));
+// A scratch file of the tests in the system's temporary folder.
+std::string ScratchPath(const std::string& name) {
+  char temp[MAX_PATH + 1] = {};
+  GetTempPathA(MAX_PATH, temp);
+  return temp + name;
+}
 
+TEST(Environment, Identity) {
   // This prefix is 64-bit Windows 7 seen from a 32-bit program.
   EXPECT_TRUE(IsRunningUnder64BitEmulation());
   const std::string so = WindowsName();
@@ -34,30 +33,8 @@ TEST(Environment, FoldersAndIdentity) {
   EXPECT_EQ(user, NormaliseBlanks(user));
 }
 
-TEST(Environment, TempDirAndTempNames) {
-  char saved[1024] = {};
-  GetEnvironmentVariableA("TEMP", saved, sizeof saved);
-  SetEnvironmentVariableA("TEMP", ".\\relative");
-  EXPECT_EQ(TempDir(), "C:\\Windows\\TEMP");
-  SetEnvironmentVariableA("TEMP", saved);
-  const std::string name = MakeTempFileName(".xml");
-  EXPECT_EQ(name.rfind(TempDir() + "\\", 0), 0u);
-  const std::string base = name.substr(name.find_last_of('\\') + 1);
-  EXPECT_EQ(base.size(), 28u);
-  EXPECT_EQ(base.substr(24), ".xml");
-  EXPECT_EQ(base.find('Z'), std::string::npos);
-  EXPECT_FALSE(FileExists(name));
-}
-
-// Names drawn one after the other, within one tick of the clock and before any of the files exists, differ.
-TEST(Environment, TempNamesDrawnInQuickSuccessionDiffer) {
-  std::set<std::string> names;
-  for (int i = 0; i < 50; ++i) names.insert(MakeTempFileName(".tmp"));
-  EXPECT_EQ(names.size(), 50u);
-}
-
 TEST(Environment, TextFiles) {
-  const std::string path = TempDir() + "\\kestrova_text_test.txt";
+  const std::string path = ScratchPath("kestrova_text_test.txt");
   WriteTextFile(path, std::string("a\0b", 3));
   AppendLine(path, "line");
   EXPECT_EQ(ReadTextFile(path), std::string("a\0bline\r\n", 9));
@@ -99,7 +76,7 @@ TEST(RunIdentifierChild, Writes) {
 // Each process draws its own number, over the whole 32 bits: among 32 runs every bit turns up set and clear
 // (a run-time generator of 15 bits drawn twice never sets bits 15 and 31).
 TEST(Environment, EachRunDrawsItsOwnFull32BitNumber) {
-  const std::string file = TempDir() + "\\kestrova_run_id.txt";
+  const std::string file = ScratchPath("kestrova_run_id.txt");
   std::set<std::string> seen;
   uint32_t anySet = 0, allSet = 0xFFFFFFFFu;
   for (int run = 0; run < 32; ++run) {

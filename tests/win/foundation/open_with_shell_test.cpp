@@ -12,15 +12,12 @@
 
 #include "foundation/environment_win.h"
 #include "foundation/win_handle.h"
+#include "win/host_path.h"
 
 namespace kestrova {
 namespace {
 
-std::string WindowsPath(std::string unixPath) {
-  for (char& c : unixPath)
-    if (c == '/') c = '\\';
-  return "Z:" + unixPath;
-}
+using test::WindowsPath;
 
 // Sets a registry value for the life of the object and puts back what was there.
 class RegisteredValue {

@@ -14,6 +14,7 @@
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/main_window_port.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/debug_log.h"
 #include "foundation/environment_win.h"
 #include "foundation/settings_layout.h"
@@ -61,19 +62,24 @@ inline ::testing::Environment* const kCleanup = ::testing::AddGlobalTestEnvironm
 inline void EndKit() { WriteTextFile(std::string(kReferenceFolder) + "\\kit.end", ""); }
 inline bool KitStarted() { return !KitRecords("start").empty(); }
 inline bool KitEnded() { return !KitRecords("end").empty(); }
-// The command line of the kit's last start, "<none>" without one; the kit writes it escaped only where
-// JSON must (quote, backslash, control characters), and quotes and backslashes are all a command line of
-// ours holds.
-inline std::string KitCommandLine() {
+// A text of the kit's last start record, "<none>" without one; the kit writes it escaped only where JSON
+// must (quote, backslash, control characters), and quotes and backslashes are all a path or command line
+// of ours holds.
+inline std::string KitStartText(const std::string& name) {
   const std::vector<std::string> starts = KitRecords("start");
   if (starts.empty()) return "<none>";
   const std::string& line = starts.back();
-  const std::string field = "\"commandline\": \"";
+  const std::string field = "\"" + name + "\": \"";
+  const size_t found = line.find(field);
+  if (found == std::string::npos) return "<none>";
   std::string text;
-  for (size_t at = line.find(field) + field.size(); at < line.size() && line[at] != '"'; ++at)
+  for (size_t at = found + field.size(); at < line.size() && line[at] != '"'; ++at)
     text += line[at] == '\\' ? line[++at] : line[at];
   return text;
 }
+inline std::string KitCommandLine() { return KitStartText("commandline"); }
+// The kit's current folder at its last start.
+inline std::string KitFolder() { return KitStartText("folder"); }
 // Whether the kit took the command line of its last start.
 inline bool KitAccepted() {
   const std::vector<std::string> starts = KitRecords("start");
@@ -96,7 +102,7 @@ class InstallRun : public ::testing::Test {
     WritePluginRules(ReadTextFile(HostPath("KESTROVA_PLUGIN_RULES")));
     DeleteFileA(kPluginLog);
     RemoveSampleEntries();
-    EnsureDataFolder();
+    ASSERT_FALSE(DataFolder().empty());
     // A kit of the test before may still be ending, its file in use.
     ASSERT_TRUE(WaitFor(
         [] {

@@ -10,6 +10,7 @@
 #include "catalogue/catalogue_state.h"
 #include "catalogue/md5_win.h"
 #include "catalogue/plugin_host_win.h"
+#include "foundation/data_folder_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 #include "foundation/settings_layout.h"
@@ -186,11 +187,18 @@ TEST_F(InstallRun, KitGetsItsCommandLineAndTheReplyAsInput) {
   ASSERT_GT(command.size(), prefix.size() + suffix.size());
   EXPECT_EQ(command.substr(command.size() - suffix.size()), suffix) << command;
   const std::string input = command.substr(prefix.size(), command.size() - prefix.size() - suffix.size());
-  EXPECT_EQ(input.rfind(TempDir() + "\\", 0), 0u) << input;
-  EXPECT_EQ(input.size(), TempDir().size() + 1 + 24 + 4) << input;
-  EXPECT_EQ(input.substr(input.size() - 4), ".xml");
+  // The input is a run file in the protected data folder: 32 random hexadecimal digits and ".xml".
+  const std::string folder = DataFolder() + "\\";
+  EXPECT_EQ(input.rfind(folder, 0), 0u) << input;
+  EXPECT_EQ(input.find_first_not_of("0123456789ABCDEF", folder.size()), folder.size() + 32) << input;
+  EXPECT_EQ(input.substr(folder.size() + 32), ".xml");
   EXPECT_EQ(ReadTextFile(input), expectedInput);
   DeleteFileA(input.c_str());
+  // Nothing of the user's temporary folder reaches the kit; it runs in its own folder.
+  char temp[MAX_PATH + 1] = {};
+  ASSERT_GT(GetTempPathA(MAX_PATH, temp), 3u);
+  EXPECT_EQ(UpperAscii(command).find(UpperAscii(temp)), std::string::npos) << command;
+  EXPECT_TRUE(EqualsNoCase(KitFolder(), DataFolder())) << KitFolder();
 }
 
 TEST_F(InstallRun, StoredKitStartsWithoutDownloadAndLowerCaseDigestMatches) {
@@ -270,9 +278,11 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   EXPECT_FALSE(FileExists(KitPath(old)));
   EXPECT_EQ(GetString(HKEY_CURRENT_USER, kDataKey, "lastkit"), old);
   EXPECT_FALSE(KitStarted());
-  ASSERT_TRUE(Control(R"({"reset": true})"));
+}
 
-  // No temporary file for the input: the run ends without a message.
+// TEMP and TMP are the user's and play no part: pointing nowhere, they keep no kit from starting, and
+// nothing of them reaches its command line.
+TEST_F(InstallRun, TheUsersTemporaryFolderPlaysNoPart) {
   char temp[MAX_PATH] = {}, tmp[MAX_PATH] = {};
   GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
   GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
@@ -284,10 +294,8 @@ TEST_F(InstallRun, RunsThatCannotStartTheKitEndWithTheirMessage) {
   SetEnvironmentVariableA("TEMP", temp);
   SetEnvironmentVariableA("TMP", tmp);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(window.calls,
-            (std::vector<std::string>{"main:disable", "splash:Please wait, retrieving installer...",
-                                      "main:enable", "splash:hide"}));
-  EXPECT_FALSE(KitStarted());
+  EXPECT_TRUE(KitStarted());
+  EXPECT_EQ(KitCommandLine().find("no such drive"), std::string::npos) << KitCommandLine();
 }
 
 TEST_F(InstallRun, KitThatIsNoProgramIsRefusedBeforeAnyStart) {
@@ -413,6 +421,27 @@ TEST_F(InstallRun, DebugSubstituteStartsInTheKitsPlace) {
   ASSERT_TRUE(ended);
   EXPECT_EQ(KitCommandLine().rfind("\"c:\\kestrova_dbg.exe\" \"-x=", 0), 0u) << KitCommandLine();
   EXPECT_TRUE(KitAccepted());
+}
+
+// A kit that passes every check but cannot be started (here the debug substitute, which is no program):
+// the error is shown, the plug-in's blocking resumes, and the run ends without the kit.
+TEST_F(InstallRun, KitThatCannotStartIsReportedAndTheBlockingResumes) {
+  ASSERT_TRUE(IsDebugMode());
+  WriteTextFile(kDebugKit, "no program");
+  LoadAppsIntern(true);
+  const size_t pauses = PluginCallCount("PauseBlock"), resumes = PluginCallCount("ResumeBlock");
+  window.calls.clear();
+  RequestInstall("101,");
+  const bool ended = WaitFor([] { return !Installs().inAutoInstall; });
+  DeleteFileA(kDebugKit);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(InOrder({"main:disable", "splash:Please wait, retrieving installer...",
+                       std::string("message:1/4:") + kLaunchErrorText, "main:enable", "splash:hide"}))
+      << ::testing::PrintToString(window.calls);
+  EXPECT_FALSE(KitStarted());
+  EXPECT_FALSE(Installs().installerRunning);
+  EXPECT_EQ(PluginCallCount("PauseBlock"), pauses + 1);
+  EXPECT_EQ(PluginCallCount("ResumeBlock"), resumes + 1);
 }
 
 }  // namespace
