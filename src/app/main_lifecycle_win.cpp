@@ -91,7 +91,7 @@ bool TMainLifecycle::FormCreate(MainWindowHooks hooks) {
                  {Tr("Settings"), [this] { MiSettingsClick(); }},
                  {"", nullptr},
                  {Tr("Exit"), [this] { MiExitClick(); }}});
-  StartChecker();
+  if (shell_.startChecker) shell_.startChecker();
   return true;
 }
 
