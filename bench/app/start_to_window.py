@@ -4,8 +4,9 @@
     cmake --build build/windows --target bench_start
     KESTROVA_BUILD_DIR=build/windows /usr/bin/python3 bench/app/start_to_window.py [rounds] [updater.exe]
 
-The second argument measures another build of the updater (say, the one before a change) in place of
-the build folder's, with the same bare window, launcher and server.
+The second argument measures another build of the updater (say, the one before a change) side by side
+with the build folder's: installed in a folder of its own beside it, started in turn with it under the
+same load, with the same bare window, launcher, data folder and server.
 
 In one Wine prefix with a virtual desktop (Wine then answers a window's minimise and restore at once,
 as Windows does), against the reference server with the demo catalogue on loopback, with the program
@@ -19,9 +20,9 @@ bench_start_timer.exe, and times from CreateProcess:
   startup   "-startup" (as the autorun task starts it), plug-in stored, to the tray icon shown.
 
 Each started program is ended once it has shown itself. Prints the times of every round, then per
-kind the median of the bare window's runs, the median of the updater's and their ratio. The load of the
-machine matters: the two programs alternate so that both see the same load, and the load average is
-printed with the results.
+kind the median of the bare window's runs, the median of the updater's and their ratio (and those of the
+other build). The load of the machine matters: the programs alternate so that all see the same load,
+and the load average is printed with the results.
 """
 
 import os
@@ -80,10 +81,28 @@ class Bench:
             shutil.rmtree(folder)
 
 
+def other_installation(program: harness.Installation, updater: Path) -> harness.Installation:
+    """A copy of the installation's folder, beside it, holding `updater` in place of the build's."""
+    folder = program.folder.with_name(program.folder.name + " (other)")
+    shutil.copytree(program.folder, folder, dirs_exist_ok=True)
+    shutil.copyfile(updater, folder / "kestrova_updater.exe")
+    return harness.Installation(folder, program.windows_folder + " (other)")
+
+
+def report(label: str, times: dict, bare: float):
+    for kind in KINDS:
+        median = statistics.median(times[kind])
+        limit = LIMITS[kind]
+        verdict = "within" if median / bare <= limit else "OVER"
+        print(f"{label}{kind:8s} median {median:6.0f} ms  ratio {median / bare:5.2f}  "
+              f"(goal at most {limit}: {verdict})")
+
+
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 7
     other_updater = Path(sys.argv[2]) if len(sys.argv) > 2 else None
     times = {"bare": [], **{kind: [] for kind in KINDS}}
+    other_times = {kind: [] for kind in KINDS}
     display = harness.Display()
     prefix = harness.WinePrefix(display)
     try:
@@ -93,21 +112,25 @@ def main():
             # Started before: no language dialog, no tour.
             prefix.reg_add(r"HKCU\Software\Tarnwell labs\Kestrova Updater", "frun", "1", "REG_DWORD")
             program = prefix.install_program()
+            benches = [("", Bench(prefix, server, program), times)]
             if other_updater:
-                shutil.copyfile(other_updater, program.folder / "kestrova_updater.exe")
-            bench = Bench(prefix, server, program)
+                other = Bench(prefix, server, other_installation(program, other_updater))
+                benches.append(("other ", other, other_times))
             # Wine's own first-use costs (fonts, DLLs read for the first time) and the plug-in download.
-            bench.bare_window()
-            bench.user_start()
-            measure = {"user": bench.user_start, "first": bench.first_start, "startup": bench.autorun_start}
+            benches[0][1].bare_window()
+            for _, bench, _ in benches:
+                bench.user_start()
             for turn in range(rounds):
                 line = []
                 for kind in KINDS:
-                    bare = bench.bare_window()
-                    updater = measure[kind]()
-                    times["bare"].append(bare)
-                    times[kind].append(updater)
-                    line.append(f"bare {bare:7.1f}  {kind} {updater:7.1f}")
+                    for label, bench, kept in benches:
+                        measure = {"user": bench.user_start, "first": bench.first_start,
+                                   "startup": bench.autorun_start}
+                        bare = bench.bare_window()
+                        updater = measure[kind]()
+                        times["bare"].append(bare)
+                        kept[kind].append(updater)
+                        line.append(f"bare {bare:7.1f}  {label}{kind} {updater:7.1f}")
                 print(f"round {turn + 1}: " + "  |  ".join(line), flush=True)
     finally:
         prefix.close()
@@ -116,11 +139,9 @@ def main():
     print(f"\nload average {' '.join(f'{v:.2f}' for v in os.getloadavg())}, {os.cpu_count()} cores, "
           f"{rounds} rounds")
     print(f"bare window: median {bare:.0f} ms")
-    for kind in KINDS:
-        median = statistics.median(times[kind])
-        limit = LIMITS[kind]
-        verdict = "within" if median / bare <= limit else "OVER"
-        print(f"{kind:8s} median {median:6.0f} ms  ratio {median / bare:5.2f}  (goal at most {limit}: {verdict})")
+    report("", times, bare)
+    if other_updater:
+        report("other ", other_times, bare)
 
 
 if __name__ == "__main__":

@@ -40,7 +40,9 @@ void StartChecker() {
 TMainLifecycle::TMainLifecycle(ShellHooks shell)
     : shell_(std::move(shell)), main_(std::make_unique<TfLarkspurMain>()) {
   timerStart_.SetEnabled(false);
-  timerStart_.SetInterval(100);
+  // The sequence starts once the message loop has handled what making the windows queued (a timer's
+  // tick comes only when nothing else waits); longer than the shortest interval would only be idle.
+  timerStart_.SetInterval(USER_TIMER_MINIMUM);
   timerStart_.SetOnTimer([this] {
     timerStart_.SetEnabled(false);
     StartupLoad(FirstParam() != "-startup");
@@ -89,7 +91,7 @@ bool TMainLifecycle::FormCreate(MainWindowHooks hooks) {
                  {Tr("Settings"), [this] { MiSettingsClick(); }},
                  {"", nullptr},
                  {Tr("Exit"), [this] { MiExitClick(); }}});
-  StartChecker();
+  if (shell_.startChecker) shell_.startChecker();
   return true;
 }
 

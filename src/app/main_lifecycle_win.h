@@ -30,6 +30,8 @@ struct ShellHooks {
   // Closing with "Latest news" shown: the shown news are marked read and the cache saved.
   std::function<void()> markShownNewsRead;
   std::function<void()> showSettingsModal;
+  // FormCreate's start of "checker.exe" (StartChecker), which the shell may hold back a little.
+  std::function<void()> startChecker;
 };
 
 class TMainLifecycle {

@@ -194,7 +194,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   TaskScheduler scheduler;
   SchedulerAutorunTask autorun(scheduler);
   TfSettings settings(autorun, SettingsLinks());
-  TMainLifecycle lifecycle{Shell(settings)};
+  ShellHooks shell = Shell(settings);
+  // "checker.exe" starts once the windows are made, as ever, but not while the certificates are read:
+  // another program's start beside that reading slows it down, and the start sequence waits for it.
+  shell.startChecker = [&trustStore] { trustStore.AfterWards(StartChecker); };
+  TMainLifecycle lifecycle{std::move(shell)};
   if (!lifecycle.FormCreate(WindowHooks())) return 0;
   if (TestFirstRun(Registry())) {
     DebugLog("First run");

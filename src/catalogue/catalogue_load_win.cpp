@@ -91,12 +91,12 @@ void LoadAppsIntern(bool withCheck) {
   if (!withCheck) return;
   CheckForAppUpdates(FirstParam() == "-startup" ? kCheckAutorun : kCheckAtStart);
   bool firstTurn = true;
+  const auto checking = [&state] { return state.checking; };
   while (state.checking) {
     if (firstTurn) DebugLog("Application.ProcessMessages Start");
-    ProcessMessages();
+    WaitTurn(checking, 5);
     if (firstTurn) DebugLog("Application.ProcessMessages End");
     firstTurn = false;
-    Sleep(5);
   }
   DebugLog("Iesit din inUpdates");
 }

@@ -30,6 +30,20 @@ void Dispatch(MSG& msg) {
   }
 }
 
+// Dispatches waiting messages one at a time while `going()` answers true; false when it stopped at a
+// WM_QUIT, which is posted again so that the loop that owns the thread still ends.
+bool ProcessMessagesWhile(const std::function<bool()>& going) {
+  MSG msg;
+  while (going() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    Dispatch(msg);
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetMessageFilter(std::function<bool(MSG&)> filter) { Filter() = std::move(filter); }
@@ -57,22 +71,22 @@ bool PumpOneMessage(const std::function<bool(const MSG&)>& preview) {
 }
 
 void ProcessMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    Dispatch(msg);
+  ProcessMessagesWhile([] { return true; });
+}
+
+void WaitTurn(const std::function<bool()>& waiting, unsigned sleepMs) {
+  const bool quitting = !ProcessMessagesWhile(waiting);
+  if (!waiting()) return;
+  if (quitting) {
+    Sleep(sleepMs);  // the WM_QUIT posted again would end every wait for input at once
+    return;
   }
+  // Input that arrived since the queue was last looked at ends the sleep, so none is slept over.
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, sleepMs, QS_ALLINPUT);
 }
 
 void WaitProcessingMessages(const std::function<bool()>& waiting, unsigned sleepMs) {
-  while (waiting()) {
-    ProcessMessages();
-    if (!waiting()) break;
-    Sleep(sleepMs);
-  }
+  while (waiting()) WaitTurn(waiting, sleepMs);
 }
 
 void ReportException(const char* message) noexcept {

@@ -1,7 +1,8 @@
 #pragma once
 // The user-interface thread's message handling. Every loop of the program, the main one and the waits
-// of the long operations (which process messages and sleep a few milliseconds per turn, so that the
-// windows stay alive), runs each message through the application's message filter before dispatching it.
+// of the long operations (which process messages and sleep a few milliseconds per turn, or until the next
+// message, so that the windows stay alive), runs each message through the application's message filter before
+// dispatching it.
 
 #include <windows.h>
 
@@ -21,8 +22,14 @@ bool PumpOneMessage(const std::function<bool(const MSG&)>& preview);
 // Dispatches every message waiting in this thread's queue. A WM_QUIT found there is posted again, so
 // that the message loop that owns the thread still ends.
 void ProcessMessages();
+// One turn of a wait: dispatches waiting messages while `waiting()` answers true, then, if it still
+// does, sleeps `sleepMs` at most: a message arriving meanwhile ends the sleep at once, so that a wait
+// never sleeps over the next piece of the reply it waits for (a download comes in pieces of a few
+// kilobytes, a message each). A wait whose end has come returns at once; what is still queued (icons
+// arriving, say) is handled by the loop that runs next.
+void WaitTurn(const std::function<bool()>& waiting, unsigned sleepMs);
 
-// While `waiting()` answers true: process messages, then sleep `sleepMs`.
+// Turns (WaitTurn) while `waiting()` answers true.
 void WaitProcessingMessages(const std::function<bool()>& waiting, unsigned sleepMs);
 
 // The general error handler: writes "Global exception - <message>" to the debug log.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "foundation/held_file_win.h"
 #include "foundation/text_codec.h"
@@ -137,18 +138,41 @@ PublisherCheck PublisherVerdicts::Checked(HANDLE file, CodeRole role, const std:
                        : Digest("SHA256", DerBytes(reinterpret_cast<const unsigned char*>(contents.data()),
                                                    contents.size()));
   if (digest.empty()) return check();
+  const Key key{digest, role, pinned};
   {
-    const std::lock_guard<std::mutex> hold(lock_);
+    std::unique_lock<std::mutex> hold(lock_);
+    // The same contents being checked on another thread (the start's warm-up) are waited for, not
+    // checked a second time beside it.
+    ++waiting_;
+    changed_.wait(hold, [&] { return std::find(running_.begin(), running_.end(), key) == running_.end(); });
+    --waiting_;
     for (const Entry& entry : entries_) {
-      if (entry.contents == digest && entry.role == role && entry.pinned == pinned) return entry.verdict;
+      if (entry.key == key) return entry.verdict;
     }
+    running_.push_back(key);
   }
+  // The contents count as being checked until the check ends, however it ends.
+  struct Running {
+    PublisherVerdicts& self;
+    const Key& key;
+    std::optional<PublisherCheck> trusted;
+    ~Running() {
+      {
+        const std::lock_guard<std::mutex> hold(self.lock_);
+        self.running_.erase(std::find(self.running_.begin(), self.running_.end(), key));
+        if (trusted) self.entries_.push_back({key, *trusted});
+      }
+      self.changed_.notify_all();
+    }
+  } running{*this, key, std::nullopt};
   PublisherCheck verdict = check();
-  if (verdict.trusted()) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    entries_.push_back({digest, role, pinned, verdict});
-  }
+  if (verdict.trusted()) running.trusted = verdict;
   return verdict;
+}
+
+size_t PublisherVerdicts::Waiting() {
+  const std::lock_guard<std::mutex> hold(lock_);
+  return waiting_;
 }
 
 PublisherCheck CheckPublisherOnce(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,7 +26,8 @@ PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std:
 // The trusted verdicts of one run, keyed by the SHA-256 of the file's contents read through the held
 // handle and by the role they were checked for, so that contents checked once (the plug-in, loaded again
 // at every update check) are not checked again, while a file whose contents changed in any way is.
-// Refusals are not kept.
+// Refusals are not kept. Contents that one thread is checking are not checked beside it by another: that
+// one waits for the verdict (the start's warm-up and the first load of the plug-in meet so).
 class PublisherVerdicts {
  public:
   using Check = std::function<PublisherCheck()>;
@@ -33,16 +35,25 @@ class PublisherVerdicts {
   // in `role` under these pins, else `check`'s, kept when trusted. Contents that cannot be read are
   // checked.
   PublisherCheck Checked(HANDLE file, CodeRole role, const std::vector<KeyPin>& pinned, const Check& check);
+  // How many callers wait for a check running on another thread.
+  size_t Waiting();
 
  private:
-  struct Entry {
+  struct Key {
     std::vector<unsigned char> contents;  // SHA-256
     CodeRole role;
     std::vector<KeyPin> pinned;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
     PublisherCheck verdict;
   };
   std::mutex lock_;
+  std::condition_variable changed_;  // a check ended
   std::vector<Entry> entries_;
+  std::vector<Key> running_;
+  size_t waiting_ = 0;
 };
 
 // CheckPublisher through the program's one list of verdicts: for a file that is checked each time it

@@ -24,18 +24,51 @@ void WarmUp(const std::string& plugin) noexcept {
   }
 }
 
+void RunEach(const std::vector<std::function<void()>>& actions) noexcept {
+  for (const auto& action : actions) {
+    try {
+      action();
+    } catch (...) {
+      // Each action is the caller's; one that fails leaves the others.
+    }
+  }
+}
+
 }  // namespace
 
 TrustStoreWarmUp::TrustStoreWarmUp(std::string plugin) {
   try {
-    thread_ = std::thread(WarmUp, std::move(plugin));
+    thread_ = std::thread([this, plugin = std::move(plugin)] { Work(plugin); });
   } catch (const std::system_error&) {
     // No thread: the first check does it all, as it would without this.
+    ended_ = true;
   }
 }
 
 TrustStoreWarmUp::~TrustStoreWarmUp() {
   if (thread_.joinable()) thread_.join();
+}
+
+void TrustStoreWarmUp::Work(const std::string& plugin) noexcept {
+  WarmUp(plugin);
+  std::vector<std::function<void()>> due;
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    ended_ = true;
+    due.swap(afterWards_);
+  }
+  RunEach(due);
+}
+
+void TrustStoreWarmUp::AfterWards(std::function<void()> action) {
+  {
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (!ended_) {
+      afterWards_.push_back(std::move(action));
+      return;
+    }
+  }
+  RunEach({std::move(action)});
 }
 
 }  // namespace kestrova

@@ -7,8 +7,11 @@
 // Nothing is trusted on this account: each load still reads the file through its own held handle and
 // uses the verdict only for the very same contents.
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kestrova {
 
@@ -21,8 +24,17 @@ class TrustStoreWarmUp {
   TrustStoreWarmUp(const TrustStoreWarmUp&) = delete;
   TrustStoreWarmUp& operator=(const TrustStoreWarmUp&) = delete;
 
+  // Runs `action` once the work has ended: at once on the caller when it has, else on the work's
+  // thread as it ends. For what would only slow the work down meanwhile (another program's start).
+  void AfterWards(std::function<void()> action);
+
  private:
-  std::thread thread_;
+  void Work(const std::string& plugin) noexcept;
+
+  std::mutex lock_;
+  bool ended_ = false;
+  std::vector<std::function<void()>> afterWards_;
+  std::thread thread_;  // last: started once the members it uses are made
 };
 
 }  // namespace kestrova

@@ -472,6 +472,23 @@ def test_silence_sends_headers_and_then_nothing(server):
     connection.close()
 
 
+def test_held_answers_only_once_taken_back(server):
+    path = "/htm/icons/101.ico"
+    server.control(failures={path: "held"})
+    with socket.create_connection(("127.0.0.1", server.port), timeout=1.0) as connection:
+        connection.sendall(f"GET {path} HTTP/1.0\r\n\r\n".encode())
+        with pytest.raises(socket.timeout):
+            connection.recv(1)
+        assert [r["failure"] for r in server.requests(path)] == ["held"]  # logged as it came
+        server.control(failures={path: None})
+        connection.settimeout(10)
+        answer = b""
+        while piece := connection.recv(1 << 16):
+            answer += piece
+    assert answer.startswith(b"HTTP/1.0 200 ")
+    assert answer.split(b"\r\n\r\n", 1)[1] == (DEMO / "icons" / "101.ico").read_bytes()
+
+
 def test_control_refuses_unknown_modes(server):
     with pytest.raises(urllib.error.HTTPError):
         server.control(failures={"/dll.php": "explode"})

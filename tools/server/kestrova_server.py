@@ -17,7 +17,8 @@ shows them):
                     "garbage" (status 200, binary noise around cut-off elements), "oversize[:MiB]" (the reply
                     padded with blanks to that many MiB, 9 by default, its length announced), "endless[:seconds]"
                     (the reply, then blanks without end and without a length, until the client goes or the
-                    seconds, 120 by default, have passed)
+                    seconds, 120 by default, have passed), "held" (the usual reply, sent only once the
+                    test has taken the knob back: {"failures": {path: null}})
   bad_digest        ["plugin", "kit", "setup", "updater"]: announce a digest that does not match the file
   digest_case       {"plugin": "upper"|"lower", "kit": "upper"|"lower"}: the letter case of "dllmd5" and
                     "INSTALLERMD5" (lower and upper by default)
@@ -85,7 +86,8 @@ PUBLISHED = {
     "updater": "kestrova_updater.exe",
 }
 PLUGIN_WITHOUT_APPVER = "kestrova_plugin_noappver.dll"
-FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle", "garbage", "oversize", "endless")
+FAILURE_MODES = ("404", "500", "ok", "no-error-no", "silence", "drop", "trickle", "garbage", "oversize", "endless",
+                 "held")
 BLANKS = b" " * (1 << 20)
 # The "garbage" answer: status 200 with bytes that are no reply at all, binary noise around elements that
 # are cut off or never closed, as a broken proxy or a full disk on the server side would give.
@@ -339,7 +341,16 @@ class Handler(BaseHTTPRequestHandler):
             "fields": fields, "files": files, "status": status, "failure": mode,
             "refused": refusal[1] if refusal else None,
         })
+        if mode == "held":
+            self.wait_released(path)
+            mode = None
         self.reply(status, content_type, reply, mode)
+
+    def wait_released(self, path: str):
+        """Until the path is no longer "held" (or the server stops)."""
+        while self.server.settings().failures.get(path) == "held":
+            if self.server.stopping.wait(0.05):
+                return
 
     def check_form(self, form: str, body: bytes):
         """None when the request has the method and body form of its path, else (status, reason)."""

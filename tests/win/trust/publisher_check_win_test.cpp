@@ -6,8 +6,10 @@
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "foundation/win_handle.h"
 
@@ -226,6 +228,44 @@ TEST(PublisherVerdicts, TrustedContentsAreCheckedOnce) {
   EXPECT_EQ(checked(copy, kOurs), PublisherVerdict::kBadDigest);
   EXPECT_EQ(checks, 6);
   DeleteFileA(copy.c_str());
+}
+
+// Contents that one thread is checking (the start's warm-up) are not checked again beside it by another
+// (the first load of the plug-in): that one waits and takes the verdict.
+TEST(PublisherVerdicts, ContentsBeingCheckedAreWaitedFor) {
+  const Subject& plugin = kSubjects[0];
+  PublisherVerdicts verdicts;
+  std::atomic<int> checks = 0;
+  const UniqueKernelHandle release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  const UniqueKernelHandle started(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  const auto checked = [&](bool holdUp) {
+    const UniqueFile held(CreateFileA(plugin.signedFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    return verdicts
+        .Checked(held.get(), CodeRole::kPlugin, kOurs,
+                 [&] {
+                   ++checks;
+                   if (holdUp) {
+                     SetEvent(started.get());
+                     WaitForSingleObject(release.get(), INFINITE);
+                   }
+                   return CheckPublisher(plugin.signedFile, CodeRole::kPlugin, kOurs, held.get());
+                 })
+        .verdict;
+  };
+  PublisherVerdict first{}, second{};
+  std::thread warmUp([&] { first = checked(true); });
+  WaitForSingleObject(started.get(), INFINITE);
+  std::thread load([&] { second = checked(false); });
+  // Released once the second caller waits for the check in hand, never before.
+  for (int turn = 0; turn < 60'000 && verdicts.Waiting() == 0; ++turn) Sleep(1);
+  EXPECT_EQ(verdicts.Waiting(), 1u);
+  SetEvent(release.get());
+  warmUp.join();
+  load.join();
+  EXPECT_EQ(first, PublisherVerdict::kTrusted);
+  EXPECT_EQ(second, PublisherVerdict::kTrusted);
+  EXPECT_EQ(checks, 1);
 }
 
 }  // namespace
