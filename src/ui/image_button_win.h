@@ -31,7 +31,7 @@ class TImageButton : public Window, public AccessibleWindow {
   // translation, say) would not fit the button otherwise.
   HFONT CaptionFont() const;
   void SetTextColour(COLORREF colour) { textColour_ = colour; }
-  // Caption's distance from the left edge; centred when negative.
+  // Caption's distance from the left edge (at 96 DPI); centred when negative.
   void SetCaptionLeft(int left) { captionLeft_ = left; }
   void SetHandCursor(bool hand) { handCursor_ = hand; }
   bool Highlighted() const { return hovered_; }
@@ -54,6 +54,7 @@ class TImageButton : public Window, public AccessibleWindow {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override { MakeFonts(); }
 
  private:
   void MakeFonts();

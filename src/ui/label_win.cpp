@@ -7,10 +7,11 @@ namespace kestrova {
 
 bool TLabel::Create(HWND parent, int left, int top, int width, int height, const std::string& text) {
   text_ = text;
-  if (!font_) font_ = MakeFont("Tahoma", 13);
   WindowSpec desc = WindowSpec::Child("TLabel", parent, left, top, width, height);
   desc.caption = text.c_str();
-  return CreateWindowFor(desc);
+  if (!CreateWindowFor(desc)) return false;
+  font_ = MakeFont(fontSpec_, Dpi());
+  return true;
 }
 
 void TLabel::SetText(const std::string& text) {
@@ -22,9 +23,12 @@ void TLabel::SetText(const std::string& text) {
 }
 
 void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline, bool italic) {
-  font_ = MakeFont(face, pixelHeight, bold, italic, underline);
+  fontSpec_ = FontSpec{face, pixelHeight, bold, italic, underline};
+  font_ = MakeFont(fontSpec_, Dpi());
   if (hwnd()) Invalidate();
 }
+
+void TLabel::DpiChanged() { font_ = MakeFont(fontSpec_, Dpi()); }
 
 void TLabel::Paint(HDC dc) {
   const int w = ClientWidth(), h = ClientHeight();

@@ -42,9 +42,11 @@ class TLabel : public Window {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   std::string text_;
+  FontSpec fontSpec_{"Tahoma", 13};
   UniqueFont font_;
   COLORREF colour_ = RGB(0, 0, 0);
   UINT format_ = DT_LEFT;

@@ -2,6 +2,7 @@
 
 #include "foundation/message_loop_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -41,16 +42,19 @@ bool TfWizard::Create() {
   if (!CreateForm("TfWizard", "Kestrova Updater", kWidth, kHeight)) return false;
   TeNotebook1_.Create(hwnd(), "TeNotebook1", kNotebook.left, kNotebook.top, kNotebook.right - kNotebook.left,
                       kNotebook.bottom - kNotebook.top);
-  TeNotebook1_.OnPaint = [this](HDC dc) { FillSolid(dc, RECT{0, 0, 761, 540}, RGB(255, 255, 255)); };
+  TeNotebook1_.OnPaint = [this](HDC dc) {
+    FillSolid(dc, RECT{0, 0, TeNotebook1_.ClientWidth(), TeNotebook1_.ClientHeight()}, RGB(255, 255, 255));
+  };
   for (int i = 0; i < kPages; ++i) {
     const size_t at = static_cast<size_t>(i);
     // A missing picture leaves its page empty.
     if (auto picture = LoadPicture(kPictureNames[i])) pictures_[at] = *picture;
-    pages_[at].Create(TeNotebook1_.hwnd(), kPageNames[i], 0, 0, TeNotebook1_.ClientWidth(),
-                      TeNotebook1_.ClientHeight());
+    pages_[at].Create(TeNotebook1_.hwnd(), kPageNames[i], 0, 0, kNotebook.right - kNotebook.left,
+                      kNotebook.bottom - kNotebook.top);
     pages_[at].OnPaint = [this, at](HDC dc) {
       FillSolid(dc, RECT{0, 0, pages_[at].ClientWidth(), pages_[at].ClientHeight()}, RGB(255, 255, 255));
-      if (!pictures_[at].Empty()) DrawPicture(dc, pictures_[at], 0, 0);
+      const Image32& picture = pictures_[at];
+      if (!picture.Empty()) DrawPicture(dc, picture, 0, 0, Scale(picture.width), Scale(picture.height));
     };
     pages_[at].SetVisible(i == 0);
   }
@@ -89,11 +93,16 @@ void TfWizard::ApplyTexts() {
     SelectScope select(dc.get(), lSkip_.Font());
     SIZE size{};
     GetTextExtentPoint32A(dc.get(), skip.c_str(), static_cast<int>(skip.size()), &size);
-    const RECT r = lSkip_.BoundsInParent();
-    lSkip_.SetBounds(r.left, r.top, size.cx + 2, size.cy);
+    const DesignRect r = DesignOf(lSkip_.hwnd()).value_or(DesignRect{});
+    lSkip_.Place(DesignRect{r.left, r.top, UnscaledUp(size.cx, Dpi()) + 2, UnscaledUp(size.cy, Dpi())});
   }
   bPrevious_.SetCaption(Tr("Previous"));
   bNext_.SetCaption(page_ == kPages - 1 ? Tr("Close") : Tr("Next"));
+}
+
+void TfWizard::DpiChanged() {
+  TsForm::DpiChanged();
+  ApplyTexts();
 }
 
 void TfWizard::FormShow() { SetFocus(hwnd()); }
@@ -113,11 +122,11 @@ bool TfWizard::FormKeyDown(WPARAM key) {
 
 void TfWizard::PaintBox1Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, PaintBox1_.ClientWidth(), PaintBox1_.ClientHeight()}, RGB(255, 255, 255));
-  const int w = ilBile_.Width();
-  int x = (PaintBox1_.ClientWidth() - kPages * (w + 4)) / 2;
+  const int w = Scale(ilBile_.Width()), h = Scale(ilBile_.Height()), gap = Scale(4);
+  int x = (PaintBox1_.ClientWidth() - kPages * (w + gap)) / 2;
   for (int i = 0; i < kPages && ilBile_.Count() >= 2; ++i) {
-    ilBile_.Draw(dc, i == DotsPage() ? 1 : 0, x, 0);
-    x += w + 4;
+    ilBile_.DrawStretched(dc, i == DotsPage() ? 1 : 0, RECT{x, 0, x + w, h});
+    x += w + gap;
   }
 }
 
@@ -136,7 +145,7 @@ void TfWizard::SlideToPage(int target, SlideDirection direction, const std::func
   const HWND arriving = PageWindow(target);
   const int rest = pages_[static_cast<size_t>(page_)].BoundsInParent().left;
   const SlidePlan plan = PlanSlide(rest, TeNotebook1_.ClientWidth(),
-                                   pages_[static_cast<size_t>(page_)].ClientWidth(), direction, bounce);
+                                   pages_[static_cast<size_t>(page_)].ClientWidth(), direction, bounce, Dpi());
   onStep(page_);
   for (int x : plan.out) {
     MoveLeft(leaving, x);
