@@ -2,6 +2,7 @@
 
 #include "ui/backdrop_win.h"
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 
 namespace kestrova {
 
@@ -10,7 +11,7 @@ bool TLabel::Create(HWND parent, int left, int top, int width, int height, const
   WindowSpec desc = WindowSpec::Child("TLabel", parent, left, top, width, height);
   desc.caption = text.c_str();
   if (!CreateWindowFor(desc)) return false;
-  font_ = MakeFont(fontSpec_, Dpi());
+  DpiChanged();
   return true;
 }
 
@@ -24,11 +25,21 @@ void TLabel::SetText(const std::string& text) {
 
 void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline, bool italic) {
   fontSpec_ = FontSpec{face, pixelHeight, bold, italic, underline};
-  font_ = MakeFont(fontSpec_, Dpi());
+  DpiChanged();
   if (hwnd()) Invalidate();
 }
 
-void TLabel::DpiChanged() { font_ = MakeFont(fontSpec_, Dpi()); }
+void TLabel::DpiChanged() {
+  font_ = MakeFont(fontSpec_, Dpi());
+  FontSpec smaller = fontSpec_;
+  smaller.pixelHeight -= 1;
+  smallerFont_ = MakeFont(smaller, Dpi());
+}
+
+HFONT TLabel::DrawFont() const {
+  if ((format_ & DT_WORDBREAK) || !hwnd()) return font_.get();
+  return FittingFont({font_.get(), smallerFont_.get()}, text_, ClientWidth());
+}
 
 void TLabel::Paint(HDC dc) {
   const int w = ClientWidth(), h = ClientHeight();
@@ -41,7 +52,7 @@ void TLabel::Paint(HDC dc) {
     SelectScope select(memory.get(), behind.get());
     BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
   }
-  SelectScope select(dc, font_.get());
+  SelectScope select(dc, DrawFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour_);
   RECT r{0, 0, w, h};

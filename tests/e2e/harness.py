@@ -311,6 +311,22 @@ def copy_prefix(template: Path, target: Path):
             shutil.copy2(src, dst)
 
 
+def set_prefix_dpi(prefix: Path, dpi: int):
+    """Makes the prefix's screens `dpi` (96 is 100 %). Wine reads the user's "Control Panel\\Desktop"
+    "LogPixels" when its wineserver starts, and reports it through GetDeviceCaps and GetDpiForWindow: set it
+    while no wineserver of the prefix runs."""
+    user_reg = prefix / "user.reg"
+    lines = user_reg.read_text(encoding="latin-1").split("\n")
+    value = '"LogPixels"=dword:%08x' % dpi
+    start = lines.index(next(line for line in lines if line.startswith("[Control Panel\\\\Desktop]")))
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("[")), len(lines))
+    kept = [line for line in lines[start + 1:end] if not line.startswith('"LogPixels"=')]
+    # After the key's header and its time stamp.
+    at = 1 if kept and kept[0].startswith("#time=") else 0
+    lines[start + 1:end] = kept[:at] + [value] + kept[at:]
+    user_reg.write_text("\n".join(lines), encoding="latin-1")
+
+
 @dataclass
 class Installation:
     """The program's folder inside a prefix, laid out as an installation lays it out."""

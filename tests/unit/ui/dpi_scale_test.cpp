@@ -30,6 +30,16 @@ TEST(DpiScale, ScalesToTheNearestPixelBothWays) {
   EXPECT_EQ(UnscaledUp(0, 144), 0);
 }
 
+// Fonts round halves down, so a text grows no faster than its box.
+TEST(DpiScale, FontHeightsRoundHalvesDown) {
+  struct Case {
+    int height, dpi, scaled;
+  };
+  const Case cases[] = {{13, 96, 13}, {13, 144, 19}, {11, 144, 16}, {12, 144, 18}, {13, 192, 26},
+                        {13, 120, 16}, {11, 120, 14}, {15, 168, 26}, {9, 0, 9}};
+  for (const Case& c : cases) EXPECT_EQ(ScaledFontHeight(c.height, c.dpi), c.scaled) << c.height << " at " << c.dpi;
+}
+
 // Edges are scaled, so neighbours still touch: at 150 % the rows list (197, width 588) and its scroll
 // bar (792) would leave a gap or overlap if each size were rounded on its own.
 TEST(DpiScale, ScalesARectangleByItsEdges) {
