@@ -1,6 +1,7 @@
 #include "ui/transparent_image_win.h"
 
 #include "ui/backdrop_win.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -22,8 +23,9 @@ void TTransparentImage::SetPicture(const Image32& picture, bool alpha) {
   picture_ = picture;
   alpha_ = alpha;
   if (hwnd()) {
-    SetWindowPos(hwnd(), nullptr, 0, 0, picture.width, picture.height,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Sized to the picture (given at 96 DPI), at its place, both scaled.
+    const DesignRect place = DesignOf(hwnd()).value_or(DesignRect{});
+    Place(DesignRect{place.left, place.top, picture.width, picture.height});
   }
   DropComposed();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_state.h"
+#include "foundation/message_loop_win.h"
 #include "localisation/localisation_win.h"
 #include "ui/dialog_layout.h"
 #include "ui/dpi_scale_win.h"
@@ -25,6 +26,7 @@
 #include "views/row_model.h"
 #include "views/settings_win.h"
 #include "views/suggest_apps_win.h"
+#include "win/views/screen_capture_win.h"
 #include "win/views/view_fixtures.h"
 
 namespace kestrova {
@@ -201,6 +203,30 @@ TEST_F(DpiLayout, EveryWindowIsItsDesignSizeScaled) {
   const RECT ok = InParent(message.OkButton().hwnd());
   EXPECT_NEAR(ok.right, box.right - Scaled(16, dpi), 1);
   EXPECT_NEAR(ok.bottom - ok.top, Scaled(25, dpi), 1);
+}
+
+// The popup slides in by scaled steps and comes to rest exactly on the work area's bottom right corner.
+// With KESTROVA_SCREENSHOT_DIR set it is captured there (popup_<dpi>.bmp).
+TEST_F(DpiLayout, ThePopupSlidesToTheWorkAreaCornerAtItsSizeScaled) {
+  const int dpi = PrefixDpi();
+  Catalogue().updateCount = 3;
+  TFBabula* popup = ShowNotificationPopup("has found updates for your applications.", true, [] {});
+  ASSERT_NE(popup, nullptr);
+  const DWORD start = GetTickCount();
+  WaitProcessingMessages([&] { return popup->Sliding() && GetTickCount() - start < 20000; }, 5);
+  ASSERT_FALSE(popup->Sliding());
+  RECT work{}, r{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(popup->hwnd(), &r);
+  EXPECT_EQ(r.bottom, work.bottom - work.top);
+  EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+  ExpectPlaced(Client(popup->hwnd()), {0, 0, TFBabula::kWidth, TFBabula::kHeight}, dpi, "popup at rest");
+  UpdateWindow(popup->hwnd());
+  ProcessMessages();
+  SaveScreen(r, ("popup_" + std::to_string(dpi) + ".bmp").c_str());
+  CloseAllPopups();
+  ProcessMessages();
+  Catalogue().updateCount = 0;
 }
 
 // Windows cannot move between screens of different DPI under Wine: the message they then get is sent
