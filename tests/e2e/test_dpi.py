@@ -117,9 +117,11 @@ def test_a_rows_parts_take_clicks_at_their_scaled_places(program):
     wait_until(lambda: wine.wait_window("TfHint", 200) is None, "the hint to close", 30)
 
     # The action button of an application installed in its current version: it asks before reinstalling.
-    program.click_row(row_of(program, "Tempo Player"), ACTION)
+    row = row_of(program, "Tempo Player")
+    assert read_lists(wine)["Applications"][row][2] == "Reinstall"
+    program.click_row(row, ACTION)
     question = wait_until(lambda: controls(wine, "TFDialog"), "the reinstall question", 30)
-    assert any("Tempo Player" in text for text in question.texts())
+    assert {"Yes", "No"} <= set(question.texts())
     no = question.with_text("No")
     program.display.click((no.rect[0] + no.rect[2]) // 2, (no.rect[1] + no.rect[3]) // 2)
     wait_until(lambda: controls(wine, "TFDialog") is None, "the question answered", 30)
