@@ -30,7 +30,8 @@ const DesignProperties& Properties() {
 }
 
 HANDLE Pack(int a, int b) {
-  return reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b))));
+  return reinterpret_cast<HANDLE>(
+      static_cast<ULONG_PTR>(MAKELONG(static_cast<WORD>(a), static_cast<WORD>(b))));
 }
 
 void Unpack(HANDLE packed, int& a, int& b) {

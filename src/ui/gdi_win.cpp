@@ -19,9 +19,10 @@ DoubleBuffer::~DoubleBuffer() {
 }
 
 UniqueFont MakeFont(const FontSpec& spec, int dpi) {
-  return UniqueFont(CreateFontA(-ScaledFontHeight(spec.pixelHeight, dpi), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL,
-                                spec.italic, spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, spec.face.c_str()));
+  return UniqueFont(CreateFontA(-ScaledFontHeight(spec.pixelHeight, dpi), 0, 0, 0,
+                                spec.bold ? FW_BOLD : FW_NORMAL, spec.italic, spec.underline, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH, spec.face.c_str()));
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {

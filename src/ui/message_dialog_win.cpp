@@ -66,15 +66,18 @@ void TFDialog::Autosize() {
   // scaled box holds it whole.
   const DesignRect button = DesignOf(bOk_.hwnd()).value_or(DesignRect{0, 0, 116, 25});
   const MessageDialogLayout layout =
-      LayoutMessageDialog(UnscaledUp(measured.right, Dpi()), UnscaledUp(measured.bottom, Dpi()), buttons_, button.width, button.height);
-  const DesignRect message = Scaled(
-      DesignRect{layout.message.left, layout.message.top, layout.message.width, layout.message.height}, Dpi());
+      LayoutMessageDialog(UnscaledUp(measured.right, Dpi()), UnscaledUp(measured.bottom, Dpi()), buttons_,
+                          button.width, button.height);
+  const DesignRect message =
+      Scaled(DesignRect{layout.message.left, layout.message.top, layout.message.width, layout.message.height},
+             Dpi());
   message_ = RECT{message.left, message.top, message.left + message.width, message.top + message.height};
   SetDesignClientSize(SIZE{layout.clientWidth, layout.clientHeight});
   const RECT place = CentredOnScreen(layout.clientWidth, layout.clientHeight, Dpi());
   SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
   bOk_.Place(DesignRect{layout.first.left, layout.first.top, layout.first.width, layout.first.height});
-  bCancel_.Place(DesignRect{layout.second.left, layout.second.top, layout.second.width, layout.second.height});
+  bCancel_.Place(
+      DesignRect{layout.second.left, layout.second.top, layout.second.width, layout.second.height});
   bCancel_.SetVisible(layout.secondVisible);
   CloseButton().Place(DesignRect{layout.clientWidth - 16 - 3, 6, 16, 16});
 }

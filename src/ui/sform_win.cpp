@@ -150,7 +150,8 @@ void TsForm::Paint(HDC dc) {
   FrameSolid(dc, RECT{0, 0, cw, ch}, RGB(0, 0, 0), line);
   if (!captionBar_.Empty()) DrawPicture(dc, captionBar_, line, line, cw - 2 * line, b - line);
   const int iconWidth = Scale(icon_.Empty() ? 16 : icon_.width);
-  if (!icon_.Empty()) DrawPicture(dc, icon_, Scale(kIconLeft), Scale(kIconTop), iconWidth, Scale(icon_.height));
+  if (!icon_.Empty())
+    DrawPicture(dc, icon_, Scale(kIconLeft), Scale(kIconTop), iconWidth, Scale(icon_.height));
   char caption[256] = {};
   GetWindowTextA(hwnd(), caption, sizeof caption);
   if (caption[0]) {

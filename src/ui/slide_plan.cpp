@@ -4,7 +4,8 @@
 
 namespace kestrova {
 
-SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection direction, bool bounce, int dpi) {
+SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection direction, bool bounce,
+                    int dpi) {
   SlidePlan plan;
   const int base = Scaled(kSlideBaseStep, dpi);
   const int speedUp = Scaled(3, dpi);

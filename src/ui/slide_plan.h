@@ -20,6 +20,7 @@ struct SlidePlan {
 
 // `rest` is the left of the page shown (the place both pages have at rest); places and widths are in
 // pixels at `dpi`, and so are the steps: a page change takes as many steps at every DPI.
-SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection direction, bool bounce, int dpi);
+SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection direction, bool bounce,
+                    int dpi);
 
 }  // namespace kestrova

@@ -83,7 +83,8 @@ void TfSplash::DrawMarquee(HDC dc, int position) const {
   const int width = kMarqueeBox.right - kMarqueeBox.left;
   for (int i = 0; i < MarqueeCellCount(width); ++i) {
     const int left = kMarqueeBox.left + i * kMarqueeCellPitch;
-    const RECT cell = ScaledRect(RECT{left, kMarqueeBox.top, left + kMarqueeCellWidth, kMarqueeBox.bottom}, Dpi());
+    const RECT cell =
+        ScaledRect(RECT{left, kMarqueeBox.top, left + kMarqueeCellWidth, kMarqueeBox.bottom}, Dpi());
     FillSolid(dc, cell, MarqueeCellLit(position, i) ? RGB(48, 145, 219) : RGB(0, 0, 0));
   }
 }
@@ -98,10 +99,9 @@ void TfSplash::TimerProgressTimer() {
 }
 
 std::vector<DrawnText> TfSplash::DrawnTexts() {
-  return {
-      DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, ScaledRect(kActionBox, Dpi())},
-      DrawnText{Tr("Keeping your applications up to date"), taglineFont_.get(), DT_SINGLELINE,
-                ScaledRect(kTaglineBox, Dpi())}};
+  return {DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, ScaledRect(kActionBox, Dpi())},
+          DrawnText{Tr("Keeping your applications up to date"), taglineFont_.get(), DT_SINGLELINE,
+                    ScaledRect(kTaglineBox, Dpi())}};
 }
 
 void TfSplash::Paint(HDC dc) {

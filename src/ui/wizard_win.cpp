@@ -144,8 +144,9 @@ void TfWizard::SlideToPage(int target, SlideDirection direction, const std::func
   const HWND leaving = PageWindow(page_);
   const HWND arriving = PageWindow(target);
   const int rest = pages_[static_cast<size_t>(page_)].BoundsInParent().left;
-  const SlidePlan plan = PlanSlide(rest, TeNotebook1_.ClientWidth(),
-                                   pages_[static_cast<size_t>(page_)].ClientWidth(), direction, bounce, Dpi());
+  const SlidePlan plan =
+      PlanSlide(rest, TeNotebook1_.ClientWidth(), pages_[static_cast<size_t>(page_)].ClientWidth(), direction,
+                bounce, Dpi());
   onStep(page_);
   for (int x : plan.out) {
     MoveLeft(leaving, x);

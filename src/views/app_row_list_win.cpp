@@ -153,8 +153,8 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
     // Centred in its place, as the design's picture.
     const PartRect place = NewsPartPlace(NewsPart::NewApp, width, Dpi());
     const int w = Scale(pictures_.newApp->width), h = Scale(pictures_.newApp->height);
-    DrawPicture(dc, *pictures_.newApp, place.left + (place.width - w) / 2, top + place.top + (place.height - h) / 2,
-                w, h);
+    DrawPicture(dc, *pictures_.newApp, place.left + (place.width - w) / 2,
+                top + place.top + (place.height - h) / 2, w, h);
   }
   for (const auto& [part, shown, caption] : NewsCaptions(news)) {
     if (!shown) continue;

@@ -42,7 +42,8 @@ std::function<void()> TGroupList::ClickAt(int row, int x, int y) {
   const GroupPtr group = groups_[row];
   const POINT at{x, y};
   const RECT badge = PanelRect(kBadge, Dpi());
-  if (group->id == kGroupLatestNews && unseenNewsCount && !unseenNewsCount().empty() && PtInRect(&badge, at)) {
+  if (group->id == kGroupLatestNews && unseenNewsCount && !unseenNewsCount().empty() &&
+      PtInRect(&badge, at)) {
     return nullptr;
   }
   return [this, group] {
@@ -91,7 +92,8 @@ void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   const TOneGroup& group = *groups_[row];
   FillSolid(dc, rect, RGB(251, 251, 251));
   const int frame = group.id == current_ ? 1 : 0;
-  if (frames_ && frame < frames_->Count()) frames_->DrawStretched(dc, frame, PanelRect(kFrame, Dpi(), rect.left, rect.top));
+  if (frames_ && frame < frames_->Count())
+    frames_->DrawStretched(dc, frame, PanelRect(kFrame, Dpi(), rect.left, rect.top));
   SetBkMode(dc, TRANSPARENT);
   {
     SelectScope font(dc, CaptionFont(group.name));

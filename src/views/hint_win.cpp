@@ -91,8 +91,8 @@ void TfHint::SetTexts(const std::string& appName, const std::string& description
   // Wrapped text is centred vertically in the box by placing the label around it.
   const int height = WrappedHeight(description, Dpi());
   const int boxHeight = kHintBox.bottom - kHintBox.top;
-  lHint_.Place(DesignRect{kHintBox.left, kHintBox.top + (boxHeight - height) / 2, kHintBox.right - kHintBox.left,
-                          std::max(height, 1)});
+  lHint_.Place(DesignRect{kHintBox.left, kHintBox.top + (boxHeight - height) / 2,
+                          kHintBox.right - kHintBox.left, std::max(height, 1)});
 }
 
 void TfHint::SetReviewEntry(NewsPtr entry) {

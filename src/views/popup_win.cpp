@@ -122,7 +122,8 @@ bool TFBabula::Create() {
 }
 
 void TFBabula::SetMessage(const std::string& text) {
-  lUpdates_.SetFont("Tahoma", MessageFontHeight(text, lUpdates_.ClientWidth(), lUpdates_.ClientHeight(), Dpi()));
+  lUpdates_.SetFont("Tahoma",
+                    MessageFontHeight(text, lUpdates_.ClientWidth(), lUpdates_.ClientHeight(), Dpi()));
   lUpdates_.SetText(text);
 }
 

@@ -38,11 +38,13 @@ void TRowList::DpiChanged() {
 }
 
 RECT TRowList::MessageRect() const {
-  const DesignRect box = Scaled(DesignRect{kMessageBox.left, kMessageBox.top, kMessageBox.right - kMessageBox.left,
-                                           kMessageBox.bottom - kMessageBox.top},
-                                Dpi());
+  const DesignRect box =
+      Scaled(DesignRect{kMessageBox.left, kMessageBox.top, kMessageBox.right - kMessageBox.left,
+                        kMessageBox.bottom - kMessageBox.top},
+             Dpi());
   // The text stays clear of the list's right edge.
-  return RECT{box.left, box.top, std::min(box.left + box.width, ClientWidth() - Scale(5)), box.top + box.height};
+  return RECT{box.left, box.top, std::min(box.left + box.width, ClientWidth() - Scale(5)),
+              box.top + box.height};
 }
 
 int TRowList::Offset() const {
@@ -116,7 +118,8 @@ std::vector<DrawnText> TRowList::DrawnTexts() {
   if (model_.Count() != 0 || message_.empty()) return {};
   // The message wraps in its box and may run down the empty list.
   const RECT box = MessageRect();
-  return {DrawnText{message_, MessageFont(), DT_WORDBREAK, RECT{box.left, box.top, box.right, ClientHeight()}}};
+  return {
+      DrawnText{message_, MessageFont(), DT_WORDBREAK, RECT{box.left, box.top, box.right, ClientHeight()}}};
 }
 
 void TRowList::Paint(HDC dc) {
@@ -188,8 +191,9 @@ LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
       const int generation = generation_;
       const std::function<void()> action = model_.Count() == 0 ? onMessageClick_
-                                           : row >= 0 ? ClickAt(row, x, y + Offset() - row * model_.RowHeight())
-                                                      : nullptr;
+                                           : row >= 0
+                                               ? ClickAt(row, x, y + Offset() - row * model_.RowHeight())
+                                               : nullptr;
       SetFocus(hwnd());
       if (row >= 0 && generation == generation_) FocusRow(row);
       if (action) action();

@@ -101,14 +101,16 @@ std::string InstallCaption(const AppList& apps) {
 PartRect ScaledPart(const PartRect& design, bool anchorRight, int designRowWidth, int rowWidth, int dpi) {
   // A right-anchored part keeps its scaled distance to the row's right edge.
   const int shift = anchorRight ? designRowWidth : 0;
-  const DesignRect scaled = Scaled(DesignRect{design.left - shift, design.top, design.width, design.height}, dpi);
+  const DesignRect scaled =
+      Scaled(DesignRect{design.left - shift, design.top, design.width, design.height}, dpi);
   return {scaled.left + (anchorRight ? rowWidth : 0), scaled.top, scaled.width, scaled.height};
 }
 
 PartRect PartPlace(RowPart part, int rowWidth, int dpi) {
   if (part == RowPart::Panel) return {0, 0, rowWidth, RowHeight(dpi)};
   for (const DesignPart& design : kParts) {
-    if (design.part == part) return ScaledPart(design.place, design.anchorRight, kRowDesignWidth, rowWidth, dpi);
+    if (design.part == part)
+      return ScaledPart(design.place, design.anchorRight, kRowDesignWidth, rowWidth, dpi);
   }
   return {};
 }
@@ -150,7 +152,8 @@ PartRect NewsPartPlace(NewsPart part, int rowWidth, int dpi) {
 }
 
 NewsPart NewsButtonAt(int x, int y, int rowWidth, int dpi, const NewsRow& row) {
-  if (row.reviewButton && NewsPartPlace(NewsPart::Review, rowWidth, dpi).Contains(x, y)) return NewsPart::Review;
+  if (row.reviewButton && NewsPartPlace(NewsPart::Review, rowWidth, dpi).Contains(x, y))
+    return NewsPart::Review;
   if (row.videoButton && NewsPartPlace(NewsPart::Video, rowWidth, dpi).Contains(x, y)) return NewsPart::Video;
   return NewsPart::None;
 }

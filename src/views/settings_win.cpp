@@ -98,8 +98,8 @@ bool TfSettings::Create() {
   cbUpdates_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 0,
                                0, 0, hwnd(), nullptr, instance, nullptr);
   cbLanguage_ =
-      CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                      0, 0, 0, hwnd(), nullptr, instance, nullptr);
+      CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                      0, 0, 0, 0, hwnd(), nullptr, instance, nullptr);
   lbIgnoredUpdates_ =
       CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0,

@@ -79,7 +79,9 @@ void TReplicatorSuggest::Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, w, h}, RGB(255, 255, 255));
   FrameSolid(dc, RECT{0, 0, w, h}, RGB(220, 220, 220), Scale(1));
   const RECT icon = ScaledRect(kIconPlace, Dpi());
-  if (icon_) DrawIconEx(dc, icon.left, icon.top, icon_, icon.right - icon.left, icon.bottom - icon.top, 0, nullptr, DI_NORMAL);
+  if (icon_)
+    DrawIconEx(dc, icon.left, icon.top, icon_, icon.right - icon.left, icon.bottom - icon.top, 0, nullptr,
+               DI_NORMAL);
   SelectScope select(dc, nameFont_ ? nameFont_->get() : nullptr);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(60, 60, 60));
@@ -110,8 +112,8 @@ bool TfSuggestApps::Create() {
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   eSearch_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                             hwnd(), nullptr, instance, nullptr);
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0, 0, 0,
+                             0, hwnd(), nullptr, instance, nullptr);
   PlaceDesign(eSearch_, DesignRect{kListLeft, 80, 260, 22}, Dpi());
   // The hint lies over the field's text area, inside the field.
   stHint_.Create(eSearch_, 3, 2, 200, 15, Tr("Search for an application"));
@@ -167,7 +169,8 @@ bool TfSuggestApps::Create() {
 std::vector<DrawnText> TfSuggestApps::DrawnTexts() {
   // Two lines at most: a wide substitute for Tahoma, or a long translation, wraps instead of cutting it.
   return {DrawnText{Tr("What new applications would you like Kestrova to monitor in the future?"),
-                    headingFont_.get(), DT_LEFT | DT_WORDBREAK, ScaledRect(RECT{kListLeft, 40, 556 - 20, 74}, Dpi())}};
+                    headingFont_.get(), DT_LEFT | DT_WORDBREAK,
+                    ScaledRect(RECT{kListLeft, 40, 556 - 20, 74}, Dpi())}};
 }
 
 void TfSuggestApps::MakeFonts() {

@@ -52,7 +52,7 @@ class TReplicatorSuggest : public Window {
  private:
   TOneInstalledApp* record_ = nullptr;
   const UniqueFont* nameFont_ = nullptr;  // the dialog's, made again when its DPI changes
-  HICON icon_ = nullptr;  // owned by the record
+  HICON icon_ = nullptr;                  // owned by the record
   TImageButton suggestButton_;
 };
 

@@ -10,7 +10,7 @@ TEST(DpiScale, ScalesToTheNearestPixelBothWays) {
     int value, dpi, scaled;
   };
   const Case cases[] = {
-      {820, 96, 820}, {820, 144, 1230}, {820, 192, 1640}, {8, 120, 10},  {1, 144, 2},
+      {820, 96, 820}, {820, 144, 1230}, {820, 192, 1640}, {8, 120, 10},     {1, 144, 2},
       {3, 120, 4},    {-3, 120, -4},    {0, 192, 0},      {600, 168, 1050}, {5, 0, 5},
   };
   for (const Case& c : cases) {
@@ -35,9 +35,10 @@ TEST(DpiScale, FontHeightsRoundHalvesDown) {
   struct Case {
     int height, dpi, scaled;
   };
-  const Case cases[] = {{13, 96, 13}, {13, 144, 19}, {11, 144, 16}, {12, 144, 18}, {13, 192, 26},
+  const Case cases[] = {{13, 96, 13},  {13, 144, 19}, {11, 144, 16}, {12, 144, 18}, {13, 192, 26},
                         {13, 120, 16}, {11, 120, 14}, {15, 168, 26}, {9, 0, 9}};
-  for (const Case& c : cases) EXPECT_EQ(ScaledFontHeight(c.height, c.dpi), c.scaled) << c.height << " at " << c.dpi;
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledFontHeight(c.height, c.dpi), c.scaled) << c.height << " at " << c.dpi;
 }
 
 // Edges are scaled, so neighbours still touch: at 150 % the rows list (197, width 588) and its scroll

@@ -1,11 +1,11 @@
 #include "ui/slide_plan.h"
 
-#include "ui/dpi_scale.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "ui/dpi_scale.h"
 
 namespace kestrova {
 namespace {

@@ -38,8 +38,8 @@ int PrefixDpi() {
 }
 
 std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " x " +
-         std::to_string(r.bottom - r.top);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+         " x " + std::to_string(r.bottom - r.top);
 }
 
 // Within a pixel of `design` scaled to `dpi`, on every edge.
@@ -184,8 +184,10 @@ TEST_F(DpiLayout, EveryWindowIsItsDesignSizeScaled) {
     HWND window;
     int width, height;
     const char* what;
-  } fixed[] = {{suggest.hwnd(), 556, 472, "suggestion dialog"}, {ignore.hwnd(), 525, 322, "ignore dialog"},
-               {language.hwnd(), 457, 237, "language dialog"},  {wizard.hwnd(), 795, 649, "wizard"},
+  } fixed[] = {{suggest.hwnd(), 556, 472, "suggestion dialog"},
+               {ignore.hwnd(), 525, 322, "ignore dialog"},
+               {language.hwnd(), 457, 237, "language dialog"},
+               {wizard.hwnd(), 795, 649, "wizard"},
                {splash.hwnd(), 374, 205, "splash"}};
   for (const auto& f : fixed) ExpectPlaced(Client(f.window), {0, 0, f.width, f.height}, dpi, f.what);
   ExpectPlaced(InParent(suggest.SearchField()), {20, 80, 260, 22}, dpi, "suggestion search field");

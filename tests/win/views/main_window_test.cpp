@@ -168,7 +168,8 @@ std::vector<std::string> RowNames(TfLarkspurMain& window) {
 // A mouse click on a row's part as the system delivers it: the press, then the release.
 void ClickPart(TAppRowList& rows, int row, RowPart part) {
   const PartRect place = PartPlace(part, rows.ClientWidth(), rows.Dpi());
-  const LPARAM at = MAKELPARAM(place.left + 5, row * rows.Model().RowHeight() - rows.Offset() + place.top + 5);
+  const LPARAM at =
+      MAKELPARAM(place.left + 5, row * rows.Model().RowHeight() - rows.Offset() + place.top + 5);
   SendMessageA(rows.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageA(rows.hwnd(), WM_LBUTTONUP, 0, at);
   ProcessMessages();
@@ -488,7 +489,8 @@ TEST_F(MainWindowTest, NewsGroupShowsOneRowPerLinkedEntryAndItsCounterGoesWhenSe
   const PartRect video = NewsPartPlace(NewsPart::Video, window.Rows().ClientWidth(), window.Rows().Dpi());
   SendMessageA(rowsWindow, WM_LBUTTONDOWN, MK_LBUTTON,
                MAKELPARAM(video.left + 5, window.Rows().Model().RowHeight() + video.top + 5));
-  SendMessageA(rowsWindow, WM_LBUTTONUP, 0, MAKELPARAM(video.left + 5, window.Rows().Model().RowHeight() + video.top + 5));
+  SendMessageA(rowsWindow, WM_LBUTTONUP, 0,
+               MAKELPARAM(video.left + 5, window.Rows().Model().RowHeight() + video.top + 5));
   SendMessageA(rowsWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
   SendMessageA(rowsWindow, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
   ASSERT_EQ(opened.size(), 2u);
