@@ -4,6 +4,7 @@ clean Windows. Builds nothing: it checks build/windows/dist/kestrova-updater-<ve
 import re
 import struct
 import subprocess
+import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path
 
@@ -64,6 +65,20 @@ def test_programs_are_the_current_build_and_32_bit(release):
         data = (folder / file).read_bytes()
         assert data == (harness.build_dir() / built).read_bytes(), f"{file} in the zip is not the one built"
         assert pe_machine_and_magic(data) == (I386, PE32), file
+
+
+def test_updater_is_per_monitor_dpi_aware_with_the_system_aware_fallback(release):
+    """Its manifest, as the program carries it: per-monitor (v2 first) where Windows 10 reads the 2016
+    settings, system-wide DPI awareness on older Windows."""
+    _, _, folder = release
+    data = (folder / "kestrova_updater.exe").read_bytes()
+    start = data.index(b"<assembly")
+    manifest = ElementTree.fromstring(data[start:data.index(b"</assembly>", start) + len(b"</assembly>")])
+    settings = "{http://schemas.microsoft.com/SMI/%s/WindowsSettings}"
+    aware = manifest.findall(".//" + settings % "2005" + "dpiAware")
+    awareness = manifest.findall(".//" + settings % "2016" + "dpiAwareness")
+    assert [e.text for e in aware] == ["true"]
+    assert [e.text for e in awareness] == ["PerMonitorV2, PerMonitor"]
 
 
 def pe_sections(data: bytes) -> tuple:
