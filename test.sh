@@ -51,7 +51,7 @@ if [ "$what" = all ] || [ "$what" = windows ]; then
   # The Wine test binaries leave settings behind: they run in a scratch copy, so the end-to-end tests
   # below start from the untouched template.
   scratch="$root/build/wine/ctest-prefix"
-  rm -rf "$scratch"
+  rm -rf "$scratch" "$scratch".dpi*  # with the copies that tests/win/with_dpi makes of it
   /usr/bin/python3 -c 'import sys; from pathlib import Path; sys.path.insert(0, "tests/e2e"); import harness
 harness.copy_prefix(Path(sys.argv[1]), Path(sys.argv[2]))' "$KESTROVA_WINEPREFIX" "$scratch" || exit 1
   KESTROVA_WINEPREFIX="$scratch" WINEPREFIX="$scratch" scripts/wine-session

@@ -23,8 +23,16 @@ TAdvScrollBar::~TAdvScrollBar() {
 bool TAdvScrollBar::Create(HWND parent, int left, int top, int width, int height) {
   WindowSpec desc = WindowSpec::Child("TAdvScrollBar", parent, left, top, width, height);
   if (!CreateWindowFor(desc)) return false;
-  model_.Resize(width, height);
+  model_.Resize(ClientWidth(), ClientHeight());
+  DpiChanged();
   return true;
+}
+
+void TAdvScrollBar::DpiChanged() {
+  if (designScrollBarHead_ > 0) model_.SetScrollBarHead(Scale(designScrollBarHead_));
+  model_.SetTrackerHead(Scale(designTrackerHead_));
+  DropPieces();
+  DropBackground();
 }
 
 void TAdvScrollBar::SetMax(int value) {
@@ -33,12 +41,14 @@ void TAdvScrollBar::SetMax(int value) {
 }
 
 void TAdvScrollBar::SetScrollBarHead(int value) {
-  model_.SetScrollBarHead(value);
+  designScrollBarHead_ = value;
+  model_.SetScrollBarHead(Scale(value));
   DropPieces();
 }
 
 void TAdvScrollBar::SetTrackerHead(int value) {
-  model_.SetTrackerHead(value);
+  designTrackerHead_ = value;
+  model_.SetTrackerHead(Scale(value));
   DropPieces();
 }
 
@@ -109,8 +119,9 @@ void TAdvScrollBar::CutPieces() {
     }
     return out;
   };
-  if (!trackPieces_) trackPieces_ = cut(trackPicture_, trackAlpha_, model_.ScrollBarHead());
-  if (!trackerPieces_) trackerPieces_ = cut(trackerPicture_, trackerAlpha_, model_.TrackerHead());
+  // The pictures are cut at their own heads; the pieces are drawn at the scaled ones.
+  if (!trackPieces_) trackPieces_ = cut(trackPicture_, trackAlpha_, designScrollBarHead_);
+  if (!trackerPieces_) trackerPieces_ = cut(trackerPicture_, trackerAlpha_, designTrackerHead_);
 }
 
 void TAdvScrollBar::DrawFallback(HDC dc) {

@@ -39,6 +39,7 @@ class TAdvScrollBar : public Window {
   int Position() const { return model_.Position(); }
   void SetPosition(int value) { model_.SetPosition(value); }
   void SetMax(int value);
+  // The heads' lengths in the pictures, at 96 DPI; drawn and hit-tested scaled.
   void SetScrollBarHead(int value);
   void SetTrackerHead(int value);
   // A picture that is not 32 bits per pixel (`alpha` false) gives no pieces: the fallback is drawn.
@@ -57,6 +58,7 @@ class TAdvScrollBar : public Window {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   using Pieces = std::array<UniqueBitmap, 3>;
@@ -77,6 +79,7 @@ class TAdvScrollBar : public Window {
   ScrollPart PartUnderCursor() const;
 
   ScrollBarModel model_;
+  int designScrollBarHead_ = 0, designTrackerHead_ = 10;
   TWheelScrollObject coupling_;
   Image32 trackPicture_, trackerPicture_;
   bool trackAlpha_ = false, trackerAlpha_ = false;

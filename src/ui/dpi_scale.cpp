@@ -20,4 +20,20 @@ int Scaled(int value, int dpi) { return dpi > 0 ? RoundedRatio(value, dpi, kBase
 
 int Unscaled(int value, int dpi) { return RoundedRatio(value, kBaseDpi, dpi); }
 
+int UnscaledUp(int value, int dpi) {
+  if (dpi <= 0 || value <= 0) return Unscaled(value, dpi);
+  return static_cast<int>((static_cast<int64_t>(value) * kBaseDpi + dpi - 1) / dpi);
+}
+
+int ScaledFontHeight(int pixelHeight, int dpi) {
+  if (dpi <= 0) return pixelHeight;
+  return static_cast<int>((static_cast<int64_t>(pixelHeight) * dpi + (kBaseDpi / 2 - 1)) / kBaseDpi);
+}
+
+DesignRect Scaled(const DesignRect& rect, int dpi) {
+  const int left = Scaled(rect.left, dpi), top = Scaled(rect.top, dpi);
+  return DesignRect{left, top, Scaled(rect.left + rect.width, dpi) - left,
+                    Scaled(rect.top + rect.height, dpi) - top};
+}
+
 }  // namespace kestrova

@@ -1,5 +1,7 @@
 #include "ui/gdi_win.h"
 
+#include "ui/dpi_scale.h"
+
 namespace kestrova {
 
 DoubleBuffer::DoubleBuffer(HDC target, int width, int height)
@@ -16,10 +18,11 @@ DoubleBuffer::~DoubleBuffer() {
   SelectObject(memory_.get(), old_);
 }
 
-UniqueFont MakeFont(const char* face, int pixelHeight, bool bold, bool italic, bool underline) {
-  return UniqueFont(CreateFontA(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE,
+UniqueFont MakeFont(const FontSpec& spec, int dpi) {
+  return UniqueFont(CreateFontA(-ScaledFontHeight(spec.pixelHeight, dpi), 0, 0, 0,
+                                spec.bold ? FW_BOLD : FW_NORMAL, spec.italic, spec.underline, FALSE,
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH, face));
+                                DEFAULT_PITCH, spec.face.c_str()));
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
@@ -27,9 +30,13 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   FillRect(dc, &rect, brush.get());
 }
 
-void FrameSolid(HDC dc, const RECT& rect, COLORREF colour) {
+void FrameSolid(HDC dc, const RECT& rect, COLORREF colour, int thickness) {
   UniqueBrush brush(CreateSolidBrush(colour));
-  FrameRect(dc, &rect, brush.get());
+  RECT r = rect;
+  for (int i = 0; i < thickness && r.right > r.left && r.bottom > r.top; ++i) {
+    FrameRect(dc, &r, brush.get());
+    InflateRect(&r, -1, -1);
+  }
 }
 
 }  // namespace kestrova

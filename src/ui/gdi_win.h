@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "foundation/win_handle.h"
 
 namespace kestrova {
@@ -92,12 +94,20 @@ class DoubleBuffer {
   HGDIOBJ old_ = nullptr;
 };
 
-// A font by face name and pixel height.
-UniqueFont MakeFont(const char* face, int pixelHeight, bool bold = false, bool italic = false,
-                    bool underline = false);
+// A font by face name and character height in pixels at 96 DPI.
+struct FontSpec {
+  std::string face;
+  int pixelHeight = 13;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+// The font of `spec` for a window shown at `dpi`: its height scaled, so it is drawn sharp at full size.
+UniqueFont MakeFont(const FontSpec& spec, int dpi);
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
-// A 1-pixel frame along the inside of `rect`.
-void FrameSolid(HDC dc, const RECT& rect, COLORREF colour);
+// A frame `thickness` pixels wide along the inside of `rect`.
+void FrameSolid(HDC dc, const RECT& rect, COLORREF colour, int thickness = 1);
 
 }  // namespace kestrova

@@ -21,22 +21,16 @@ constexpr UINT kPressMessage = WM_USER + 1;
 
 bool TImageButton::Create(HWND parent, int left, int top, int width, int height, const std::string& caption) {
   caption_ = caption;
-  dpi_ = WindowDpi(parent);
-  MakeFonts();
   WindowSpec desc = WindowSpec::Child("TImageButton", parent, left, top, width, height);
   desc.caption = caption.c_str();
-  return CreateWindowFor(desc);
+  if (!CreateWindowFor(desc)) return false;
+  MakeFonts();
+  return true;
 }
 
 void TImageButton::SetFaces(const ScalablePicture& normal, const ScalablePicture& highlighted) {
   normal_ = normal;
   highlighted_ = highlighted;
-  if (hwnd()) Invalidate();
-}
-
-void TImageButton::SetPictureDpi(int dpi) {
-  if (dpi <= 0 || dpi == dpi_) return;
-  dpi_ = dpi;
   if (hwnd()) Invalidate();
 }
 
@@ -57,13 +51,13 @@ void TImageButton::SetFont(const char* face, int pixelHeight, bool bold) {
 }
 
 void TImageButton::MakeFonts() {
-  font_ = MakeFont(fontFace_.c_str(), fontHeight_, bold_);
-  for (int i = 0; i < 2; ++i) smallerFonts_[i] = MakeFont(fontFace_.c_str(), fontHeight_ - 1 - i, bold_);
+  font_ = MakeFont({fontFace_, fontHeight_, bold_}, Dpi());
+  for (int i = 0; i < 2; ++i) smallerFonts_[i] = MakeFont({fontFace_, fontHeight_ - 1 - i, bold_}, Dpi());
 }
 
 HFONT TImageButton::CaptionFont() const {
   return FittingFont({font_.get(), smallerFonts_[0].get(), smallerFonts_[1].get()}, caption_,
-                     ClientWidth() - std::max(captionLeft_, 0));
+                     ClientWidth() - Scale(std::max(captionLeft_, 0)));
 }
 
 void TImageButton::SetBold(bool bold) { SetFont(fontFace_.c_str(), fontHeight_, bold); }
@@ -78,10 +72,11 @@ void TImageButton::Paint(HDC dc) {
     BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
   }
   const ScalablePicture& face = (hovered_ && !highlighted_.Empty()) ? highlighted_ : normal_;
-  if (!face.Empty()) DrawScaledPicture(dc, face, 0, 0, dpi_);
+  if (!face.Empty()) DrawScaledPicture(dc, face, 0, 0, Dpi());
   if (!caption_.empty()) DrawCaption(dc, w, h);
   if (ShowsFocusCue()) {
-    RECT focus{3, 3, w - 3, h - 3};
+    const int inset = Scale(3);
+    RECT focus{inset, inset, w - inset, h - inset};
     DrawFocusRect(dc, &focus);
   }
 }
@@ -90,9 +85,9 @@ void TImageButton::DrawCaption(HDC dc, int w, int h) {
   SelectScope select(dc, CaptionFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColour_);
-  RECT r{captionLeft_ < 0 ? 0 : captionLeft_, 0, w, h};
+  RECT r{captionLeft_ < 0 ? 0 : Scale(captionLeft_), 0, w, h};
   const UINT align = captionLeft_ < 0 ? DT_CENTER : DT_LEFT;
-  if (pressed_ && hovered_) OffsetRect(&r, 1, 1);
+  if (pressed_ && hovered_) OffsetRect(&r, Scale(1), Scale(1));
   DrawTextA(dc, caption_.c_str(), -1, &r, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A button painted from pictures: a normal face, a highlighted face while the mouse is over it, and a
 // caption drawn over the face; the faces are shown at their size for the button's DPI (its parent's when
-// created; SetPictureDpi after a change). With the keyboard focus it shows a dotted focus rectangle (unless
+// created, then each change's). With the keyboard focus it shows a dotted focus rectangle (unless
 // its form hides that cue for now) and Enter or Space presses it; screen readers see a push button.
 
 #include <windows.h>
@@ -24,8 +24,6 @@ class TImageButton : public Window, public AccessibleWindow {
   void SetFaces(const ScalablePicture& normal, const ScalablePicture& highlighted);
   bool HasNormalFace() const { return !normal_.Empty(); }
   const ScalablePicture& NormalFace() const { return normal_; }
-  void SetPictureDpi(int dpi);
-  int PictureDpi() const { return dpi_; }
   void SetCaption(const std::string& caption);
   const std::string& Caption() const { return caption_; }
   void SetFont(const char* face, int pixelHeight, bool bold);
@@ -35,7 +33,7 @@ class TImageButton : public Window, public AccessibleWindow {
   // translation, say) would not fit the button otherwise.
   HFONT CaptionFont() const;
   void SetTextColour(COLORREF colour) { textColour_ = colour; }
-  // Caption's distance from the left edge; centred when negative.
+  // Caption's distance from the left edge (at 96 DPI); centred when negative.
   void SetCaptionLeft(int left) { captionLeft_ = left; }
   void SetHandCursor(bool hand) { handCursor_ = hand; }
   bool Highlighted() const { return hovered_; }
@@ -58,13 +56,13 @@ class TImageButton : public Window, public AccessibleWindow {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override { MakeFonts(); }
 
  private:
   void MakeFonts();
   void DrawCaption(HDC dc, int w, int h);
 
   ScalablePicture normal_, highlighted_;
-  int dpi_ = kBaseDpi;
   std::string caption_;
   std::string accessibleName_;
   std::string fontFace_ = "Segoe UI";

@@ -2,15 +2,17 @@
 
 #include "ui/backdrop_win.h"
 #include "ui/picture_win.h"
+#include "ui/text_fit_win.h"
 
 namespace kestrova {
 
 bool TLabel::Create(HWND parent, int left, int top, int width, int height, const std::string& text) {
   text_ = text;
-  if (!font_) font_ = MakeFont("Tahoma", 13);
   WindowSpec desc = WindowSpec::Child("TLabel", parent, left, top, width, height);
   desc.caption = text.c_str();
-  return CreateWindowFor(desc);
+  if (!CreateWindowFor(desc)) return false;
+  DpiChanged();
+  return true;
 }
 
 void TLabel::SetText(const std::string& text) {
@@ -22,8 +24,21 @@ void TLabel::SetText(const std::string& text) {
 }
 
 void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline, bool italic) {
-  font_ = MakeFont(face, pixelHeight, bold, italic, underline);
+  fontSpec_ = FontSpec{face, pixelHeight, bold, italic, underline};
+  DpiChanged();
   if (hwnd()) Invalidate();
+}
+
+void TLabel::DpiChanged() {
+  font_ = MakeFont(fontSpec_, Dpi());
+  FontSpec smaller = fontSpec_;
+  smaller.pixelHeight -= 1;
+  smallerFont_ = MakeFont(smaller, Dpi());
+}
+
+HFONT TLabel::DrawFont() const {
+  if ((format_ & DT_WORDBREAK) || !hwnd()) return font_.get();
+  return FittingFont({font_.get(), smallerFont_.get()}, text_, ClientWidth());
 }
 
 void TLabel::Paint(HDC dc) {
@@ -37,7 +52,7 @@ void TLabel::Paint(HDC dc) {
     SelectScope select(memory.get(), behind.get());
     BitBlt(dc, 0, 0, w, h, memory.get(), 0, 0, SRCCOPY);
   }
-  SelectScope select(dc, font_.get());
+  SelectScope select(dc, DrawFont());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour_);
   RECT r{0, 0, w, h};

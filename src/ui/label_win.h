@@ -20,6 +20,9 @@ class TLabel : public Window {
   void SetFont(const char* face, int pixelHeight, bool bold = false, bool underline = false,
                bool italic = false);
   HFONT Font() const { return font_.get(); }
+  // The font the text is drawn in: the label's, or a pixel smaller (at 96 DPI) when a single line would
+  // not fit otherwise (a scaled font grows a little faster than its box).
+  HFONT DrawFont() const;
   UINT Format() const { return format_; }
   void SetTextColour(COLORREF colour) { colour_ = colour; }
   // DT_LEFT, DT_CENTER or DT_RIGHT, with DT_VCENTER or DT_WORDBREAK as wanted.
@@ -42,10 +45,12 @@ class TLabel : public Window {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   std::string text_;
-  UniqueFont font_;
+  FontSpec fontSpec_{"Tahoma", 13};
+  UniqueFont font_, smallerFont_;
   COLORREF colour_ = RGB(0, 0, 0);
   UINT format_ = DT_LEFT;
   bool opaque_ = false;

@@ -3,6 +3,7 @@
 #include "foundation/message_loop_win.h"
 #include "localisation/localisation_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/message_dialog_win.h"
 
 namespace kestrova {
@@ -20,12 +21,12 @@ bool TfLanguage::Create() {
   TeLabel1_.Create(hwnd(), 16, 42, 425, 36);
   TeLabel1_.SetFormat(DT_CENTER | DT_WORDBREAK);
 
-  listFont_ = MakeFont("Tahoma", 13);
-  // The list's height includes its drop-down part.
   cbLanguage_.reset(CreateWindowExA(0, "COMBOBOX", "",
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 125,
-                                    71, 204, 24 + 160, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr));
-  SendMessageA(cbLanguage_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
+                                    0, 0, hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr));
+  // The list's height includes its drop-down part.
+  PlaceDesign(cbLanguage_.get(), DesignRect{125, 71, 204, 24 + 160}, Dpi());
+  DpiChanged();
   Keys().Name(cbLanguage_.get(), [] { return Tr("Language"); });
 
   AdvLabel1_.Create(hwnd(), 16, 114, 417, 41);
@@ -54,6 +55,12 @@ bool TfLanguage::Create() {
   }
   SendMessageA(cbLanguage_.get(), CB_SETCURSEL, static_cast<WPARAM>(english), 0);
   return true;
+}
+
+void TfLanguage::DpiChanged() {
+  TsForm::DpiChanged();
+  listFont_ = MakeFont({"Tahoma", 13}, Dpi());
+  SendMessageA(cbLanguage_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.get()), TRUE);
 }
 
 void TfLanguage::ApplyTexts() {

@@ -30,6 +30,7 @@ class TfLanguage : public TsForm {
 
  protected:
   void FormClose() override;
+  void DpiChanged() override;
 
  private:
   void ApplyTexts();

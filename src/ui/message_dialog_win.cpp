@@ -1,6 +1,7 @@
 #include "ui/message_dialog_win.h"
 
 #include "localisation/localizer.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -23,7 +24,7 @@ bool TFDialog::Create(const std::string& text, int kind, int buttons) {
   if (!CreateForm("TFDialog", "Kestrova Updater", 529, 154)) return false;
   text_ = text;
   buttons_ = buttons;
-  messageFont_ = MakeFont("Segoe UI", 13);
+  messageFont_ = MakeFont({"Segoe UI", 13}, Dpi());
   for (TImageButton* b : {&bOk_, &bCancel_}) {
     b->Create(hwnd(), b == &bOk_ ? 269 : 397, 115, 116, 25, b == &bOk_ ? Tr("OK") : Tr("Cancel"));
     b->SetFont("Segoe UI", 13, true);
@@ -61,21 +62,38 @@ void TFDialog::Autosize() {
       measured.right = limit;
     }
   }
+  // Laid out at 96 DPI like every form: the measured text is taken back to it, rounded up so that the
+  // scaled box holds it whole.
+  const DesignRect button = DesignOf(bOk_.hwnd()).value_or(DesignRect{0, 0, 116, 25});
   const MessageDialogLayout layout =
-      LayoutMessageDialog(measured.right, measured.bottom, buttons_, bOk_.ClientWidth(), bOk_.ClientHeight());
-  message_ = RECT{layout.message.left, layout.message.top, layout.message.left + layout.message.width,
-                  layout.message.top + layout.message.height};
-  SetBounds((GetSystemMetrics(SM_CXSCREEN) - layout.clientWidth) / 2,
-            (GetSystemMetrics(SM_CYSCREEN) - layout.clientHeight) / 2, layout.clientWidth,
-            layout.clientHeight);
-  bOk_.SetBounds(layout.first.left, layout.first.top, layout.first.width, layout.first.height);
-  bCancel_.SetBounds(layout.second.left, layout.second.top, layout.second.width, layout.second.height);
+      LayoutMessageDialog(UnscaledUp(measured.right, Dpi()), UnscaledUp(measured.bottom, Dpi()), buttons_,
+                          button.width, button.height);
+  const DesignRect message =
+      Scaled(DesignRect{layout.message.left, layout.message.top, layout.message.width, layout.message.height},
+             Dpi());
+  message_ = RECT{message.left, message.top, message.left + message.width, message.top + message.height};
+  SetDesignClientSize(SIZE{layout.clientWidth, layout.clientHeight});
+  const RECT place = CentredOnScreen(layout.clientWidth, layout.clientHeight, Dpi());
+  SetBounds(place.left, place.top, place.right - place.left, place.bottom - place.top);
+  bOk_.Place(DesignRect{layout.first.left, layout.first.top, layout.first.width, layout.first.height});
+  bCancel_.Place(
+      DesignRect{layout.second.left, layout.second.top, layout.second.width, layout.second.height});
   bCancel_.SetVisible(layout.secondVisible);
-  CloseButton().SetBounds(layout.clientWidth - 16 - 3, 6, 16, 16);
+  CloseButton().Place(DesignRect{layout.clientWidth - 16 - 3, 6, 16, 16});
+}
+
+void TFDialog::DpiChanged() {
+  TsForm::DpiChanged();
+  messageFont_ = MakeFont({"Segoe UI", 13}, Dpi());
+  // Keeps the place the system suggested for the new DPI; only the size follows the text.
+  RECT before{};
+  GetWindowRect(hwnd(), &before);
+  Autosize();
+  SetWindowPos(hwnd(), nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TFDialog::FormPaint(HDC dc) {
-  if (!icon_.Empty()) DrawPicture(dc, icon_, 12, 43, 48, 48);
+  if (!icon_.Empty()) DrawPicture(dc, icon_, Scale(12), Scale(43), Scale(48), Scale(48));
   SelectScope select(dc, messageFont_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));

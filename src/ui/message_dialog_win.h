@@ -33,6 +33,7 @@ class TFDialog : public TsForm, public AccessibleWindow {
   void FormShow() override;
   void FormClose() override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   void Autosize();

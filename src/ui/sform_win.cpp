@@ -5,6 +5,7 @@
 #include "localisation/localizer.h"
 #include "ui/application_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
 namespace kestrova {
@@ -33,7 +34,7 @@ TsForm::~TsForm() { CloseOverlay(); }
 
 bool TsForm::CreateForm(const char* className, const std::string& caption, int clientWidth,
                         int clientHeight) {
-  font_ = MakeFont("Segoe UI", 12, true);
+  designSize_ = SIZE{clientWidth, clientHeight};
   if (auto picture = LoadPicture("FORM_CAPTION")) captionBar_ = *picture;
   if (auto picture = LoadPicture("FORM_CLOSE_TAB")) closeTab_ = *picture;
   if (auto picture = LoadPicture("FORM_ICON")) icon_ = *picture;
@@ -41,11 +42,13 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
   desc.className = className;
   desc.caption = caption.c_str();
   desc.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
-  desc.left = (GetSystemMetrics(SM_CXSCREEN) - clientWidth) / 2;
-  desc.top = (GetSystemMetrics(SM_CYSCREEN) - clientHeight) / 2;
-  desc.width = clientWidth;
-  desc.height = clientHeight;
+  const RECT place = CentredOnScreen(clientWidth, clientHeight, SystemDpi());
+  desc.left = place.left;
+  desc.top = place.top;
+  desc.width = place.right - place.left;
+  desc.height = place.bottom - place.top;
   if (!CreateWindowFor(desc)) return false;
+  font_ = MakeFont({"Segoe UI", 12, true}, Dpi());
   bClose_.Create(hwnd(), clientWidth - 16 - 3, 6, 16, 16);
   bClose_.anchorRight = true;
   if (auto normal = LoadPicture("FORM_CLOSE")) {
@@ -74,6 +77,8 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
   keys_.Attach(hwnd(), std::move(keys));
   return true;
 }
+
+void TsForm::DpiChanged() { font_ = MakeFont({"Segoe UI", 12, true}, Dpi()); }
 
 void TsForm::SetTopmost(bool topmost) {
   SetWindowPos(hwnd(), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
@@ -137,30 +142,41 @@ int TsForm::ShowModal() {
 
 void TsForm::Paint(HDC dc) {
   const int cw = ClientWidth(), ch = ClientHeight();
-  const int b = captionBar_.Empty() ? 30 : captionBar_.height;
+  // The frame's bands, the caption bar and the icon scale with the DPI; the pictures are drawn at
+  // their scaled sizes.
+  const int b = Scale(captionBar_.Empty() ? 30 : captionBar_.height);
+  const int line = Scale(1), band = Scale(7);
   FillSolid(dc, RECT{0, 0, cw, ch}, RGB(255, 255, 255));
-  FrameSolid(dc, RECT{0, 0, cw, ch}, RGB(0, 0, 0));
-  if (!captionBar_.Empty()) DrawPicture(dc, captionBar_, 1, 1, cw - 2, b - 1);
-  if (!icon_.Empty()) DrawPicture(dc, icon_, kIconLeft, kIconTop);
+  FrameSolid(dc, RECT{0, 0, cw, ch}, RGB(0, 0, 0), line);
+  if (!captionBar_.Empty()) DrawPicture(dc, captionBar_, line, line, cw - 2 * line, b - line);
+  const int iconWidth = Scale(icon_.Empty() ? 16 : icon_.width);
+  if (!icon_.Empty())
+    DrawPicture(dc, icon_, Scale(kIconLeft), Scale(kIconTop), iconWidth, Scale(icon_.height));
   char caption[256] = {};
   GetWindowTextA(hwnd(), caption, sizeof caption);
   if (caption[0]) {
     SelectScope select(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    const int x = kIconLeft + (icon_.Empty() ? 16 : icon_.width) + 2;
-    TextOutA(dc, x, 7, caption, lstrlenA(caption));
+    const int x = Scale(kIconLeft) + iconWidth + Scale(2);
+    TextOutA(dc, x, Scale(7), caption, lstrlenA(caption));
   }
-  FillSolid(dc, RECT{cw - 7, b - 1, cw - 1, ch - 1}, kFrameColour);
-  FillSolid(dc, RECT{1, b - 1, 7, ch - 1}, kFrameColour);
-  FillSolid(dc, RECT{1, ch - 7, cw - 1, ch - 1}, kFrameColour);
+  FillSolid(dc, RECT{cw - band, b - line, cw - line, ch - line}, kFrameColour);
+  FillSolid(dc, RECT{line, b - line, band, ch - line}, kFrameColour);
+  FillSolid(dc, RECT{line, ch - band, cw - line, ch - line}, kFrameColour);
   {
-    UniquePen pen(CreatePen(PS_SOLID, 1, kFrameLineColour));
+    UniquePen pen(CreatePen(PS_SOLID, line, kFrameLineColour));
     SelectScope select(dc, pen.get());
-    const POINT line[4] = {{6, b - 1}, {6, ch - 8}, {cw - 8, ch - 8}, {cw - 8, b - 1}};
-    Polyline(dc, line, 4);
+    // The line's pixels lie right of and below each point (a wide pen centres on it).
+    const int inner = band - line + line / 2, outer = band + line - line / 2;
+    const POINT frameLine[4] = {
+        {inner, b - line}, {inner, ch - outer}, {cw - outer, ch - outer}, {cw - outer, b - line}};
+    Polyline(dc, frameLine, 4);
   }
-  if (!closeTab_.Empty()) DrawPicture(dc, closeTab_, cw - closeTab_.width, 1);
+  if (!closeTab_.Empty()) {
+    const int w = Scale(closeTab_.width);
+    DrawPicture(dc, closeTab_, cw - w, line, w, Scale(closeTab_.height));
+  }
   FormPaint(dc);
 }
 
@@ -171,7 +187,7 @@ LRESULT TsForm::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT r{};
       GetWindowRect(hwnd(), &r);
       const int y = static_cast<short>(HIWORD(lParam));
-      if (hit == HTCLIENT && y - r.top <= kDragBand) return HTCAPTION;
+      if (hit == HTCLIENT && y - r.top <= Scale(kDragBand)) return HTCAPTION;
       return hit;
     }
     case WM_CLOSE:
@@ -210,11 +226,11 @@ BOOL CALLBACK SkinOne(HWND child, LPARAM param) {
   if (!form || button != &form->CloseButton()) MakeFocusStop(child);
   if (button->HasNormalFace() || job->list->Count() < 2) return TRUE;
   button->SetFaces(job->list->Picture(0), job->list->Picture(1));
-  RECT r = button->BoundsInParent();
+  const DesignRect r = DesignOf(child).value_or(DesignRect{});
   const int w = job->list->Width(), h = job->list->Height();
-  const int left = button->anchorRight ? r.right - w : r.left;
-  const int top = button->anchorBottom ? r.bottom - h : r.top;
-  button->SetBounds(left, top, w, h);
+  const int left = button->anchorRight ? r.left + r.width - w : r.left;
+  const int top = button->anchorBottom ? r.top + r.height - h : r.top;
+  button->Place(DesignRect{left, top, w, h});
   return TRUE;
 }
 

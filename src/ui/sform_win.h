@@ -56,6 +56,11 @@ class TsForm : public Window {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // A form that overrides this calls it too: it remakes the caption font.
+  void DpiChanged() override;
+  SIZE DesignClientSize() const override { return designSize_; }
+  // A form whose size follows its content (the message dialog) gives its new 96-DPI client size.
+  void SetDesignClientSize(SIZE size) { designSize_ = size; }
 
   // The form's own painting, after the frame.
   virtual void FormPaint(HDC) {}
@@ -80,6 +85,7 @@ class TsForm : public Window {
   FormKeyboard keys_;
   TImageButton* defaultButton_ = nullptr;
   HWND lastFocus_ = nullptr;  // the control focused when the form was last deactivated
+  SIZE designSize_{};
   int modalResult_ = 0;
   bool modal_ = false;
   bool closing_ = false;

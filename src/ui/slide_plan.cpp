@@ -1,10 +1,15 @@
 #include "ui/slide_plan.h"
 
+#include "ui/dpi_scale.h"
+
 namespace kestrova {
 
-SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection direction, bool bounce) {
+SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection direction, bool bounce,
+                    int dpi) {
   SlidePlan plan;
-  const int base = kSlideBaseStep;
+  const int base = Scaled(kSlideBaseStep, dpi);
+  const int speedUp = Scaled(3, dpi);
+  const int settling = Scaled(kSlideBaseStep / 7 + 1, dpi);
   int step = base;
 
   int left = rest;
@@ -14,7 +19,7 @@ SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection d
     plan.out.push_back(x);
     left = x;
     if (right ? x > notebookWidth : x + pageWidth < 0) break;
-    step += 3;
+    step += speedUp;
   }
 
   plan.enterFrom = direction == SlideDirection::Right ? -pageWidth : notebookWidth;
@@ -33,7 +38,7 @@ SlidePlan PlanSlide(int rest, int notebookWidth, int pageWidth, SlideDirection d
     }
     plan.in.push_back(x);
     left = x;
-    step = step > base ? step - 3 : base / 7 + 1;
+    step = step > base ? step - speedUp : settling;
   }
   return plan;
 }

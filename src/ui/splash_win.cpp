@@ -3,7 +3,6 @@
 #include "foundation/debug_log.h"
 #include "localisation/localizer.h"
 #include "ui/application_win.h"
-#include "ui/dpi_scale.h"
 #include "ui/dpi_scale_win.h"
 #include "ui/marquee.h"
 #include "ui/picture_win.h"
@@ -18,18 +17,24 @@ TfSplash::TfSplash() {
 
 bool TfSplash::Create() {
   banner_ = LoadScaledPicture("SPLASH_BANNER");
-  actionFont_ = MakeFont("Tahoma", 13);
-  taglineFont_ = MakeFont("Tahoma", 12);
   action_ = Tr("Please wait...");
   WindowSpec desc;
   desc.className = "TfSplash";
   desc.caption = "Kestrova Updater";
   desc.style = WS_POPUP | WS_SYSMENU;
-  desc.left = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  desc.top = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  desc.width = kWidth;
-  desc.height = kHeight;
-  return CreateWindowFor(desc);
+  const RECT place = CentredOnScreen(kWidth, kHeight, SystemDpi());
+  desc.left = place.left;
+  desc.top = place.top;
+  desc.width = place.right - place.left;
+  desc.height = place.bottom - place.top;
+  if (!CreateWindowFor(desc)) return false;
+  DpiChanged();
+  return true;
+}
+
+void TfSplash::DpiChanged() {
+  actionFont_ = MakeFont({"Tahoma", 13}, Dpi());
+  taglineFont_ = MakeFont({"Tahoma", 12}, Dpi());
 }
 
 void TfSplash::Start(const std::string& text) {
@@ -78,7 +83,8 @@ void TfSplash::DrawMarquee(HDC dc, int position) const {
   const int width = kMarqueeBox.right - kMarqueeBox.left;
   for (int i = 0; i < MarqueeCellCount(width); ++i) {
     const int left = kMarqueeBox.left + i * kMarqueeCellPitch;
-    const RECT cell{left, kMarqueeBox.top, left + kMarqueeCellWidth, kMarqueeBox.bottom};
+    const RECT cell =
+        ScaledRect(RECT{left, kMarqueeBox.top, left + kMarqueeCellWidth, kMarqueeBox.bottom}, Dpi());
     FillSolid(dc, cell, MarqueeCellLit(position, i) ? RGB(48, 145, 219) : RGB(0, 0, 0));
   }
 }
@@ -93,20 +99,20 @@ void TfSplash::TimerProgressTimer() {
 }
 
 std::vector<DrawnText> TfSplash::DrawnTexts() {
-  return {
-      DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, kActionBox},
-      DrawnText{Tr("Keeping your applications up to date"), taglineFont_.get(), DT_SINGLELINE, kTaglineBox}};
+  return {DrawnText{action_, actionFont_.get(), DT_CENTER | DT_WORDBREAK, ScaledRect(kActionBox, Dpi())},
+          DrawnText{Tr("Keeping your applications up to date"), taglineFont_.get(), DT_SINGLELINE,
+                    ScaledRect(kTaglineBox, Dpi())}};
 }
 
 void TfSplash::Paint(HDC dc) {
-  FillSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(255, 255, 255));
-  const int dpi = WindowDpi(hwnd());
-  DrawPicture(dc, banner_, Scaled(1, dpi), Scaled(1, dpi), Scaled(373, dpi), Scaled(146, dpi));
+  const int width = ClientWidth(), height = ClientHeight();
+  FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
+  if (!banner_.Empty()) DrawPicture(dc, banner_, Scale(1), Scale(1), Scale(373), Scale(146));
   {
     SelectScope select(dc, taglineFont_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
-    RECT r = kTaglineBox;
+    RECT r = ScaledRect(kTaglineBox, Dpi());
     DrawTextA(dc, Tr("Keeping your applications up to date").c_str(), -1, &r,
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   }
@@ -114,11 +120,11 @@ void TfSplash::Paint(HDC dc) {
     SelectScope select(dc, actionFont_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    RECT r = kActionBox;
+    RECT r = ScaledRect(kActionBox, Dpi());
     DrawTextA(dc, action_.c_str(), -1, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
   }
   DrawMarquee(dc, drawnPosition_);
-  FrameSolid(dc, RECT{0, 0, kWidth, kHeight}, RGB(0, 0, 0));
+  FrameSolid(dc, RECT{0, 0, width, height}, RGB(0, 0, 0), Scale(1));
 }
 
 LRESULT TfSplash::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -41,6 +41,8 @@ class TfSplash : public Window, public DrawsTexts {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
+  SIZE DesignClientSize() const override { return SIZE{kWidth, kHeight}; }
 
  private:
   // FormClose: answers false (the close is refused) while closing is not allowed; otherwise the close

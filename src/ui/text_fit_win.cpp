@@ -47,7 +47,7 @@ BOOL CALLBACK CheckOne(HWND child, LPARAM param) {
   auto& clipped = *reinterpret_cast<std::vector<ClippedText>*>(param);
   Window* window = Window::FromHandle(child);
   if (auto* label = dynamic_cast<TLabel*>(window)) {
-    Check(clipped, *label, label->Font(), label->Text(), label->Format());
+    Check(clipped, *label, label->DrawFont(), label->Text(), label->Format());
   } else if (auto* button = dynamic_cast<TImageButton*>(window)) {
     Check(clipped, *button, button->CaptionFont(), button->Caption(), DT_SINGLELINE);
   }

@@ -15,7 +15,6 @@ constexpr UINT kToggleMessage = WM_USER + 1;
 }  // namespace
 
 bool TTransparentImage::Create(HWND parent, int left, int top, int width, int height) {
-  dpi_ = WindowDpi(parent);
   WindowSpec desc = WindowSpec::Child("TTransparentImage", parent, left, top, width, height);
   return CreateWindowFor(desc);
 }
@@ -26,16 +25,13 @@ void TTransparentImage::SetPicture(const ScalablePicture& picture, bool alpha) {
   FitPicture();
 }
 
-void TTransparentImage::SetPictureDpi(int dpi) {
-  if (dpi <= 0 || dpi == dpi_) return;
-  dpi_ = dpi;
-  FitPicture();
-}
+void TTransparentImage::DpiChanged() { FitPicture(); }
 
 void TTransparentImage::FitPicture() {
   if (hwnd()) {
-    SetWindowPos(hwnd(), nullptr, 0, 0, Scaled(picture_.Width(), dpi_), Scaled(picture_.Height(), dpi_),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Sized to the picture (given at 96 DPI), at its place, both scaled.
+    const DesignRect place = DesignOf(hwnd()).value_or(DesignRect{});
+    Place(DesignRect{place.left, place.top, picture_.Width(), picture_.Height()});
   }
   DropComposed();
 }
@@ -75,7 +71,7 @@ void TTransparentImage::DropComposed() {
 
 void TTransparentImage::Paint(HDC dc) {
   if (picture_.Empty()) return;
-  const Image32& shown = picture_.ForDpi(dpi_);
+  const Image32& shown = picture_.ForDpi(Dpi());
   if (!alpha_ || !backdrop_) {
     UniqueBitmap plain = CreateDib(shown, false);
     UniqueMemoryDc memory(CreateCompatibleDC(dc));

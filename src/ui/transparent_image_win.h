@@ -1,6 +1,6 @@
 #pragma once
 // A picture with per-pixel transparency, blended once over the pixels of the window behind it, shown at
-// its size for the control's DPI (its parent's when created; SetPictureDpi after a change). Made a
+// its size for the control's DPI (its parent's when created, then each change's). Made a
 // check picture (SetCheck), it is a focus stop: Space clicks it, it draws a focus frame while focused
 // (unless its form hides that cue for now), and screen readers see a check box (or an option button)
 // with its state.
@@ -25,9 +25,6 @@ class TTransparentImage : public Window, public AccessibleWindow {
   // Copies the picture and sizes the control to it at the control's DPI. `alpha` false: a picture of
   // fewer than 32 bits, drawn unblended.
   void SetPicture(const ScalablePicture& picture, bool alpha = true);
-  // Shows the picture for `dpi` (and sizes the control to it).
-  void SetPictureDpi(int dpi);
-  int PictureDpi() const { return dpi_; }
   void SetBackdrop(HWND backdrop);
   void SetHandCursor(bool hand) { handCursor_ = hand; }
   std::function<void()> OnClick;
@@ -50,13 +47,13 @@ class TTransparentImage : public Window, public AccessibleWindow {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   void DropComposed();
   void FitPicture();
 
   ScalablePicture picture_;
-  int dpi_ = kBaseDpi;
   bool alpha_ = false;
   bool handCursor_ = false;
   HWND backdrop_ = nullptr;

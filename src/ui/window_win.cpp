@@ -1,6 +1,7 @@
 #include "ui/window_win.h"
 
 #include "ui/application_win.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/gdi_win.h"
 
 namespace kestrova {
@@ -45,9 +46,39 @@ bool Window::CreateWindowFor(const WindowSpec& desc) {
     wc.hIcon = LoadIconA(instance, "MAINICON");
     if (!RegisterClassExA(&wc)) return false;
   }
-  CreateWindowExA(desc.exStyle, desc.className, desc.caption, desc.style, desc.left, desc.top, desc.width,
-                  desc.height, desc.parent, nullptr, instance, this);
-  return hwnd_ != nullptr;
+  const bool child = (desc.style & WS_CHILD) != 0;
+  // An owned window (a hint over the main window) takes its owner's DPI.
+  dpi_ = desc.parent ? LayoutDpi(desc.parent) : SystemDpi();
+  const DesignRect design{desc.left, desc.top, desc.width, desc.height};
+  const DesignRect place = child ? Scaled(design, dpi_) : design;
+  CreateWindowExA(desc.exStyle, desc.className, desc.caption, desc.style, place.left, place.top, place.width,
+                  place.height, desc.parent, nullptr, instance, this);
+  if (!hwnd_) return false;
+  if (child) PlaceDesign(hwnd_, design, dpi_);
+  return true;
+}
+
+BOOL CALLBACK Window::TakeDpi(HWND child, LPARAM dpi) {
+  if (Window* ours = FromHandle(child)) ours->dpi_ = static_cast<int>(dpi);
+  return TRUE;
+}
+
+BOOL CALLBACK Window::NoteDpiChanged(HWND child, LPARAM) {
+  if (Window* ours = FromHandle(child)) ours->DpiChanged();
+  return TRUE;
+}
+
+void Window::Place(const DesignRect& design) { PlaceDesign(hwnd_, design, dpi_); }
+
+void Window::ApplyDpi(int dpi) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  RelayDesigns(hwnd_, dpi);
+  // Every control of ours takes the DPI before any remakes its fonts: some measure their neighbours.
+  EnumChildWindows(hwnd_, &Window::TakeDpi, static_cast<LPARAM>(dpi));
+  EnumChildWindows(hwnd_, &Window::NoteDpiChanged, 0);
+  DpiChanged();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 int Window::ClientWidth() const {
@@ -115,6 +146,21 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         if (self->HasPaint()) {
           self->Paint(reinterpret_cast<HDC>(wParam));
           return 1;
+        }
+        break;
+      case kDpiChangedMessage:
+        // Moved to a screen of another DPI (or its scaling changed): the suggested place keeps the
+        // window under the cursor; its size is the design size at the new DPI.
+        if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+          const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+          const int dpi = LOWORD(wParam);
+          const SIZE design = self->DesignClientSize();
+          const int width = design.cx > 0 ? Scaled(design.cx, dpi) : suggested.right - suggested.left;
+          const int height = design.cy > 0 ? Scaled(design.cy, dpi) : suggested.bottom - suggested.top;
+          SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, width, height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+          self->ApplyDpi(dpi);
+          return 0;
         }
         break;
       case WM_ERASEBKGND:

@@ -2,7 +2,6 @@
 
 #include "foundation/message_loop_win.h"
 #include "ui/dialog_layout.h"
-#include "ui/dpi_scale.h"
 #include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 
@@ -45,16 +44,18 @@ bool TfWizard::Create() {
   if (!CreateForm("TfWizard", "Kestrova Updater", kWidth, kHeight)) return false;
   TeNotebook1_.Create(hwnd(), "TeNotebook1", kNotebook.left, kNotebook.top, kNotebook.right - kNotebook.left,
                       kNotebook.bottom - kNotebook.top);
-  TeNotebook1_.OnPaint = [this](HDC dc) { FillSolid(dc, RECT{0, 0, 761, 540}, RGB(255, 255, 255)); };
+  TeNotebook1_.OnPaint = [this](HDC dc) {
+    FillSolid(dc, RECT{0, 0, TeNotebook1_.ClientWidth(), TeNotebook1_.ClientHeight()}, RGB(255, 255, 255));
+  };
   for (int i = 0; i < kPages; ++i) {
     const size_t at = static_cast<size_t>(i);
     // A missing picture leaves its page empty.
     pictures_[at] = LoadScaledPicture(kPictureNames[i], kPictureSize.cx, kPictureSize.cy);
-    pages_[at].Create(TeNotebook1_.hwnd(), kPageNames[i], 0, 0, TeNotebook1_.ClientWidth(),
-                      TeNotebook1_.ClientHeight());
+    pages_[at].Create(TeNotebook1_.hwnd(), kPageNames[i], 0, 0, kNotebook.right - kNotebook.left,
+                      kNotebook.bottom - kNotebook.top);
     pages_[at].OnPaint = [this, at](HDC dc) {
       FillSolid(dc, RECT{0, 0, pages_[at].ClientWidth(), pages_[at].ClientHeight()}, RGB(255, 255, 255));
-      DrawScaledPicture(dc, pictures_[at], 0, 0, WindowDpi(hwnd()));
+      DrawScaledPicture(dc, pictures_[at], 0, 0, Dpi());
     };
     pages_[at].SetVisible(i == 0);
   }
@@ -93,11 +94,16 @@ void TfWizard::ApplyTexts() {
     SelectScope select(dc.get(), lSkip_.Font());
     SIZE size{};
     GetTextExtentPoint32A(dc.get(), skip.c_str(), static_cast<int>(skip.size()), &size);
-    const RECT r = lSkip_.BoundsInParent();
-    lSkip_.SetBounds(r.left, r.top, size.cx + 2, size.cy);
+    const DesignRect r = DesignOf(lSkip_.hwnd()).value_or(DesignRect{});
+    lSkip_.Place(DesignRect{r.left, r.top, UnscaledUp(size.cx, Dpi()) + 2, UnscaledUp(size.cy, Dpi())});
   }
   bPrevious_.SetCaption(Tr("Previous"));
   bNext_.SetCaption(page_ == kPages - 1 ? Tr("Close") : Tr("Next"));
+}
+
+void TfWizard::DpiChanged() {
+  TsForm::DpiChanged();
+  ApplyTexts();
 }
 
 void TfWizard::FormShow() { SetFocus(hwnd()); }
@@ -117,11 +123,10 @@ bool TfWizard::FormKeyDown(WPARAM key) {
 
 void TfWizard::PaintBox1Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, PaintBox1_.ClientWidth(), PaintBox1_.ClientHeight()}, RGB(255, 255, 255));
-  const int dpi = WindowDpi(hwnd());
-  const int w = Scaled(ilBile_.Width(), dpi), gap = Scaled(4, dpi);
+  const int w = Scale(ilBile_.Width()), gap = Scale(4);
   int x = (PaintBox1_.ClientWidth() - kPages * (w + gap)) / 2;
   for (int i = 0; i < kPages && ilBile_.Count() >= 2; ++i) {
-    ilBile_.Draw(dc, i == DotsPage() ? 1 : 0, x, 0, dpi);
+    ilBile_.Draw(dc, i == DotsPage() ? 1 : 0, x, 0, Dpi());
     x += w + gap;
   }
 }
@@ -140,8 +145,9 @@ void TfWizard::SlideToPage(int target, SlideDirection direction, const std::func
   const HWND leaving = PageWindow(page_);
   const HWND arriving = PageWindow(target);
   const int rest = pages_[static_cast<size_t>(page_)].BoundsInParent().left;
-  const SlidePlan plan = PlanSlide(rest, TeNotebook1_.ClientWidth(),
-                                   pages_[static_cast<size_t>(page_)].ClientWidth(), direction, bounce);
+  const SlidePlan plan =
+      PlanSlide(rest, TeNotebook1_.ClientWidth(), pages_[static_cast<size_t>(page_)].ClientWidth(), direction,
+                bounce, Dpi());
   onStep(page_);
   for (int x : plan.out) {
     MoveLeft(leaving, x);

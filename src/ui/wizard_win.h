@@ -55,6 +55,7 @@ class TfWizard : public TsForm {
   void FormShow() override;
   bool FormKeyDown(WPARAM key) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
   void ApplyTexts();

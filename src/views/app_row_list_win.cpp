@@ -36,14 +36,15 @@ void DrawCaption(HDC dc, HFONT font, COLORREF colour, const std::string& text, R
   DrawTextA(dc, text.c_str(), -1, &box, format | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void DrawFrom(const ImageList* list, HDC dc, int dpi, int index, int x, int y) {
-  if (list && index >= 0 && index < list->Count()) list->Draw(dc, index, x, y, dpi);
+// A picture of `list` filling its part of the row (its size scaled with the DPI).
+void DrawFrom(const ImageList* list, HDC dc, int index, const PartRect& place, int top) {
+  if (list && index >= 0 && index < list->Count()) list->DrawStretched(dc, index, ToRect(place, top));
 }
 
-// The application's own icon, at its size for `dpi`.
-void DrawAppIcon(HDC dc, const AppIcon& picture, int dpi, int x, int y) {
-  const int side = Scaled(20, dpi);
-  DrawIconEx(dc, x, y, AppIconAt(picture, side), side, side, 0, nullptr, DI_NORMAL);
+// The application's own icon, made for the size of its part.
+void DrawAppIcon(HDC dc, const AppIcon& picture, const PartRect& place, int top) {
+  DrawIconEx(dc, place.left, top + place.top, AppIconAt(picture, place.width), place.width, place.height, 0,
+             nullptr, DI_NORMAL);
 }
 
 void DrawRowFocus(HDC dc, const RECT& rect) {
@@ -55,11 +56,16 @@ void DrawRowFocus(HDC dc, const RECT& rect) {
 
 void TAppRowList::EnsureFonts() {
   if (nameFont_) return;
-  nameFont_ = MakeFont("Tahoma", 13, true);
-  versionFont_ = MakeFont("Tahoma", 11);
-  buttonFont_ = MakeFont("Tahoma", 13);
-  smallerButtonFonts_[0] = MakeFont("Tahoma", 12);
-  smallerButtonFonts_[1] = MakeFont("Tahoma", 11);
+  nameFont_ = MakeFont({"Tahoma", 13, true}, Dpi());
+  versionFont_ = MakeFont({"Tahoma", 11}, Dpi());
+  buttonFont_ = MakeFont({"Tahoma", 13}, Dpi());
+  smallerButtonFonts_[0] = MakeFont({"Tahoma", 12}, Dpi());
+  smallerButtonFonts_[1] = MakeFont({"Tahoma", 11}, Dpi());
+}
+
+void TAppRowList::DpiChanged() {
+  nameFont_.reset();  // made again for the new DPI at the next use
+  TRowList::DpiChanged();
 }
 
 HFONT TAppRowList::ButtonFont(const std::string& caption, int width) const {
@@ -128,7 +134,6 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
   const NewsRow& news = news_[row];
   const TOneNews& entry = *news.entry;
   const int width = rect.right - rect.left, top = rect.top;
-  const int dpi = WindowDpi(hwnd());
   const bool hovered = entry.highlighted;
   if (const ImageList* status = pictures_.status; status && status->Count() > 1) {
     status->DrawStretched(dc, hovered ? 1 : 0, rect);
@@ -136,36 +141,35 @@ void TAppRowList::DrawNewsRow(HDC dc, int row, const RECT& rect) {
     FillSolid(dc, rect, RGB(251, 251, 251));
   }
   if (news.newBadge) {
-    const PartRect badge = NewsPartPlace(NewsPart::Badge, width);
-    DrawFrom(pictures_.icons, dc, dpi, kNewsBadgePicture, badge.left, top + badge.top);
+    const PartRect badge = NewsPartPlace(NewsPart::Badge, width, Dpi());
+    DrawFrom(pictures_.icons, dc, kNewsBadgePicture, badge, top);
   }
-  const PartRect icon = NewsPartPlace(NewsPart::Icon, width);
+  const PartRect icon = NewsPartPlace(NewsPart::Icon, width, Dpi());
   const AppIcon* picture = entry.app ? AppIconOf(*entry.app) : nullptr;
   if (picture && picture->handle) {
-    DrawAppIcon(dc, *picture, dpi, icon.left, top + icon.top);
+    DrawAppIcon(dc, *picture, icon, top);
   } else {
-    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left,
-             top + icon.top);
+    DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon, top);
   }
   // Like an application's name, the title is sized to its text; it ends where the "new" picture begins.
-  RECT title = ToRect(NewsPartPlace(NewsPart::Title, width), top);
-  title.right = NewsPartPlace(NewsPart::NewApp, width).left - 4;
+  RECT title = ToRect(NewsPartPlace(NewsPart::Title, width, Dpi()), top);
+  title.right = NewsPartPlace(NewsPart::NewApp, width, Dpi()).left - Scale(4);
   DrawCaption(dc, nameFont_.get(), kNameColour, entry.app ? entry.app->name : std::string(), title,
               DT_LEFT | DT_END_ELLIPSIS);
   if (news.newAppPicture && pictures_.newApp && !pictures_.newApp->Empty()) {
     // Centred in its place, as the design's picture.
-    const PartRect place = NewsPartPlace(NewsPart::NewApp, width);
-    const int w = Scaled(pictures_.newApp->Width(), dpi), h = Scaled(pictures_.newApp->Height(), dpi);
+    const PartRect place = NewsPartPlace(NewsPart::NewApp, width, Dpi());
+    const int w = Scale(pictures_.newApp->Width()), h = Scale(pictures_.newApp->Height());
     DrawScaledPicture(dc, *pictures_.newApp, place.left + (place.width - w) / 2,
-                      top + place.top + (place.height - h) / 2, dpi);
+                      top + place.top + (place.height - h) / 2, Dpi());
   }
   for (const auto& [part, shown, caption] : NewsCaptions(news)) {
     if (!shown) continue;
-    const PartRect place = NewsPartPlace(part, width);
+    const PartRect place = NewsPartPlace(part, width, Dpi());
     const bool lit = highlightRow_ == row && highlightNews_ == part;
-    DrawFrom(pictures_.newsButtons, dc, dpi, NewsButtonFace(part, hovered, lit), place.left, top + place.top);
+    DrawFrom(pictures_.newsButtons, dc, NewsButtonFace(part, hovered, lit), place, top);
     RECT text = ToRect(place, top);
-    text.left += 40;
+    text.left += Scale(40);
     DrawCaption(dc, ButtonFont(caption, text.right - text.left), RGB(0, 0, 0), caption, text,
                 DT_LEFT | DT_VCENTER);
   }
@@ -180,7 +184,6 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   }
   const TOneApp& app = *apps_[row];
   const int width = rect.right - rect.left, top = rect.top;
-  const int dpi = WindowDpi(hwnd());
   const bool hovered = app.hovered;
   const ImageList* status = pictures_.status;
   if (const int background = RowBackground(app, hovered); status && background < status->Count()) {
@@ -188,35 +191,32 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   } else {
     FillSolid(dc, rect, RGB(251, 251, 251));
   }
-  const PartRect check = PartPlace(RowPart::Check, width);
-  DrawFrom(pictures_.icons, dc, dpi, CheckPicture(app), check.left, top + check.top);
-  const PartRect icon = PartPlace(RowPart::Icon, width);
+  const PartRect check = PartPlace(RowPart::Check, width, Dpi());
+  DrawFrom(pictures_.icons, dc, CheckPicture(app), check, top);
+  const PartRect icon = PartPlace(RowPart::Icon, width, Dpi());
   if (const AppIcon* picture = AppIconOf(app); picture && picture->handle) {
-    DrawAppIcon(dc, *picture, dpi, icon.left, top + icon.top);
+    DrawAppIcon(dc, *picture, icon, top);
   } else {
-    DrawFrom(pictures_.icons, dc, dpi, picture ? picture->stockPicture : kPictureGlobe, icon.left,
-             top + icon.top);
+    DrawFrom(pictures_.icons, dc, picture ? picture->stockPicture : kPictureGlobe, icon, top);
   }
   // The name label is sized to its text; it ends where the version begins.
-  RECT name = ToRect(PartPlace(RowPart::Name, width), top);
-  name.right = PartPlace(RowPart::Version, width).left;
+  RECT name = ToRect(PartPlace(RowPart::Name, width, Dpi()), top);
+  name.right = PartPlace(RowPart::Version, width, Dpi()).left;
   DrawCaption(dc, nameFont_.get(), kNameColour, app.name, name, DT_LEFT | DT_END_ELLIPSIS);
 
   if (hovered) {
     DrawCaption(dc, versionFont_.get(), RGB(0, 0, 0), app.catalogueVersion,
-                ToRect(PartPlace(RowPart::Version, width), top), DT_RIGHT);
-    const PartRect ignore = PartPlace(RowPart::Ignore, width);
-    DrawFrom(pictures_.icons, dc, dpi, IgnorePicture(app, isIgnored && isIgnored(app)), ignore.left,
-             top + ignore.top);
-    const PartRect info = PartPlace(RowPart::Info, width);
+                ToRect(PartPlace(RowPart::Version, width, Dpi()), top), DT_RIGHT);
+    const PartRect ignore = PartPlace(RowPart::Ignore, width, Dpi());
+    DrawFrom(pictures_.icons, dc, IgnorePicture(app, isIgnored && isIgnored(app)), ignore, top);
+    const PartRect info = PartPlace(RowPart::Info, width, Dpi());
     const bool infoLit = highlightRow_ == row && highlightPart_ == RowPart::Info;
-    DrawFrom(pictures_.info, dc, dpi, infoLit ? 1 : 0, info.left, top + info.top);
+    DrawFrom(pictures_.info, dc, infoLit ? 1 : 0, info, top);
     DrawCaption(dc, buttonFont_.get(), RGB(0, 0, 0), Tr("Info"), ToRect(info, top), DT_CENTER | DT_VCENTER);
   }
-  const PartRect action = PartPlace(RowPart::Action, width);
+  const PartRect action = PartPlace(RowPart::Action, width, Dpi());
   const bool actionLit = highlightRow_ == row && highlightPart_ == RowPart::Action;
-  DrawFrom(pictures_.installButtons, dc, dpi, ActionFace(app, hovered, actionLit), action.left,
-           top + action.top);
+  DrawFrom(pictures_.installButtons, dc, ActionFace(app, hovered, actionLit), action, top);
   const std::string caption = ActionCaption(ActionOf(app));
   DrawCaption(dc, ButtonFont(caption, action.width), RGB(255, 255, 255), caption, ToRect(action, top),
               DT_CENTER | DT_VCENTER);
@@ -255,8 +255,8 @@ void TAppRowList::UpdateIgnoreHint(int row) {
   const bool shown = row >= 0 && row < static_cast<int>(apps_.size()) && IgnoreShown(*apps_[row]);
   hint_ = shown ? IgnoreHint(*apps_[row], isIgnored && isIgnored(*apps_[row])) : "";
   if (shown) {
-    const PartRect place = PartPlace(RowPart::Ignore, ClientWidth());
-    const int top = row * kRowHeight - Offset() + place.top;
+    const PartRect place = PartPlace(RowPart::Ignore, ClientWidth(), Dpi());
+    const int top = row * Model().RowHeight() - Offset() + place.top;
     tool.rect = RECT{place.left, top, place.left + place.width, top + place.height};
   }
   SendMessageA(tooltip_, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -266,7 +266,7 @@ void TAppRowList::UpdateIgnoreHint(int row) {
 
 void TAppRowList::RowMouseMove(int row, int x, int y) {
   if (!news_.empty()) {
-    const NewsPart button = NewsButtonAt(x, y, ClientWidth(), news_[row]);
+    const NewsPart button = NewsButtonAt(x, y, ClientWidth(), Dpi(), news_[row]);
     if (row == highlightRow_ && button == highlightNews_) return;
     if (highlightRow_ >= 0 && highlightRow_ != row) InvalidateRow(highlightRow_);
     highlightRow_ = button == NewsPart::None ? -1 : row;
@@ -275,7 +275,7 @@ void TAppRowList::RowMouseMove(int row, int x, int y) {
     return;
   }
   const TOneApp& app = *apps_[row];
-  RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
+  RowPart part = PartAt(x, y, ClientWidth(), Dpi(), app.hovered, IgnoreShown(app));
   if (part != RowPart::Action && part != RowPart::Info) part = RowPart::None;
   if (row == highlightRow_ && part == highlightPart_) return;
   if (highlightRow_ >= 0 && highlightRow_ != row) InvalidateRow(highlightRow_);
@@ -286,8 +286,8 @@ void TAppRowList::RowMouseMove(int row, int x, int y) {
 
 std::function<void()> TAppRowList::Command(int row, RowCommand command, RowPart part) {
   if (!onCommand || row < 0 || row >= static_cast<int>(apps_.size())) return nullptr;
-  const PartRect place = PartPlace(part, ClientWidth());
-  POINT at{place.left, row * kRowHeight - Offset() + place.top};
+  const PartRect place = PartPlace(part, ClientWidth(), Dpi());
+  POINT at{place.left, row * Model().RowHeight() - Offset() + place.top};
   ClientToScreen(hwnd(), &at);
   // Bound to the record: the command may rebuild the list.
   return [this, app = apps_[row], command, at] { onCommand(app, command, at); };
@@ -301,7 +301,7 @@ std::function<void()> TAppRowList::NewsClick(int row) {
 std::function<void()> TAppRowList::ClickAt(int row, int x, int y) {
   if (!news_.empty()) return NewsClick(row);
   const TOneApp& app = *apps_[row];
-  const RowPart part = PartAt(x, y, ClientWidth(), app.hovered, IgnoreShown(app));
+  const RowPart part = PartAt(x, y, ClientWidth(), Dpi(), app.hovered, IgnoreShown(app));
   return Command(row, CommandOf(part), part);
 }
 
@@ -345,18 +345,18 @@ std::vector<DrawnText> TAppRowList::DrawnTexts() {
   for (const NewsRow& news : news_) {
     for (const auto& [part, shown, caption] : NewsCaptions(news)) {
       if (!shown) continue;
-      RECT box = ToRect(NewsPartPlace(part, width), 0);
-      box.left += 40;
+      RECT box = ToRect(NewsPartPlace(part, width, Dpi()), 0);
+      box.left += Scale(40);
       texts.push_back({caption, ButtonFont(caption, box.right - box.left), DT_SINGLELINE, box});
     }
   }
   if (!news_.empty()) return texts;
   for (const AppPtr& app : apps_) {
     const std::string caption = ActionCaption(ActionOf(*app));
-    const PartRect action = PartPlace(RowPart::Action, width);
+    const PartRect action = PartPlace(RowPart::Action, width, Dpi());
     texts.push_back({caption, ButtonFont(caption, action.width), DT_SINGLELINE, ToRect(action, 0)});
     texts.push_back(
-        {Tr("Info"), buttonFont_.get(), DT_SINGLELINE, ToRect(PartPlace(RowPart::Info, width), 0)});
+        {Tr("Info"), buttonFont_.get(), DT_SINGLELINE, ToRect(PartPlace(RowPart::Info, width, Dpi()), 0)});
   }
   return texts;
 }

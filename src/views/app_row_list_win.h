@@ -70,6 +70,7 @@ class TAppRowList final : public TRowList {
   void RowMouseMove(int row, int x, int y) override;
   void RowSpace(int row) override;
   void RowEnter(int row) override;
+  void DpiChanged() override;
 
  private:
   bool IgnoreShown(const TOneApp& app) const;

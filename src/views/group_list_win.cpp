@@ -9,10 +9,17 @@
 namespace kestrova {
 
 namespace {
-// Places in the 146 x 31 group panel.
-constexpr RECT kCaption{3, 7, 3 + 138, 7 + 19};
-constexpr RECT kBadge{117, 3, 117 + 28, 3 + 26};
-constexpr RECT kCount{120, 8, 120 + 22, 8 + 15};
+// Places in the 146 x 31 group panel, at 96 DPI.
+constexpr DesignRect kCaption{3, 7, 138, 19};
+constexpr DesignRect kBadge{117, 3, 28, 26};
+constexpr DesignRect kCount{120, 8, 22, 15};
+constexpr DesignRect kFrame{0, 0, 177, 31};
+
+// `place` of a panel at `dpi` whose top left corner is (left, top).
+RECT PanelRect(const DesignRect& place, int dpi, int left = 0, int top = 0) {
+  const DesignRect r = Scaled(place, dpi);
+  return RECT{left + r.left, top + r.top, left + r.left + r.width, top + r.top + r.height};
+}
 }  // namespace
 
 void TGroupList::SetGroups(GroupList groups) {
@@ -35,8 +42,9 @@ std::function<void()> TGroupList::ClickAt(int row, int x, int y) {
   // The badge and its count take no click.
   const GroupPtr group = groups_[row];
   const POINT at{x, y};
+  const RECT badge = PanelRect(kBadge, Dpi());
   if (group->id == kGroupLatestNews && unseenNewsCount && !unseenNewsCount().empty() &&
-      PtInRect(&kBadge, at)) {
+      PtInRect(&badge, at)) {
     return nullptr;
   }
   return [this, group] {
@@ -57,21 +65,26 @@ long TGroupList::RowRole() { return ROLE_SYSTEM_LISTITEM; }
 
 void TGroupList::EnsureFonts() {
   if (countFont_) return;
-  for (int i = 0; i < 3; ++i) captionFonts_[i] = MakeFont("Tahoma", 13 - i, true);
-  countFont_ = MakeFont("Tahoma", 11, true);
+  for (int i = 0; i < 3; ++i) captionFonts_[i] = MakeFont({"Tahoma", 13 - i, true}, Dpi());
+  countFont_ = MakeFont({"Tahoma", 11, true}, Dpi());
+}
+
+void TGroupList::DpiChanged() {
+  countFont_.reset();  // made again for the new DPI at the next use
+  TRowList::DpiChanged();
 }
 
 HFONT TGroupList::CaptionFont(const std::string& name) {
   EnsureFonts();
   // Where Tahoma is missing its stand-in is wider: a long name takes a smaller size before it is cut.
   return FittingFont({captionFonts_[0].get(), captionFonts_[1].get(), captionFonts_[2].get()}, name,
-                     kCaption.right - kCaption.left);
+                     Scaled(kCaption, Dpi()).width);
 }
 
 std::vector<DrawnText> TGroupList::DrawnTexts() {
   std::vector<DrawnText> texts;
   for (const GroupPtr& group : groups_)
-    texts.push_back({group->name, CaptionFont(group->name), DT_SINGLELINE, kCaption});
+    texts.push_back({group->name, CaptionFont(group->name), DT_SINGLELINE, PanelRect(kCaption, Dpi())});
   return texts;
 }
 
@@ -80,25 +93,24 @@ void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   const TOneGroup& group = *groups_[row];
   FillSolid(dc, rect, RGB(251, 251, 251));
   const int frame = group.id == current_ ? 1 : 0;
-  if (frames_ && frame < frames_->Count()) frames_->Draw(dc, frame, rect.left, rect.top);
+  if (frames_ && frame < frames_->Count())
+    frames_->DrawStretched(dc, frame, PanelRect(kFrame, Dpi(), rect.left, rect.top));
   SetBkMode(dc, TRANSPARENT);
   {
     SelectScope font(dc, CaptionFont(group.name));
     SetTextColor(dc, RGB(124, 124, 124));
-    RECT caption = kCaption;
-    OffsetRect(&caption, rect.left, rect.top);
+    RECT caption = PanelRect(kCaption, Dpi(), rect.left, rect.top);
     DrawTextA(dc, group.name.c_str(), -1, &caption,
               DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   if (group.id == kGroupLatestNews && unseenNewsCount) {
     const std::string count = unseenNewsCount();
     if (!count.empty()) {
-      if (badge_)
-        DrawScaledPicture(dc, *badge_, rect.left + kBadge.left, rect.top + kBadge.top, WindowDpi(hwnd()));
+      const RECT badge = PanelRect(kBadge, Dpi(), rect.left, rect.top);
+      if (badge_) DrawScaledPicture(dc, *badge_, badge.left, badge.top, Dpi());
       SelectScope font(dc, countFont_.get());
       SetTextColor(dc, RGB(255, 255, 255));
-      RECT box = kCount;
-      OffsetRect(&box, rect.left, rect.top);
+      RECT box = PanelRect(kCount, Dpi(), rect.left, rect.top);
       DrawTextA(dc, count.c_str(), -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
   }

@@ -46,6 +46,7 @@ class TGroupList final : public TRowList {
   void RowHover(int, bool) override {}
   void RowSpace(int row) override { Select(row); }
   void RowEnter(int row) override { Select(row); }
+  void DpiChanged() override;
 
  private:
   void Select(int row);

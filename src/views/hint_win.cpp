@@ -19,14 +19,15 @@ OwnedWindows<TfHint>& Hints() {
 
 constexpr RECT kHintBox{7, 32, 7 + 202, 32 + 81};  // lHint's place
 
-// The description's height when wrapped in lHint's width, at most the box's height.
-int WrappedHeight(const std::string& text) {
+// The description's height (at 96 DPI) when wrapped in lHint's width at `dpi`, at most the box's height.
+int WrappedHeight(const std::string& text, int dpi) {
   WindowDc screen(nullptr);
-  UniqueFont font = MakeFont("Tahoma", 11);
+  UniqueFont font = MakeFont({"Tahoma", 11}, dpi);
   SelectScope select(screen.get(), font.get());
-  RECT r{0, 0, kHintBox.right - kHintBox.left, 0};
+  const RECT box = ScaledRect(kHintBox, dpi);
+  RECT r{0, 0, box.right - box.left, 0};
   DrawTextA(screen.get(), text.c_str(), -1, &r, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
-  return std::min<int>(r.bottom, kHintBox.bottom - kHintBox.top);
+  return std::min<int>(UnscaledUp(r.bottom, dpi), kHintBox.bottom - kHintBox.top);
 }
 
 TfHint*& ShownLast() {
@@ -57,8 +58,8 @@ bool TfHint::Create(HWND owner) {
   desc.className = "TfHint";
   desc.style = WS_POPUP | WS_CLIPCHILDREN;
   desc.exStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW;
-  desc.width = kWidth;
-  desc.height = kHeight;
+  desc.width = Scaled(kWidth, LayoutDpi(owner));
+  desc.height = Scaled(kHeight, LayoutDpi(owner));
   desc.parent = owner;
   if (!CreateWindowFor(desc)) return false;
   SetLayeredWindowAttributes(hwnd(), kTransparentColour, 0, LWA_COLORKEY);
@@ -92,10 +93,10 @@ void TfHint::SetTexts(const std::string& appName, const std::string& description
   lAppName_.SetText(appName);
   lHint_.SetText(description);
   // Wrapped text is centred vertically in the box by placing the label around it.
-  const int height = WrappedHeight(description);
+  const int height = WrappedHeight(description, Dpi());
   const int boxHeight = kHintBox.bottom - kHintBox.top;
-  lHint_.SetBounds(kHintBox.left, kHintBox.top + (boxHeight - height) / 2, kHintBox.right - kHintBox.left,
-                   std::max(height, 1));
+  lHint_.Place(DesignRect{kHintBox.left, kHintBox.top + (boxHeight - height) / 2,
+                          kHintBox.right - kHintBox.left, std::max(height, 1)});
 }
 
 void TfHint::SetReviewEntry(NewsPtr entry) {
@@ -150,7 +151,7 @@ void TfHint::FormClose() {
 void TfHint::Paint(HDC dc) {
   FillSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, kTransparentColour);
   // Wholly the bubble or wholly the key colour: a blend of the two would show.
-  if (!image1_.Empty()) DrawPicture(dc, HardEdged(image1_.ForDpi(WindowDpi(hwnd()))), 0, 0);
+  if (!image1_.Empty()) DrawPicture(dc, HardEdged(image1_.ForDpi(Dpi())), 0, 0);
 }
 
 LRESULT TfHint::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -170,14 +171,15 @@ LRESULT TfHint::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return Default(msg, wParam, lParam);
 }
 
-POINT HintPlaceFor(POINT button) {
-  POINT place{button.x - TfHint::kWidth + 100, button.y};
+POINT HintPlaceFor(POINT button, int dpi) {
+  const int width = Scaled(TfHint::kWidth, dpi), height = Scaled(TfHint::kHeight, dpi);
+  POINT place{button.x - width + Scaled(100, dpi), button.y};
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoA(MonitorFromPoint(button, MONITOR_DEFAULTTONEAREST), &monitor)) return place;
   const RECT& area = monitor.rcWork;
-  place.x = std::max<LONG>(area.left, std::min<LONG>(place.x, area.right - TfHint::kWidth));
-  place.y = std::max<LONG>(area.top, std::min<LONG>(place.y, area.bottom - TfHint::kHeight));
+  place.x = std::max<LONG>(area.left, std::min<LONG>(place.x, area.right - width));
+  place.y = std::max<LONG>(area.top, std::min<LONG>(place.y, area.bottom - height));
   return place;
 }
 

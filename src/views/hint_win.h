@@ -71,7 +71,7 @@ class TfHint : public Window {
 // Where the hint of an Info button whose top-left is at `button` (screen coordinates) opens: its left edge
 // at the button's x minus the hint's width plus 100, its top at the button's y, so that the cursor resting
 // on the button is inside it; moved as little as needed to lie on the work area of the button's monitor.
-POINT HintPlaceFor(POINT button);
+POINT HintPlaceFor(POINT button, int dpi);
 
 // Opens the hint of an application at a place on the screen (the main window puts it under the cursor
 // resting on the Info button), with "Read more" when the news entries hold a review of it. The hint

@@ -6,6 +6,7 @@
 #include "catalogue/update_reply.h"
 #include "foundation/registry_settings_store_win.h"
 #include "localisation/localizer.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/picture_win.h"
 #include "views/main_window_win.h"
 
@@ -74,7 +75,6 @@ void TfLarkspurMain::CreateControls() {
     if (auto tracker = LoadPicture("SCROLL_TRACKER")) bar->SetTrackerBitmap(*tracker);
     bar->SetScrollBarHead(8);
     bar->SetTrackerHead(8);
-    bar->Model().SetSmallChange(kRowHeight);
     bar->SetBackdrop(self);
     bar->SetVisible(false);
   }
@@ -108,11 +108,10 @@ void TfLarkspurMain::CreateControls() {
 
   eSearch_ =
       CreateWindowExA(0, "EDIT", "\\", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | ES_AUTOHSCROLL,
-                      236, 566, 245, 18, self, nullptr, GetModuleHandleA(nullptr), nullptr);
-  searchFont_ = MakeFont("Tahoma", 13, true);
-  taglineFont_ = MakeFont("Tahoma", 15);
+                      0, 0, 0, 0, self, nullptr, GetModuleHandleA(nullptr), nullptr);
+  PlaceDesign(eSearch_, DesignRect{236, 566, 245, 18}, Dpi());
   searchBrush_.reset(CreateSolidBrush(kSearchBackground));
-  SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
+  MakeFonts();
   stHint_.Create(self, 237, 567, 241, 18, Tr("Type an application name"));
   stHint_.SetFont("Tahoma", 13, true, false, true);
   stHint_.SetCursorShape(IDC_IBEAM);
@@ -141,13 +140,31 @@ void TfLarkspurMain::CreateControls() {
   iAcoperis_.SetVisible(false);
 }
 
+void TfLarkspurMain::MakeFonts() {
+  searchFont_ = MakeFont({"Tahoma", 13, true}, Dpi());
+  taglineFont_ = MakeFont({"Tahoma", 15}, Dpi());
+  if (eSearch_) SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
+  for (TAdvScrollBar* bar : {&scGroups_, &scApps_}) bar->Model().SetSmallChange(RowHeight(Dpi()));
+}
+
+void TfLarkspurMain::DpiChanged() { MakeFonts(); }
+
 void TfLarkspurMain::Paint(HDC dc) {
+  // The artwork covers the window at its scaled size.
+  const int width = Scale(kMainWidth), height = Scale(kMainHeight);
   if (background_) {
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     SelectScope select(memory.get(), background_.get());
-    BitBlt(dc, 0, 0, kMainWidth, kMainHeight, memory.get(), 0, 0, SRCCOPY);
+    BITMAP info{};
+    GetObjectA(background_.get(), sizeof info, &info);
+    if (info.bmWidth == width && info.bmHeight == height) {
+      BitBlt(dc, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
+    } else {
+      SetStretchBltMode(dc, HALFTONE);
+      StretchBlt(dc, 0, 0, width, height, memory.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    }
   } else {
-    FillSolid(dc, RECT{0, 0, kMainWidth, kMainHeight}, RGB(255, 255, 255));
+    FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
   }
   for (const DrawnText& drawn : DrawnTexts()) {
     SelectScope select(dc, drawn.font);
@@ -156,14 +173,14 @@ void TfLarkspurMain::Paint(HDC dc) {
     RECT box = drawn.box;
     DrawTextA(dc, drawn.text.c_str(), -1, &box, drawn.format | DT_NOPREFIX);
   }
-  FrameSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(0, 0, 0));
+  FrameSolid(dc, RECT{0, 0, ClientWidth(), ClientHeight()}, RGB(0, 0, 0), Scale(1));
 }
 
 std::vector<DrawnText> TfLarkspurMain::DrawnTexts() {
   // Under the product name, left of the top strip's dark tab.
-  constexpr RECT kTaglineBox{92, 65, 660, 85};
+  const DesignRect box = Scaled(DesignRect{92, 65, 568, 20}, Dpi());
   return {DrawnText{Tr("Your applications, always up to date"), taglineFont_.get(), DT_SINGLELINE | DT_LEFT,
-                    kTaglineBox}};
+                    RECT{box.left, box.top, box.left + box.width, box.top + box.height}}};
 }
 
 void TfLarkspurMain::NameTopButtons() {

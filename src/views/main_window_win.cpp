@@ -64,10 +64,11 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   desc.caption = kMainWindowCaption;
   desc.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
   desc.exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-  desc.width = kMainWidth;
-  desc.height = kMainHeight;
-  desc.left = (GetSystemMetrics(SM_CXSCREEN) - kMainWidth) / 2;
-  desc.top = (GetSystemMetrics(SM_CYSCREEN) - kMainHeight) / 2;
+  const RECT place = CentredOnScreen(kMainWidth, kMainHeight, SystemDpi());
+  desc.left = place.left;
+  desc.top = place.top;
+  desc.width = place.right - place.left;
+  desc.height = place.bottom - place.top;
   if (!CreateWindowFor(desc)) return false;
   CreateControls();
   SkinFormButtons(hwnd(), DefaultButtonFaces());
@@ -102,11 +103,11 @@ LRESULT TfLarkspurMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const LRESULT hit = Default(msg, wParam, lParam);
       RECT r{};
       GetWindowRect(hwnd(), &r);
-      return hit == HTCLIENT && GET_Y_LPARAM(lParam) - r.top < kDragStrip ? HTCAPTION : hit;
+      return hit == HTCLIENT && GET_Y_LPARAM(lParam) - r.top < Scale(kDragStrip) ? HTCAPTION : hit;
     }
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      info->ptMinTrackSize = POINT{kMainWidth, kMainHeight};
+      info->ptMinTrackSize = POINT{Scale(kMainWidth), Scale(kMainHeight)};
       return 0;
     }
     case WM_CTLCOLOREDIT: {
@@ -348,7 +349,7 @@ void TfLarkspurMain::OnRowCommand(const AppPtr& app, RowCommand command, POINT a
       ToggleIgnore(app);
       break;
     case RowCommand::ShowInfo:
-      if (hooks_.showAppInfo) hooks_.showAppInfo(app, HintPlaceFor(at));
+      if (hooks_.showAppInfo) hooks_.showAppInfo(app, HintPlaceFor(at, Dpi()));
       break;
     case RowCommand::None:
       break;

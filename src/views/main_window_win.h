@@ -154,9 +154,13 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   // The header's tagline, drawn over the artwork in the interface language.
   std::vector<DrawnText> DrawnTexts() override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
+  SIZE DesignClientSize() const override { return SIZE{kMainWidth, kMainHeight}; }
 
  private:
   void CreateControls();
+  // The fonts of the search field and the tagline, and the scroll step, for the window's DPI.
+  void MakeFonts();
   // The texts of the window in the active language; run again when the language changes.
   void ApplyTexts();
   // The screen-reader names of the picture buttons at the top.

@@ -17,7 +17,7 @@ OwnedWindows<TFBabula>& Popups() {
   return popups;
 }
 
-constexpr RECT kArrowsPlace{16, 23, 16 + 106, 23 + 106};
+constexpr DesignRect kArrowsPlace{16, 23, 106, 106};
 constexpr POINT kCloseTabPlace{268, 0};
 
 int WorkAreaHeight() {
@@ -28,10 +28,10 @@ int WorkAreaHeight() {
 
 // The word under the count is bold Tahoma 15 px, smaller only when it would not fit its label (a wider
 // substitute font, or a longer translation).
-int WordFontHeight(const std::string& word, int width) {
+int WordFontHeight(const std::string& word, int width, int dpi) {
   WindowDc screen(nullptr);
   for (int height = 15; height > 8; --height) {
-    UniqueFont font = MakeFont("Tahoma", height, true);
+    UniqueFont font = MakeFont({"Tahoma", height, true}, dpi);
     SelectScope select(screen.get(), font.get());
     SIZE size{};
     GetTextExtentPoint32A(screen.get(), word.c_str(), static_cast<int>(word.size()), &size);
@@ -41,10 +41,10 @@ int WordFontHeight(const std::string& word, int width) {
 }
 
 // The largest size from 11 px down to 9 px in which `text`, wrapped, fits a `width` x `height` label.
-int MessageFontHeight(const std::string& text, int width, int height) {
+int MessageFontHeight(const std::string& text, int width, int height, int dpi) {
   int size = 11;
   for (; size > 9; --size) {
-    const UniqueFont font = MakeFont("Tahoma", size);
+    const UniqueFont font = MakeFont({"Tahoma", size}, dpi);
     if (MeasureText(font.get(), text, DT_CENTER | DT_WORDBREAK, width).cy <= height) break;
   }
   return size;
@@ -86,8 +86,8 @@ bool TFBabula::Create() {
   desc.style = WS_POPUP | WS_CLIPCHILDREN;
   // No activation, ever: the user keeps typing where they were while the popup slides in.
   desc.exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE;
-  desc.width = kWidth;
-  desc.height = kHeight;
+  desc.width = Scaled(kWidth, SystemDpi());
+  desc.height = Scaled(kHeight, SystemDpi());
   desc.cursor = LoadCursorA(nullptr, IDC_HAND);
   if (!CreateNoTaskForm(desc)) return false;
 
@@ -123,7 +123,8 @@ bool TFBabula::Create() {
 }
 
 void TFBabula::SetMessage(const std::string& text) {
-  lUpdates_.SetFont("Tahoma", MessageFontHeight(text, lUpdates_.ClientWidth(), lUpdates_.ClientHeight()));
+  lUpdates_.SetFont("Tahoma",
+                    MessageFontHeight(text, lUpdates_.ClientWidth(), lUpdates_.ClientHeight(), Dpi()));
   lUpdates_.SetText(text);
 }
 
@@ -131,18 +132,28 @@ void TFBabula::SetPopupMode(bool counting) {
   const std::string count = counting ? std::to_string(Catalogue().updateCount) : "...";
   lu4_.SetText(count);
   lu3_.SetText(count);
-  const std::string word = counting ? Tr("updates") : Tr("Done");
-  const int height = WordFontHeight(word, lu2_.ClientWidth());
+  FitWord(counting ? Tr("updates") : Tr("Done"));
+  lClick_.SetText(counting ? Tr("Click here for details") : Tr("Click to close this notification"));
+}
+
+void TFBabula::FitWord(const std::string& word) {
+  const int height = WordFontHeight(word, lu2_.ClientWidth(), Dpi());
   for (TLabel* label : {&lu2_, &lu1_}) {
     label->SetFont("Tahoma", height, true);
     label->SetText(word);
   }
-  lClick_.SetText(counting ? Tr("Click here for details") : Tr("Click to close this notification"));
+}
+
+void TFBabula::DpiChanged() {
+  // The labels made their fonts for the new DPI at the sizes chosen for the old one: fit them again.
+  SetMessage(lUpdates_.Text());
+  FitWord(lu2_.Text());
+  if (!Sliding() && Visible()) MoveTo(WorkAreaHeight() - ClientHeight());
 }
 
 void TFBabula::MoveTo(int top) {
   top_ = top;
-  SetWindowPos(hwnd(), HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - kWidth, top_, 0, 0,
+  SetWindowPos(hwnd(), HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - ClientWidth(), top_, 0, 0,
                SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -154,9 +165,10 @@ void TFBabula::ShowPopup() {
 
 void TFBabula::timerShowTimer() {
   timerShow_.SetEnabled(false);
-  const int resting = WorkAreaHeight() - kHeight;
-  if (resting < top_ - kSlideStep) {
-    MoveTo(top_ - kSlideStep);
+  const int resting = WorkAreaHeight() - ClientHeight();
+  const int step = Scale(kSlideStep);
+  if (resting < top_ - step) {
+    MoveTo(top_ - step);
     timerShow_.SetEnabled(true);
   } else {
     MoveTo(resting);
@@ -184,11 +196,12 @@ void TFBabula::FormClose() {
 void TFBabula::Paint(HDC dc) {
   const int w = ClientWidth(), h = ClientHeight();
   FillSolid(dc, RECT{0, 0, w, h}, RGB(247, 147, 30));
-  const int dpi = WindowDpi(hwnd());
-  DrawScaledPicture(dc, image1_, 0, 0, dpi);
-  DrawScaledPicture(dc, iUpdates_, kArrowsPlace.left, kArrowsPlace.top, dpi);
-  DrawScaledPicture(dc, iClose_, kCloseTabPlace.x, kCloseTabPlace.y, dpi);
-  FrameSolid(dc, RECT{0, 0, w, h}, RGB(0, 0, 0));  // FormPaint
+  // The pictures at their places, drawn for the DPI.
+  DrawScaledPicture(dc, image1_, 0, 0, Dpi());
+  const DesignRect arrows = Scaled(kArrowsPlace, Dpi());
+  DrawScaledPicture(dc, iUpdates_, arrows.left, arrows.top, Dpi());
+  DrawScaledPicture(dc, iClose_, Scale(kCloseTabPlace.x), Scale(kCloseTabPlace.y), Dpi());
+  FrameSolid(dc, RECT{0, 0, w, h}, RGB(0, 0, 0), Scale(1));  // FormPaint
 }
 
 LRESULT TFBabula::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

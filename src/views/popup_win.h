@@ -34,7 +34,7 @@ class TFBabula : public TFormNoTask {
  public:
   static constexpr int kWidth = 293;
   static constexpr int kHeight = 144;
-  static constexpr int kSlideStep = 15;
+  static constexpr int kSlideStep = 15;  // at 96 DPI, like the sizes
 
   // `openMain` is the tray icon's double-click action (show the main window and bring it forward).
   explicit TFBabula(std::function<void()> openMain);
@@ -67,8 +67,12 @@ class TFBabula : public TFormNoTask {
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
+  SIZE DesignClientSize() const override { return SIZE{kWidth, kHeight}; }
 
  private:
+  // The word under the count in the largest size that fits its label.
+  void FitWord(const std::string& word);
   void FormClose();
   void MoveTo(int top);
 

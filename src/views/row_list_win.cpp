@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "ui/adv_scroll_bar_win.h"
 
 namespace kestrova {
@@ -14,7 +16,35 @@ constexpr RECT kMessageBox{5 + 88, 6 + 8, 5 + 88 + 513, 6 + 8 + 49};
 
 bool TRowList::Create(HWND parent, int left, int top, int width, int height) {
   WindowSpec desc = WindowSpec::Child("TRowList", parent, left, top, width, height, WS_TABSTOP);
-  return CreateWindowFor(desc);
+  if (!CreateWindowFor(desc)) return false;
+  model_.SetDpi(Dpi());
+  return true;
+}
+
+void TRowList::DpiChanged() {
+  // The same first row stays at the top.
+  const int firstRow = Offset() / model_.RowHeight();
+  model_.SetDpi(Dpi());
+  messageFont_.reset();
+  if (TWheelScrollObject* coupling = Coupling()) {
+    coupling->state.contentHeight = model_.ContentHeight();
+    if (coupling->bar) coupling->bar->SetPosition(0);
+    coupling->state.contentOffset = 0;
+    coupling->state.clamped = false;
+    UpdateScrollRange(*coupling);
+    if (coupling->bar) coupling->bar->SetPosition(firstRow * model_.RowHeight());
+  }
+  Invalidate();
+}
+
+RECT TRowList::MessageRect() const {
+  const DesignRect box =
+      Scaled(DesignRect{kMessageBox.left, kMessageBox.top, kMessageBox.right - kMessageBox.left,
+                        kMessageBox.bottom - kMessageBox.top},
+             Dpi());
+  // The text stays clear of the list's right edge.
+  return RECT{box.left, box.top, std::min(box.left + box.width, ClientWidth() - Scale(5)),
+              box.top + box.height};
 }
 
 int TRowList::Offset() const {
@@ -42,8 +72,8 @@ void TRowList::InvalidateRow(int row) {
 }
 
 RECT TRowList::RowRect(int row) {
-  const int top = row * kRowHeight - Offset();
-  return RECT{0, top, ClientWidth(), top + kRowHeight};
+  const int top = row * model_.RowHeight() - Offset();
+  return RECT{0, top, ClientWidth(), top + model_.RowHeight()};
 }
 
 int TRowList::RowAtClientPoint(POINT point) {
@@ -78,7 +108,7 @@ HFONT TRowList::MessageFont() {
   // Underlined only while the message takes a click.
   const bool underlined = onMessageClick_ != nullptr;
   if (!messageFont_ || messageUnderlined_ != underlined) {
-    messageFont_ = MakeFont("Tahoma", 13, true, false, underlined);
+    messageFont_ = MakeFont({"Tahoma", 13, true, false, underlined}, Dpi());
     messageUnderlined_ = underlined;
   }
   return messageFont_.get();
@@ -87,9 +117,9 @@ HFONT TRowList::MessageFont() {
 std::vector<DrawnText> TRowList::DrawnTexts() {
   if (model_.Count() != 0 || message_.empty()) return {};
   // The message wraps in its box and may run down the empty list.
-  return {DrawnText{message_, MessageFont(), DT_WORDBREAK,
-                    RECT{kMessageBox.left, kMessageBox.top,
-                         std::min<LONG>(kMessageBox.right, ClientWidth() - 5), ClientHeight()}}};
+  const RECT box = MessageRect();
+  return {
+      DrawnText{message_, MessageFont(), DT_WORDBREAK, RECT{box.left, box.top, box.right, ClientHeight()}}};
 }
 
 void TRowList::Paint(HDC dc) {
@@ -101,8 +131,7 @@ void TRowList::Paint(HDC dc) {
     SelectScope font(dc, MessageFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kMessageColour);
-    RECT box = kMessageBox;
-    box.right = std::min<LONG>(box.right, width - 5);
+    RECT box = MessageRect();
     DrawTextA(dc, message_.c_str(), -1, &box, DT_WORDBREAK | DT_NOPREFIX);
     return;
   }
@@ -127,7 +156,7 @@ void TRowList::MouseAt(int x, int y) {
   }
   const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
   SetHoveredRow(row);
-  if (row >= 0) RowMouseMove(row, x, y + Offset() - row * kRowHeight);
+  if (row >= 0) RowMouseMove(row, x, y + Offset() - row * model_.RowHeight());
 }
 
 void TRowList::ShowFocusRow() {
@@ -162,8 +191,9 @@ LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const int row = model_.RowAt(x, y, ClientWidth(), ClientHeight(), Offset());
       const int generation = generation_;
       const std::function<void()> action = model_.Count() == 0 ? onMessageClick_
-                                           : row >= 0 ? ClickAt(row, x, y + Offset() - row * kRowHeight)
-                                                      : nullptr;
+                                           : row >= 0
+                                               ? ClickAt(row, x, y + Offset() - row * model_.RowHeight())
+                                               : nullptr;
       SetFocus(hwnd());
       if (row >= 0 && generation == generation_) FocusRow(row);
       if (action) action();
@@ -177,7 +207,7 @@ LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN: {
-      const int page = std::max(1, ClientHeight() / kRowHeight);
+      const int page = std::max(1, ClientHeight() / model_.RowHeight());
       int delta = 0;
       switch (wParam) {
         case VK_UP:

@@ -67,8 +67,12 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // A list that overrides this calls it too: rows and scroll range follow the new row height.
+  void DpiChanged() override;
 
  private:
+  // Where the message of an empty list is drawn.
+  RECT MessageRect() const;
   void MouseAt(int x, int y);
   void SetHoveredRow(int row);
   void ShowFocusRow();

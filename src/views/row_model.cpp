@@ -98,54 +98,63 @@ std::string InstallCaption(const AppList& apps) {
   return WithValue(Tr("Install %s app(s)"), std::to_string(count));
 }
 
-PartRect PartPlace(RowPart part, int rowWidth) {
-  if (part == RowPart::Panel) return {0, 0, rowWidth, kRowHeight};
+PartRect ScaledPart(const PartRect& design, bool anchorRight, int designRowWidth, int rowWidth, int dpi) {
+  // A right-anchored part keeps its scaled distance to the row's right edge.
+  const int shift = anchorRight ? designRowWidth : 0;
+  const DesignRect scaled =
+      Scaled(DesignRect{design.left - shift, design.top, design.width, design.height}, dpi);
+  return {scaled.left + (anchorRight ? rowWidth : 0), scaled.top, scaled.width, scaled.height};
+}
+
+PartRect PartPlace(RowPart part, int rowWidth, int dpi) {
+  if (part == RowPart::Panel) return {0, 0, rowWidth, RowHeight(dpi)};
   for (const DesignPart& design : kParts) {
-    if (design.part != part) continue;
-    PartRect place = design.place;
-    if (design.anchorRight) place.left += rowWidth - kRowDesignWidth;
-    return place;
+    if (design.part == part)
+      return ScaledPart(design.place, design.anchorRight, kRowDesignWidth, rowWidth, dpi);
   }
   return {};
 }
 
-RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown) {
-  if (x < 0 || y < 0 || x >= rowWidth || y >= kRowHeight) return RowPart::None;
+RowPart PartAt(int x, int y, int rowWidth, int dpi, bool hovered, bool ignoreShown) {
+  if (x < 0 || y < 0 || x >= rowWidth || y >= RowHeight(dpi)) return RowPart::None;
   for (const DesignPart& design : kParts) {
     const bool shown = design.part == RowPart::Ignore ? hovered && ignoreShown
                        : design.part == RowPart::Info || design.part == RowPart::Version ? hovered
                                                                                          : true;
-    if (shown && PartPlace(design.part, rowWidth).Contains(x, y)) return design.part;
+    if (shown && PartPlace(design.part, rowWidth, dpi).Contains(x, y)) return design.part;
   }
   return RowPart::Panel;
 }
 
-PartRect NewsPartPlace(NewsPart part, int rowWidth) {
-  const int shift = rowWidth - kNewsRowDesignWidth;
+PartRect NewsPartPlace(NewsPart part, int rowWidth, int dpi) {
+  const auto place = [&](PartRect design, bool anchorRight) {
+    return ScaledPart(design, anchorRight, kNewsRowDesignWidth, rowWidth, dpi);
+  };
   switch (part) {
     case NewsPart::Panel:
-      return {0, 0, rowWidth, kRowHeight};
+      return {0, 0, rowWidth, RowHeight(dpi)};
     case NewsPart::Badge:
-      return {7, 6, 20, 20};
+      return place({7, 6, 20, 20}, false);
     case NewsPart::Icon:
-      return {41, 4, 20, 20};
+      return place({41, 4, 20, 20}, false);
     case NewsPart::Title:
-      return {65, 7, 167, 16};
+      return place({65, 7, 167, 16}, false);
     case NewsPart::NewApp:
-      return {326 + shift, 8, 32, 13};
+      return place({326, 8, 32, 13}, true);
     case NewsPart::Review:
-      return {361 + shift, 3, 90, 24};
+      return place({361, 3, 90, 24}, true);
     case NewsPart::Video:
-      return {455 + shift, 3, 90, 24};
+      return place({455, 3, 90, 24}, true);
     case NewsPart::None:
       break;
   }
   return {};
 }
 
-NewsPart NewsButtonAt(int x, int y, int rowWidth, const NewsRow& row) {
-  if (row.reviewButton && NewsPartPlace(NewsPart::Review, rowWidth).Contains(x, y)) return NewsPart::Review;
-  if (row.videoButton && NewsPartPlace(NewsPart::Video, rowWidth).Contains(x, y)) return NewsPart::Video;
+NewsPart NewsButtonAt(int x, int y, int rowWidth, int dpi, const NewsRow& row) {
+  if (row.reviewButton && NewsPartPlace(NewsPart::Review, rowWidth, dpi).Contains(x, y))
+    return NewsPart::Review;
+  if (row.videoButton && NewsPartPlace(NewsPart::Video, rowWidth, dpi).Contains(x, y)) return NewsPart::Video;
   return NewsPart::None;
 }
 
@@ -186,13 +195,14 @@ void RowListModel::Reset(int count) {
 
 int RowListModel::RowAt(int x, int y, int width, int height, int offset) const {
   if (x < 0 || x > width || y < 0 || y > height) return -1;
-  const int row = (y + offset) / kRowHeight;
+  const int row = (y + offset) / RowHeight();
   return row < count_ ? row : -1;
 }
 
 std::pair<int, int> RowListModel::VisibleRows(int height, int offset) const {
-  const int first = std::clamp(offset / kRowHeight, 0, count_);
-  const int last = std::clamp((offset + height + kRowHeight - 1) / kRowHeight, first, count_);
+  const int h = RowHeight();
+  const int first = std::clamp(offset / h, 0, count_);
+  const int last = std::clamp((offset + height + h - 1) / h, first, count_);
   return {first, last};
 }
 
@@ -215,9 +225,10 @@ void RowListModel::SetFocus(int row) { focus_ = row >= 0 && row < count_ ? row :
 
 int RowListModel::OffsetShowing(int row, int height, int offset) const {
   if (row < 0 || row >= count_) return offset;
-  const int top = row * kRowHeight;
+  const int h = RowHeight();
+  const int top = row * h;
   if (top < offset) return top;
-  if (top + kRowHeight > offset + height) return top + kRowHeight - height;
+  if (top + h > offset + height) return top + h - height;
   return offset;
 }
 

@@ -8,10 +8,11 @@
 
 #include "catalogue/catalogue_model.h"
 #include "catalogue/news.h"
+#include "ui/dpi_scale.h"
 
 namespace kestrova {
 
-inline constexpr int kRowHeight = 31;        // one row of either list, and one scroll step
+inline constexpr int kRowHeight = 31;        // one row of either list, and one scroll step (at 96 DPI)
 inline constexpr int kRowDesignWidth = 555;  // the row's design width; right-anchored parts follow the edge
 
 enum class RowAction { Install = 0, Reinstall = 1, Update = 2 };
@@ -46,12 +47,19 @@ struct PartRect {
   bool Contains(int x, int y) const { return x >= left && x < left + width && y >= top && y < top + height; }
 };
 
+// The height of a row at `dpi`.
+inline int RowHeight(int dpi) { return Scaled(kRowHeight, dpi); }
+
+// A part given in a row's design (31 high; left-anchored, or right-anchored: at its distance from the
+// design row's right edge) in a row `rowWidth` x RowHeight(dpi) pixels at `dpi`.
+PartRect ScaledPart(const PartRect& design, bool anchorRight, int designRowWidth, int rowWidth, int dpi);
+
 enum class RowPart { None, Panel, Check, Icon, Name, Version, Ignore, Info, Action };
-// Where a part sits in a row `rowWidth` wide.
-PartRect PartPlace(RowPart part, int rowWidth);
-// The part that takes a click at (x, y) of a row: the version, the Info button and the ignore picture
-// only while they show (on a hovered row; the ignore picture when the row has one).
-RowPart PartAt(int x, int y, int rowWidth, bool hovered, bool ignoreShown);
+// Where a part sits in a row `rowWidth` wide at `dpi` (in pixels at that DPI).
+PartRect PartPlace(RowPart part, int rowWidth, int dpi);
+// The part that takes a click at (x, y) of a row at `dpi`: the version, the Info button and the ignore
+// picture only while they show (on a hovered row; the ignore picture when the row has one).
+RowPart PartAt(int x, int y, int rowWidth, int dpi, bool hovered, bool ignoreShown);
 
 enum class RowCommand { None, ToggleSelection, ToggleIgnore, ShowInfo, RunAction };
 
@@ -59,9 +67,9 @@ enum class RowCommand { None, ToggleSelection, ToggleIgnore, ShowInfo, RunAction
 // edge. Every part of a news row opens the entry's review.
 inline constexpr int kNewsRowDesignWidth = 549;
 enum class NewsPart { None, Panel, Badge, Icon, Title, NewApp, Review, Video };
-PartRect NewsPartPlace(NewsPart part, int rowWidth);
+PartRect NewsPartPlace(NewsPart part, int rowWidth, int dpi);
 // The button of a news row under (x, y) while it shows (the row's `review`/`video`), else None.
-NewsPart NewsButtonAt(int x, int y, int rowWidth, const NewsRow& row);
+NewsPart NewsButtonAt(int x, int y, int rowWidth, int dpi, const NewsRow& row);
 inline constexpr int kNewsBadgePicture = 7;  // "ilIcons": the "New" badge of a news row
 // For screen readers: what the row shows besides the name ("New, new application, review, video").
 std::string NewsDescription(const NewsRow& row);
@@ -70,12 +78,14 @@ int NewsButtonFace(NewsPart button, bool rowHovered, bool buttonHighlighted);
 RowCommand CommandOf(RowPart part);
 
 // The rows of one list: their count, the hovered and the focused one, and the geometry of a list
-// scrolled by an offset. Row i lies at content y = i * kRowHeight.
+// scrolled by an offset, in pixels at the list's DPI. Row i lies at content y = i * RowHeight().
 class RowListModel {
  public:
   void Reset(int count);
   int Count() const { return count_; }
-  int ContentHeight() const { return count_ * kRowHeight; }
+  void SetDpi(int dpi) { dpi_ = dpi; }
+  int RowHeight() const { return kestrova::RowHeight(dpi_); }
+  int ContentHeight() const { return count_ * RowHeight(); }
 
   // The row at (x, y) of a list `width` x `height` whose content is scrolled by `offset`; -1 outside
   // the list or below the last row. A row's last pixel line belongs to it, the next line to the next.
@@ -96,6 +106,7 @@ class RowListModel {
 
  private:
   int count_ = 0;
+  int dpi_ = kBaseDpi;
   int hovered_ = -1;
   int focus_ = -1;
 };

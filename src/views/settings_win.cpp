@@ -11,6 +11,7 @@
 #include "net/endpoints.h"
 #include "net/endpoints_win.h"
 #include "ui/dialog_layout.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/message_dialog_win.h"
 
 namespace kestrova {
@@ -30,9 +31,19 @@ void SetControlFont(HWND control, HFONT font) {
 TfSettings::TfSettings(AutorunTask& autorun, SettingsConnections connections)
     : autorun_(autorun), connections_(std::move(connections)) {}
 
+void TfSettings::MakeFonts() {
+  font_ = MakeFont({"Tahoma", 13}, Dpi());
+  for (HWND control : {cbUpdates_, cbLanguage_, lbIgnoredUpdates_}) SetControlFont(control, font_.get());
+  SendMessageA(lbIgnoredUpdates_, LB_SETITEMHEIGHT, 0, Scale(16));
+}
+
+void TfSettings::DpiChanged() {
+  TsForm::DpiChanged();
+  MakeFonts();
+}
+
 bool TfSettings::Create() {
   if (!CreateForm("TfSettings", Tr("Settings"), 611, 490)) return false;
-  font_ = MakeFont("Tahoma", 13);
   ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
   const HINSTANCE instance = GetModuleHandleA(nullptr);
 
@@ -84,17 +95,19 @@ bool TfSettings::Create() {
   }
 
   // The drop-down height includes the opened list.
-  cbUpdates_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 219,
-                               129, 221, 120, hwnd(), nullptr, instance, nullptr);
+  cbUpdates_ = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 0, 0,
+                               0, 0, hwnd(), nullptr, instance, nullptr);
   cbLanguage_ =
       CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                      219, 161, 221, 200, hwnd(), nullptr, instance, nullptr);
+                      0, 0, 0, 0, hwnd(), nullptr, instance, nullptr);
   lbIgnoredUpdates_ =
       CreateWindowExA(WS_EX_CLIENTEDGE, "LISTBOX", "",
-                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 12,
-                      288, 586, 157, hwnd(), nullptr, instance, nullptr);
-  for (HWND control : {cbUpdates_, cbLanguage_, lbIgnoredUpdates_}) SetControlFont(control, font_.get());
-  SendMessageA(lbIgnoredUpdates_, LB_SETITEMHEIGHT, 0, 16);
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0,
+                      0, 0, 0, hwnd(), nullptr, instance, nullptr);
+  PlaceDesign(cbUpdates_, DesignRect{219, 129, 221, 120}, Dpi());
+  PlaceDesign(cbLanguage_, DesignRect{219, 161, 221, 200}, Dpi());
+  PlaceDesign(lbIgnoredUpdates_, DesignRect{12, 288, 586, 157}, Dpi());
+  MakeFonts();
   SetWindowSubclass(lbIgnoredUpdates_, ListBoxProcedure, 1, reinterpret_cast<DWORD_PTR>(this));
   // The lists' labels are drawn by the program: screen readers learn their names here.
   Keys().Name(cbUpdates_, [this] { return label1_.Text(); });

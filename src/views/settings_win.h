@@ -66,8 +66,11 @@ class TfSettings : public TsForm {
   void FormClose() override;
   void FormPaint(HDC) override {}
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void DpiChanged() override;
 
  private:
+  // The lists' font and item height for the form's DPI.
+  void MakeFonts();
   // Sets every text in the active language; again on a language change.
   void ApplyTexts();
   void LoadSettings();

@@ -10,6 +10,7 @@
 #include "foundation/text.h"
 #include "localisation/localizer.h"
 #include "ui/dialog_layout.h"
+#include "ui/dpi_scale_win.h"
 #include "ui/message_dialog_win.h"
 #include "ui/picture_win.h"
 
@@ -18,6 +19,12 @@ namespace kestrova {
 namespace {
 
 constexpr int kRowGap = 5;
+constexpr RECT kIconPlace{5, 4, 5 + 32, 4 + 32};  // in a row
+
+const InstalledAppList& NoRecords() {
+  static const InstalledAppList none;
+  return none;
+}
 // More than the list shows at once; the rest follows in turns short enough for the dialog to answer
 // its messages in between.
 constexpr size_t kFirstRows = 10;
@@ -42,16 +49,19 @@ Image32 Greyed(const Image32& face) {
 
 }  // namespace
 
-bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledApp& record, HFONT nameFont) {
+bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledApp& record,
+                                const UniqueFont& nameFont) {
   record_ = &record;
-  nameFont_ = nameFont;
-  WindowSpec desc = WindowSpec::Child("TReplicatorSuggest", parent, 0, top, width, kHeight, WS_CLIPCHILDREN);
+  nameFont_ = &nameFont;
+  WindowSpec desc = WindowSpec::Child("TReplicatorSuggest", parent, 0, 0, 0, 0, WS_CLIPCHILDREN);
   // The name is drawn; the window's text carries it for screen readers (and the tests).
   desc.caption = record.displayName.c_str();
   if (!CreateWindowFor(desc)) return false;
+  ForgetDesign(hwnd());
+  SetBounds(0, top, width, Scale(kHeight));
   anchorRight = true;
   // At 355 in a row of 475, kept at that distance from the right edge in a wider row.
-  suggestButton_.Create(hwnd(), width - (kWidth - 355), 7, 116, 25, Tr("Suggest"));
+  suggestButton_.Create(hwnd(), Unscaled(width, Dpi()) - (kWidth - 355), 7, 116, 25, Tr("Suggest"));
   suggestButton_.anchorRight = true;
   suggestButton_.SetFont("Tahoma", 13, true);
   suggestButton_.SetHandCursor(true);
@@ -60,19 +70,22 @@ bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledAp
 
 void TReplicatorSuggest::SetIcon(HICON icon) {
   icon_ = icon;
-  RECT r{5, 4, 37, 36};
+  const RECT r = ScaledRect(kIconPlace, Dpi());
   InvalidateRect(hwnd(), &r, FALSE);
 }
 
 void TReplicatorSuggest::Paint(HDC dc) {
   const int w = ClientWidth(), h = ClientHeight();
   FillSolid(dc, RECT{0, 0, w, h}, RGB(255, 255, 255));
-  FrameSolid(dc, RECT{0, 0, w, h}, RGB(220, 220, 220));
-  if (icon_) DrawIconEx(dc, 5, 4, icon_, 32, 32, 0, nullptr, DI_NORMAL);
-  SelectScope select(dc, nameFont_);
+  FrameSolid(dc, RECT{0, 0, w, h}, RGB(220, 220, 220), Scale(1));
+  const RECT icon = ScaledRect(kIconPlace, Dpi());
+  if (icon_)
+    DrawIconEx(dc, icon.left, icon.top, icon_, icon.right - icon.left, icon.bottom - icon.top, 0, nullptr,
+               DI_NORMAL);
+  SelectScope select(dc, nameFont_ ? nameFont_->get() : nullptr);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(60, 60, 60));
-  RECT name{40, 11, 40 + 315, 11 + 17};
+  RECT name = ScaledRect(RECT{40, 11, 40 + 315, 11 + 17}, Dpi());
   DrawTextA(dc, record_->displayName.c_str(), -1, &name,
             DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
@@ -88,9 +101,6 @@ TfSuggestApps::~TfSuggestApps() {
 
 bool TfSuggestApps::Create() {
   if (!CreateForm("TfSuggestApps", Tr("Suggest a new application"), 556, 472)) return false;
-  headingFont_ = MakeFont("Tahoma", 13, true);
-  nameFont_ = MakeFont("Tahoma", 13, true);
-  searchFont_ = MakeFont("Tahoma", 13);
   ilIcons_ = LoadImageList("IL_ICONS", 20, 20);
   const ImageList& buttons = DefaultButtonFaces();
   if (buttons.Count() >= 2) {
@@ -102,9 +112,9 @@ bool TfSuggestApps::Create() {
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   eSearch_ = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, kListLeft,
-                             80, 260, 22, hwnd(), nullptr, instance, nullptr);
-  SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | ES_AUTOHSCROLL, 0, 0, 0,
+                             0, hwnd(), nullptr, instance, nullptr);
+  PlaceDesign(eSearch_, DesignRect{kListLeft, 80, 260, 22}, Dpi());
   // The hint lies over the field's text area, inside the field.
   stHint_.Create(eSearch_, 3, 2, 200, 15, Tr("Search for an application"));
   stHint_.SetFont("Tahoma", 13);
@@ -119,9 +129,9 @@ bool TfSuggestApps::Create() {
   if (auto tracker = LoadPicture("SCROLL_TRACKER")) scApps_.SetTrackerBitmap(*tracker);
   scApps_.SetScrollBarHead(8);
   scApps_.SetTrackerHead(8);
-  scApps_.Model().SetSmallChange(TReplicatorSuggest::kHeight + kRowGap);
   scApps_.SetBackdrop(hwnd());
   scApps_.SetScrollBox(&sbApps_);
+  MakeFonts();
   rowsTimer_.SetEnabled(false);
   rowsTimer_.SetInterval(1);
   rowsTimer_.SetOnTimer([this] {
@@ -159,7 +169,36 @@ bool TfSuggestApps::Create() {
 std::vector<DrawnText> TfSuggestApps::DrawnTexts() {
   // Two lines at most: a wide substitute for Tahoma, or a long translation, wraps instead of cutting it.
   return {DrawnText{Tr("What new applications would you like Kestrova to monitor in the future?"),
-                    headingFont_.get(), DT_LEFT | DT_WORDBREAK, RECT{kListLeft, 40, 556 - 20, 74}}};
+                    headingFont_.get(), DT_LEFT | DT_WORDBREAK,
+                    ScaledRect(RECT{kListLeft, 40, 556 - 20, 74}, Dpi())}};
+}
+
+void TfSuggestApps::MakeFonts() {
+  headingFont_ = MakeFont({"Tahoma", 13, true}, Dpi());
+  nameFont_ = MakeFont({"Tahoma", 13, true}, Dpi());
+  searchFont_ = MakeFont({"Tahoma", 13}, Dpi());
+  SendMessageA(eSearch_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
+  scApps_.Model().SetSmallChange(Scale(TReplicatorSuggest::kHeight + kRowGap));
+}
+
+void TfSuggestApps::DpiChanged() {
+  TsForm::DpiChanged();
+  MakeFonts();
+  scApps_.SetPosition(0);
+  PlaceShownRows();
+}
+
+void TfSuggestApps::PlaceShownRows() {
+  TWheelScrollObject& coupling = scApps_.Coupling();
+  coupling.state.contentHeight = 0;
+  const int width = sbApps_.ClientWidth();
+  for (auto& record : records_ ? *records_ : NoRecords()) {
+    auto* row = static_cast<TReplicatorSuggest*>(record->suggestRow);
+    if (!row || GetParent(row->hwnd()) != sbApps_.hwnd()) continue;
+    row->SetBounds(0, coupling.state.contentHeight, width, Scale(TReplicatorSuggest::kHeight));
+    coupling.state.contentHeight += Scale(TReplicatorSuggest::kHeight + kRowGap);
+  }
+  UpdateScrollRange(coupling);
 }
 
 void TfSuggestApps::FormPaint(HDC dc) {
@@ -213,7 +252,7 @@ void TfSuggestApps::BuildRows(size_t count) {
     const bool shown = MatchesSearch(record.displayName, search_);
     auto row = std::make_unique<TReplicatorSuggest>();
     if (!row->Create(shown ? sbApps_.hwnd() : pnHideApps_.hwnd(), coupling.state.contentHeight, width, record,
-                     nameFont_.get()))
+                     nameFont_))
       continue;
     if (suggestFaces_.Count() == 4)
       row->suggestButton().SetFaces(suggestFaces_.Picture(0), suggestFaces_.Picture(1));
@@ -224,7 +263,7 @@ void TfSuggestApps::BuildRows(size_t count) {
     record.suggestRow = raw;
     if (record.icon) row->SetIcon(static_cast<HICON>(record.icon.get()));
     if (IsMarked(record.suggestState)) ShowMarked(*row, true);
-    if (shown) coupling.state.contentHeight += TReplicatorSuggest::kHeight + kRowGap;
+    if (shown) coupling.state.contentHeight += Scale(TReplicatorSuggest::kHeight + kRowGap);
     rows_.push_back(std::move(row));
     ++built;
   }
@@ -253,19 +292,13 @@ void TfSuggestApps::FilterSuggestList(const std::string& text) {
   BeginRowsUpdate(sbApps_);
   for (auto& row : rows_) SetParent(row->hwnd(), pnHideApps_.hwnd());
   notFound_.reset();
-  TWheelScrollObject& coupling = scApps_.Coupling();
-  coupling.state.contentHeight = 0;
-  const int width = sbApps_.ClientWidth();
   for (auto& record : *records_) {
     if (record->listed == 0 || !record->suggestRow) continue;
     if (!MatchesSearch(record->displayName, search_)) continue;
-    auto* row = static_cast<TReplicatorSuggest*>(record->suggestRow);
-    SetParent(row->hwnd(), sbApps_.hwnd());
-    row->SetBounds(0, coupling.state.contentHeight, width, TReplicatorSuggest::kHeight);
-    coupling.state.contentHeight += TReplicatorSuggest::kHeight + kRowGap;
+    SetParent(static_cast<TReplicatorSuggest*>(record->suggestRow)->hwnd(), sbApps_.hwnd());
   }
+  PlaceShownRows();
   ShowNotFoundWhenEmpty();
-  UpdateScrollRange(coupling);
   EndRowsUpdate(sbApps_);
 }
 

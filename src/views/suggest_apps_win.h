@@ -39,7 +39,8 @@ class TReplicatorSuggest : public Window {
  public:
   static constexpr int kWidth = 475;
   static constexpr int kHeight = 39;
-  bool Create(HWND parent, int top, int width, TOneInstalledApp& record, HFONT nameFont);
+  // `top` and `width` in pixels of the list, which places its rows itself (they scroll with it).
+  bool Create(HWND parent, int top, int width, TOneInstalledApp& record, const UniqueFont& nameFont);
   TOneInstalledApp& record() const { return *record_; }
   TImageButton& suggestButton() { return suggestButton_; }
   void SetIcon(HICON icon);
@@ -50,8 +51,8 @@ class TReplicatorSuggest : public Window {
 
  private:
   TOneInstalledApp* record_ = nullptr;
-  HFONT nameFont_ = nullptr;
-  HICON icon_ = nullptr;  // owned by the record
+  const UniqueFont* nameFont_ = nullptr;  // the dialog's, made again when its DPI changes
+  HICON icon_ = nullptr;                  // owned by the record
   TImageButton suggestButton_;
 };
 
@@ -92,9 +93,14 @@ class TfSuggestApps : public TsForm, public DrawsTexts {
  protected:
   LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void FormPaint(HDC dc) override;
+  void DpiChanged() override;
   void FocusStopEntered(HWND stop) override;
 
  private:
+  // The fonts and the scroll step for the form's DPI.
+  void MakeFonts();
+  // The shown rows one under the other from the top, at the form's DPI.
+  void PlaceShownRows();
   void ShowMarked(TReplicatorSuggest& row, bool marked);
   void ShowHideMicrosoft();
   void ClearRows();

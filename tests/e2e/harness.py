@@ -169,11 +169,12 @@ def remove_stale_prefixes(parent: Path):
 
 
 class Display:
-    """A private Xvfb on a free display number."""
+    """A private Xvfb on a free display number; `size` (W, H) is its screen's, 1280 x 1024 by default."""
 
-    def __init__(self):
+    def __init__(self, size: tuple | None = None):
         self._pidfile = temp_file("kestrova-xvfb-")
-        out = subprocess.run([str(REPO / "scripts" / "xvfb-start"), str(self._pidfile)], check=True,
+        out = subprocess.run([str(REPO / "scripts" / "xvfb-start"), str(self._pidfile)]
+                             + (["%dx%d" % size] if size else []), check=True,
                              capture_output=True, text=True, timeout=30)
         self.name = out.stdout.strip()
         self.pid = int(self._pidfile.read_text())
@@ -316,6 +317,22 @@ def copy_prefix(template: Path, target: Path):
             shutil.copy2(src, dst)
 
 
+def set_prefix_dpi(prefix: Path, dpi: int):
+    """Makes the prefix's screens `dpi` (96 is 100 %). Wine reads the user's "Control Panel\\Desktop"
+    "LogPixels" when its wineserver starts, and reports it through GetDeviceCaps and GetDpiForWindow: set it
+    while no wineserver of the prefix runs."""
+    user_reg = prefix / "user.reg"
+    lines = user_reg.read_text(encoding="latin-1").split("\n")
+    value = '"LogPixels"=dword:%08x' % dpi
+    start = lines.index(next(line for line in lines if line.startswith("[Control Panel\\\\Desktop]")))
+    end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("[")), len(lines))
+    kept = [line for line in lines[start + 1:end] if not line.startswith('"LogPixels"=')]
+    # After the key's header and its time stamp.
+    at = 1 if kept and kept[0].startswith("#time=") else 0
+    lines[start + 1:end] = kept[:at] + [value] + kept[at:]
+    user_reg.write_text("\n".join(lines), encoding="latin-1")
+
+
 @dataclass
 class Installation:
     """The program's folder inside a prefix, laid out as an installation lays it out."""
@@ -333,13 +350,15 @@ class WinePrefix:
     at once: nothing of it stays running or on disk."""
 
     def __init__(self, display: Display | None, virtual_desktop: bool = True, parent: Path | None = None,
-                 arch: str = "win64"):
+                 arch: str = "win64", dpi: int = 96):
         template = ensure_template(arch)
         parent = parent or template.parent / "e2e-prefixes"
         remove_stale_prefixes(parent)
         self.arch = arch
         self.path = parent / f"{os.getpid()}-{uuid.uuid4().hex[:8]}"
         self.display = display
+        # A screen of another DPI has a desktop of the same physical size, in more pixels.
+        self.desktop_size = (DESKTOP_SIZE[0] * dpi // 96, DESKTOP_SIZE[1] * dpi // 96)
         self.env = {**os.environ, "WINEPREFIX": str(self.path), "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml="}
         self.env.pop("WINEARCH", None)
@@ -348,6 +367,8 @@ class WinePrefix:
         self._processes = []
         try:
             copy_prefix(template, self.path)
+            if dpi != 96:
+                set_prefix_dpi(self.path, dpi)
             self.write_plugin_rules(DEMO_DATA / "plugin-rules.txt")
             # A persistent wineserver and Wine's services, started with their output detached so that
             # they never hold a later command's output pipe open.
@@ -356,7 +377,7 @@ class WinePrefix:
             if virtual_desktop:
                 # The desktop named "shell" has Wine's taskbar and notification area, hence a work area.
                 self.reg_add(r"HKCU\Software\Wine\Explorer", "Desktop", "shell")
-                self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "shell", "%dx%d" % DESKTOP_SIZE)
+                self.reg_add(r"HKCU\Software\Wine\Explorer\Desktops", "shell", "%dx%d" % self.desktop_size)
         except BaseException:
             self.close()
             raise
@@ -405,13 +426,13 @@ class WinePrefix:
         never is. Returns the program that holds it open until the prefix is closed: explorer ends at once
         when an earlier program's desktop is still up, and that desktop closes soon after its last program."""
         desktop = self.start([tool("probe/window_probe.exe"), "--hold"])
-        self.start(["explorer", "/desktop=shell,%dx%d" % DESKTOP_SIZE])
+        self.start(["explorer", "/desktop=shell,%dx%d" % self.desktop_size])
         shot = temp_file("kestrova-desktop-", ".png")
         try:
             deadline = time.monotonic() + timeout
             while time.monotonic() < deadline:
                 image = self.display.screenshot(shot)
-                if pixel(image, DESKTOP_SIZE[0] // 2, DESKTOP_SIZE[1] // 2) != (0, 0, 0):
+                if pixel(image, self.desktop_size[0] // 2, self.desktop_size[1] // 2) != (0, 0, 0):
                     return desktop
                 time.sleep(0.2)
         finally:

@@ -4,6 +4,7 @@ clean Windows. Builds nothing: it checks build/windows/dist/kestrova-updater-<ve
 import re
 import struct
 import subprocess
+import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path
 
@@ -71,6 +72,20 @@ def test_the_updater_stays_under_its_size_budget(release):
     _, _, folder = release
     size = (folder / "kestrova_updater.exe").stat().st_size
     assert size < 2_500_000, f"kestrova_updater.exe is {size} bytes"
+
+
+def test_updater_is_per_monitor_dpi_aware_with_the_system_aware_fallback(release):
+    """Its manifest, as the program carries it: per-monitor (v2 first) where Windows 10 reads the 2016
+    settings, system-wide DPI awareness on older Windows."""
+    _, _, folder = release
+    data = (folder / "kestrova_updater.exe").read_bytes()
+    start = data.index(b"<assembly")
+    manifest = ElementTree.fromstring(data[start:data.index(b"</assembly>", start) + len(b"</assembly>")])
+    settings = "{http://schemas.microsoft.com/SMI/%s/WindowsSettings}"
+    aware = manifest.findall(".//" + settings % "2005" + "dpiAware")
+    awareness = manifest.findall(".//" + settings % "2016" + "dpiAwareness")
+    assert [e.text for e in aware] == ["true"]
+    assert [e.text for e in awareness] == ["PerMonitorV2, PerMonitor"]
 
 
 def pe_sections(data: bytes) -> tuple:

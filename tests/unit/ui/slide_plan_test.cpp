@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/dpi_scale.h"
+
 namespace kestrova {
 namespace {
 
@@ -19,7 +21,7 @@ std::vector<int> Steps(int from, const std::vector<int>& positions) {
 
 TEST(SlidePlan, WizardPageForwardLeavesFasterAndFasterThenBouncesIn) {
   // The wizard's notebook: 761 wide, pages at 0.
-  const SlidePlan plan = PlanSlide(0, 761, 761, SlideDirection::Left, true);
+  const SlidePlan plan = PlanSlide(0, 761, 761, SlideDirection::Left, true, kBaseDpi);
   const std::vector<int> out = Steps(0, plan.out);
   ASSERT_GE(out.size(), 3u);
   EXPECT_EQ(out[0], 50);
@@ -58,7 +60,7 @@ TEST(SlidePlan, EndsExactlyInPlaceForEveryDirectionAndWidth) {
     SCOPED_TRACE(::testing::Message()
                  << c.notebook << (c.direction == SlideDirection::Left ? " left" : " right")
                  << (c.bounce ? " bounce" : ""));
-    const SlidePlan plan = PlanSlide(c.rest, c.notebook, c.page, c.direction, c.bounce);
+    const SlidePlan plan = PlanSlide(c.rest, c.notebook, c.page, c.direction, c.bounce, kBaseDpi);
     EXPECT_LE(plan.out.size(), static_cast<size_t>(c.notebook / 50 + 2));
     ASSERT_FALSE(plan.in.empty());
     EXPECT_EQ(plan.in.back(), c.rest);
@@ -72,6 +74,30 @@ TEST(SlidePlan, EndsExactlyInPlaceForEveryDirectionAndWidth) {
     else
       EXPECT_EQ(furthest, c.rest);  // without bounce the page never passes its place
   }
+}
+
+// At 200 % every place and step is twice the 100 % one: the same number of steps, the same look. At
+// 150 % the steps are the scaled ones, and the page still ends in its place.
+TEST(SlidePlan, StepsScaleWithTheDpi) {
+  for (SlideDirection direction : {SlideDirection::Left, SlideDirection::Right}) {
+    const SlidePlan plain = PlanSlide(0, 761, 761, direction, true, kBaseDpi);
+    const SlidePlan doubled = PlanSlide(0, 1522, 1522, direction, true, 192);
+    auto twice = [](std::vector<int> v) {
+      for (int& x : v) x *= 2;
+      return v;
+    };
+    EXPECT_EQ(doubled.out, twice(plain.out));
+    EXPECT_EQ(doubled.in, twice(plain.in));
+    EXPECT_EQ(doubled.enterFrom, 2 * plain.enterFrom);
+  }
+  const SlidePlan wider = PlanSlide(0, 1142, 1142, SlideDirection::Left, true, 144);
+  const std::vector<int> out = Steps(0, wider.out);
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[0], 75);
+  EXPECT_EQ(out[1], 80);
+  EXPECT_EQ(wider.in.back(), 0);
+  EXPECT_LE(*std::min_element(wider.in.begin(), wider.in.end()), -37);
+  EXPECT_EQ(Steps(wider.enterFrom, wider.in)[wider.in.size() - 2], 12);  // settles at 8 x 1.5
 }
 
 }  // namespace

@@ -112,11 +112,54 @@ TEST(RowModel, CheckAndIgnorePictures) {
 
 TEST(RowModel, PartsKeepTheirDistanceToTheRightEdge) {
   // The list is 588 wide: right-anchored parts move 33 pixels right of the 555 design.
-  EXPECT_EQ(PartPlace(RowPart::Action, 588).left, 497);
-  EXPECT_EQ(PartPlace(RowPart::Info, 588).left, 433);
-  EXPECT_EQ(PartPlace(RowPart::Check, 588).left, 9);
-  EXPECT_EQ(PartPlace(RowPart::Name, 588).left, 65);
-  EXPECT_EQ(PartPlace(RowPart::Panel, 588).width, 588);
+  EXPECT_EQ(PartPlace(RowPart::Action, 588, kBaseDpi).left, 497);
+  EXPECT_EQ(PartPlace(RowPart::Info, 588, kBaseDpi).left, 433);
+  EXPECT_EQ(PartPlace(RowPart::Check, 588, kBaseDpi).left, 9);
+  EXPECT_EQ(PartPlace(RowPart::Name, 588, kBaseDpi).left, 65);
+  EXPECT_EQ(PartPlace(RowPart::Panel, 588, kBaseDpi).width, 588);
+}
+
+// At 150 % and 200 % the parts are the design's scaled: a click on a part's scaled place lands on it,
+// a click where the part lies at 100 % does not, and right-anchored parts keep their scaled distance to
+// the row's right edge.
+TEST(RowModel, PartsAndClicksScaleWithTheDpi) {
+  struct Case {
+    int dpi, rowWidth;
+    RowPart part;
+    PartRect place;
+  };
+  const Case cases[] = {
+      {192, 1176, RowPart::Action, {994, 6, 176, 50}}, {192, 1176, RowPart::Info, {866, 6, 108, 48}},
+      {192, 1176, RowPart::Check, {18, 8, 40, 40}},    {192, 1176, RowPart::Panel, {0, 0, 1176, 62}},
+      {144, 882, RowPart::Action, {745, 5, 132, 37}},  {144, 882, RowPart::Name, {98, 9, 250, 24}},
+      {144, 882, RowPart::Panel, {0, 0, 882, 47}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.part)) + " at " + std::to_string(c.dpi));
+    const PartRect p = PartPlace(c.part, c.rowWidth, c.dpi);
+    EXPECT_EQ((std::vector<int>{p.left, p.top, p.width, p.height}),
+              (std::vector<int>{c.place.left, c.place.top, c.place.width, c.place.height}));
+    if (c.part == RowPart::Panel) continue;
+    EXPECT_EQ(PartAt(p.left + p.width / 2, p.top + p.height / 2, c.rowWidth, c.dpi, true, true), c.part);
+  }
+  // Where Info sits at 100 % is the name at 200 %; the bottom half of a 62-pixel row is still the row.
+  EXPECT_EQ(PartAt(440, 20, 1176, 192, true, false), RowPart::Name);
+  EXPECT_EQ(PartAt(10, 45, 1176, 192, true, false), RowPart::Panel);
+  EXPECT_EQ(PartAt(10, 62, 1176, 192, true, false), RowPart::None);
+  const PartRect video = NewsPartPlace(NewsPart::Video, 1176, 192);
+  EXPECT_EQ(video.left + video.width, 1176 - 8);  // 4 pixels from the edge at 100 %
+  const NewsRow both{nullptr, false, true, true, false};
+  EXPECT_EQ(NewsButtonAt(video.left + 1, video.top + 1, 1176, 192, both), NewsPart::Video);
+  EXPECT_EQ(NewsButtonAt(494, 10, 1176, 192, both), NewsPart::None);
+
+  RowListModel model;
+  model.Reset(20);
+  model.SetDpi(192);
+  EXPECT_EQ(model.ContentHeight(), 20 * 62);
+  EXPECT_EQ(model.RowAt(10, 61, 1176, 806, 0), 0);
+  EXPECT_EQ(model.RowAt(10, 62, 1176, 806, 0), 1);
+  EXPECT_EQ(model.VisibleRows(806, 0), (std::pair<int, int>{0, 13}));
+  EXPECT_EQ(model.OffsetShowing(19, 806, 0), 20 * 62 - 806);
 }
 
 TEST(RowModel, PartUnderAPointAndItsCommand) {
@@ -145,7 +188,7 @@ TEST(RowModel, PartUnderAPointAndItsCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    const RowPart part = PartAt(c.x, c.y, 588, c.hovered, c.ignoreShown);
+    const RowPart part = PartAt(c.x, c.y, 588, kBaseDpi, c.hovered, c.ignoreShown);
     EXPECT_EQ(part, c.part);
     EXPECT_EQ(CommandOf(part), c.command);
   }
@@ -153,10 +196,10 @@ TEST(RowModel, PartUnderAPointAndItsCommand) {
 
 TEST(RowModel, NewsButtonsFollowTheRightEdgeAndShowOnlyWhenTheEntryHasThem) {
   // 588 wide: 39 pixels right of the 549 design; the name and icon stay.
-  EXPECT_EQ(NewsPartPlace(NewsPart::Video, 588).left, 494);
-  EXPECT_EQ(NewsPartPlace(NewsPart::Review, 588).left, 400);
-  EXPECT_EQ(NewsPartPlace(NewsPart::NewApp, 588).left, 365);
-  EXPECT_EQ(NewsPartPlace(NewsPart::Title, 588).left, 65);
+  EXPECT_EQ(NewsPartPlace(NewsPart::Video, 588, kBaseDpi).left, 494);
+  EXPECT_EQ(NewsPartPlace(NewsPart::Review, 588, kBaseDpi).left, 400);
+  EXPECT_EQ(NewsPartPlace(NewsPart::NewApp, 588, kBaseDpi).left, 365);
+  EXPECT_EQ(NewsPartPlace(NewsPart::Title, 588, kBaseDpi).left, 65);
   const NewsRow both{nullptr, false, true, true, false}, videoOnly{nullptr, false, true, false, false};
   struct Case {
     int x, y;
@@ -171,7 +214,7 @@ TEST(RowModel, NewsButtonsFollowTheRightEdgeAndShowOnlyWhenTheEntryHasThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    EXPECT_EQ(NewsButtonAt(c.x, c.y, 588, *c.row), c.button);
+    EXPECT_EQ(NewsButtonAt(c.x, c.y, 588, kBaseDpi, *c.row), c.button);
   }
   EXPECT_EQ(NewsButtonFace(NewsPart::Video, false, false), 0);
   EXPECT_EQ(NewsButtonFace(NewsPart::Review, true, false), 3);

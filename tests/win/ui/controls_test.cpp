@@ -255,25 +255,24 @@ TEST(Pictures, ControlsDrawTheDrawingForTheirDpiAtItsScaledSize) {
   const ScalablePicture picture = TwoDrawings();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dpi);
+    host.ApplyDpi(kBaseDpi);
     TTransparentImage image;
     ASSERT_TRUE(image.Create(host.hwnd(), 0, 0, 40, 40));
     image.SetPicture(picture);
-    image.SetPictureDpi(c.dpi);
-    EXPECT_EQ(image.ClientWidth(), c.size);  // sized to the picture at the DPI
-    EXPECT_EQ(image.ClientHeight(), c.size);
 
     TImageButton button;
     ASSERT_TRUE(button.Create(host.hwnd(), 50, 0, 40, 40));
     button.SetFaces(picture, picture);
-    button.SetPictureDpi(c.dpi);
 
     ImageList list(10, 10);
     list.Add(picture);
     TBitmapPanel panel;
     ASSERT_TRUE(panel.Create(host.hwnd(), 100, 0, 10, 10));
-    SetWindowPos(panel.hwnd(), nullptr, 0, 0, c.size, c.size, SWP_NOMOVE | SWP_NOZORDER);
     panel.SetImageList(&list);
     panel.SetImageIndex(0);
+    host.ApplyDpi(c.dpi);  // as a move to a screen of that DPI
+    EXPECT_EQ(image.ClientWidth(), c.size);  // sized to the picture at the DPI
+    EXPECT_EQ(image.ClientHeight(), c.size);
 
     for (HWND shown : {image.hwnd(), button.hwnd(), panel.hwnd()}) {
       const Image32 printed = Printed(shown, 40, 40);

@@ -108,7 +108,7 @@ class Gallery : public Window {
 
     search_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 236, 566, 245, 18,
                               hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
-    searchFont_ = MakeFont("Tahoma", 13, true);
+    searchFont_ = MakeFont({"Tahoma", 13, true}, Dpi());
     SendMessageA(search_, WM_SETFONT, reinterpret_cast<WPARAM>(searchFont_.get()), TRUE);
 
     bell_.Create(hwnd(), 654, 87, 138, 37);

@@ -202,7 +202,7 @@ TEST_F(Localisation, EveryTextFitsItsControlInEveryLanguage) {
     }
 
     const RECT box = TfSplash::kActionBox;
-    const UniqueFont splashFont = MakeFont("Tahoma", 13);
+    const UniqueFont splashFont = MakeFont({"Tahoma", 13}, kBaseDpi);
     for (const std::string& text : {Tr("Please wait..."), Tr("Please wait, switching language...")}) {
       const SIZE needed = MeasureText(splashFont.get(), text, DT_WORDBREAK, box.right - box.left);
       EXPECT_LE(needed.cy, box.bottom - box.top) << "splash: " << text;

@@ -167,8 +167,9 @@ std::vector<std::string> RowNames(TfLarkspurMain& window) {
 
 // A mouse click on a row's part as the system delivers it: the press, then the release.
 void ClickPart(TAppRowList& rows, int row, RowPart part) {
-  const PartRect place = PartPlace(part, rows.ClientWidth());
-  const LPARAM at = MAKELPARAM(place.left + 5, row * kRowHeight - rows.Offset() + place.top + 5);
+  const PartRect place = PartPlace(part, rows.ClientWidth(), rows.Dpi());
+  const LPARAM at =
+      MAKELPARAM(place.left + 5, row * rows.Model().RowHeight() - rows.Offset() + place.top + 5);
   SendMessageA(rows.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageA(rows.hwnd(), WM_LBUTTONUP, 0, at);
   ProcessMessages();
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, TheKeysAndTheInfoButtonOfASearchResultActOnIt) {
   EXPECT_EQ(SearchText(window), "EDIT");
   // The Info button shows while its row is hovered, which needs the window in front.
   if (GetForegroundWindow() != window.hwnd()) GTEST_SKIP() << "the window could not take the foreground";
-  const PartRect info = PartPlace(RowPart::Info, window.Rows().ClientWidth());
+  const PartRect info = PartPlace(RowPart::Info, window.Rows().ClientWidth(), window.Rows().Dpi());
   SendMessageA(rows, WM_MOUSEMOVE, 0, MAKELPARAM(info.left + 5, info.top + 5));
   ClickPart(window.Rows(), 0, RowPart::Info);
   ASSERT_NE(informed, nullptr);
@@ -485,10 +486,11 @@ TEST_F(MainWindowTest, NewsGroupShowsOneRowPerLinkedEntryAndItsCounterGoesWhenSe
 
   // A click anywhere on a row, the video button too, opens the entry's review.
   const HWND rowsWindow = window.Rows().hwnd();
-  const PartRect video = NewsPartPlace(NewsPart::Video, window.Rows().ClientWidth());
+  const PartRect video = NewsPartPlace(NewsPart::Video, window.Rows().ClientWidth(), window.Rows().Dpi());
   SendMessageA(rowsWindow, WM_LBUTTONDOWN, MK_LBUTTON,
-               MAKELPARAM(video.left + 5, kRowHeight + video.top + 5));
-  SendMessageA(rowsWindow, WM_LBUTTONUP, 0, MAKELPARAM(video.left + 5, kRowHeight + video.top + 5));
+               MAKELPARAM(video.left + 5, window.Rows().Model().RowHeight() + video.top + 5));
+  SendMessageA(rowsWindow, WM_LBUTTONUP, 0,
+               MAKELPARAM(video.left + 5, window.Rows().Model().RowHeight() + video.top + 5));
   SendMessageA(rowsWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
   SendMessageA(rowsWindow, WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
   ASSERT_EQ(opened.size(), 2u);

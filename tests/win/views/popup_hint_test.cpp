@@ -342,7 +342,7 @@ TEST(HintPlace, LeftOfTheInfoButtonBy116PixelsAndKeptOnTheWorkArea) {
       {{area.right + 300, area.top - 10}, {area.right - TfHint::kWidth, area.top}},
   };
   for (const Case& c : cases) {
-    const POINT place = HintPlaceFor(c.button);
+    const POINT place = HintPlaceFor(c.button, kBaseDpi);
     EXPECT_EQ(place.x, c.hint.x) << c.button.x << "," << c.button.y;
     EXPECT_EQ(place.y, c.hint.y) << c.button.x << "," << c.button.y;
   }
