@@ -46,6 +46,8 @@ class TGroupList final : public TRowList {
   void RowHover(int, bool) override {}
   void RowSpace(int row) override { Select(row); }
   void RowEnter(int row) override { Select(row); }
+  // Tab lands on the current group.
+  int FirstTabRow() override;
 
  private:
   void Select(int row);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/main_window_port.h"
 #include "catalogue/news_flows_win.h"
@@ -103,7 +104,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void ShowFocusCues(bool shown);
   bool FocusCuesShown() const { return focusCues_; }
 
-  // Tab between the lists, the search field and the buttons; Enter and Space on a focused button.
+  // Tab and Shift+Tab round every control, through the buttons of the focused row; Enter on the bell.
   // For the program's message filter: answers true when it handled the key.
   bool HandleDialogKey(const MSG& msg);
 
@@ -113,6 +114,10 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   HWND SearchHandle() const { return eSearch_; }
   TLabel& SearchHint() { return stHint_; }
   TImageButton& SuggestButton() { return bSuggest_; }
+  // The top strip, left to right: Facebook, Google+, Settings, Help, Close.
+  std::vector<TImageButton*> TopButtons() { return {&bFacebook_, &bGoogle_, &bSettings_, &bHelp_, &bClose_}; }
+  TImageButton& CheckUpdatesButton() { return bCheckUpdates_; }
+  TTransparentImage& Bell() { return iBell_; }
 
   // MainWindowPort
   void SetUpdatesLabel(const std::string& text) override;
@@ -161,6 +166,9 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void ApplyTexts();
   // The screen-reader names of the picture buttons at the top.
   void NameTopButtons();
+  // The controls Tab visits.
+  void MakeFocusStops();
+  void MoveFocus(HWND focus, bool backwards);
   void ShowBottomButtons(bool show);
   void OnRowCommand(const AppPtr& app, RowCommand command, POINT at);
   void SearchChanged();
