@@ -1,7 +1,7 @@
 // The main window from the keyboard: Tab and Shift+Tab go round every control in reading order (the top
 // strip, the bell, the groups, the rows and the buttons of the focused row, the search field, the bottom
 // buttons); the lists keep their arrow keys. Focus frames show once the keyboard is in use.
-#include "ui/form_keys_win.h"
+#include "localisation/localizer.h"
 #include "views/main_window_win.h"
 
 namespace kestrova {
@@ -12,6 +12,8 @@ void TfLarkspurMain::MakeFocusStops() {
     MakeFocusStop(button->hwnd());
   // The bell acts as a button; a screen reader reads the count it shows.
   iBell_.SetCheck([this] { return lUpdatesCount_.Text(); }, ROLE_SYSTEM_PUSHBUTTON);
+  // The field's label is the hint drawn over it.
+  keys_.Name(eSearch_, [] { return Tr("Type an application name"); });
 }
 
 bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {

@@ -15,6 +15,7 @@
 #include "catalogue/news_flows_win.h"
 #include "localisation/localizer.h"
 #include "ui/adv_scroll_bar_win.h"
+#include "ui/form_keys_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
@@ -215,6 +216,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   RowSearch search_;
   HWND savedFocus_ = nullptr;  // the focused control when the window was left
   bool focusCues_ = true;
+  FormKeyboard keys_;  // names the search field for screen readers
   LanguageSubscription languageSubscription_{[this] { ApplyTexts(); }};
 };
 

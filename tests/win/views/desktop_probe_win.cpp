@@ -15,20 +15,25 @@
 //     user selects it with the keyboard and presses Enter or Space (the right button's press and
 //     release), for a shell whose notification area the keyboard cannot reach.
 //   desktop_probe.exe focus <class>
-//     The control that has the keyboard focus in the thread of the first visible window of the class:
-//     "<class>|<left> <top>" (its place in that window's client area). Exit code 1 when none has it.
+//     The control that has the keyboard focus in the thread of the first visible window of the class and
+//     what a screen reader calls the focused element there (inside a drawn list, its row or the row's
+//     button): "<class>|<left> <top>|<name>", the place in that window's client area. Exit code 1 when
+//     no control has the focus.
 //   desktop_probe.exe work-area
 //     Prints "<left> <top> <right> <bottom> <screen width> <screen height>".
 // Texts are printed in the ANSI code page, one control per line ("\r" and "\n" written as "\\r", "\\n").
 
 #include <windows.h>
-// After windows.h, whose types it uses.
+// After windows.h, whose types they use.
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "win/accessible_reading.h"
 
 namespace {
 
@@ -117,6 +122,25 @@ int TrayKey(const char* className, const char* id, const char* callback) {
              : 1;
 }
 
+// The name of the element the control's screen-reader object says has the focus (the object itself
+// when it names no child).
+std::string FocusedName(HWND control) {
+  IAccessible* object = nullptr;
+  if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&object)) != S_OK ||
+      !object)
+    return "";
+  VARIANT focus;
+  VariantInit(&focus);
+  const bool child = object->get_accFocus(&focus) == S_OK && focus.vt == VT_I4;
+  const VARIANT focused = kestrova::Child(child ? focus.lVal : CHILDID_SELF);
+  VariantClear(&focus);
+  BSTR name = nullptr;
+  const std::string text = object->get_accName(focused, &name) == S_OK ? kestrova::FromBstr(name) : "";
+  object->Release();
+  return text;
+}
+
 int Focus(const char* className) {
   const HWND window = TopLevel(className, true);
   if (!window) return 2;
@@ -128,7 +152,7 @@ int Focus(const char* className) {
   RECT r{};
   GetWindowRect(info.hwndFocus, &r);
   MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
-  std::printf("%s|%ld %ld\n", name, r.left, r.top);
+  std::printf("%s|%ld %ld|%s\n", name, r.left, r.top, OneLine(FocusedName(info.hwndFocus)).c_str());
   return 0;
 }
 
@@ -136,6 +160,7 @@ int Focus(const char* className) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  CoInitialize(nullptr);
   int result = 2;
   if (mode == "controls" && argc == 3) {
     result = Controls(argv[2]);

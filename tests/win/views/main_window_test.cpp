@@ -484,6 +484,7 @@ TEST_F(MainWindowTest, ScreenReaderNamesTheTopButtonsTheBellAndTheRowsButtons) {
   std::vector<std::string> top;
   for (TImageButton* button : window.TopButtons()) top.push_back(nameOf(button->hwnd()));
   EXPECT_EQ(top, (std::vector<std::string>{"Facebook", "Google+", "Settings", "Help", "Close"}));
+  EXPECT_EQ(nameOf(window.SearchHandle()), "Type an application name");
   window.SetUpdatesLabel("1 new update(s)");
   window.ShowBell(true);
   EXPECT_EQ(nameOf(window.Bell().hwnd()), "1 new update(s)");
