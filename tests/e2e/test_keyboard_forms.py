@@ -59,8 +59,28 @@ def press(wine, display, key: str) -> tuple:
                       f"the focus to leave {before}", 30)
 
 
+def focus_by(wine, display, key: str, wanted: tuple, most: int) -> int:
+    """Presses `key` until the focus is on `wanted` (at most `most` times); answers how many presses."""
+    for presses in range(most + 1):
+        if focus(wine) == wanted:
+            return presses
+        if presses < most:
+            press(wine, display, key)
+    raise AssertionError(f"the focus is on {focus(wine)}, not {wanted}, after {most} presses of {key}")
+
+
 def in_front(wine, class_name: str):
     wait_until(lambda: (wine.foreground() or (0, ""))[1] == class_name, f"{class_name} in front", 60)
+
+
+def open_from_tray(wine, display):
+    """Wine's notification area takes no keyboard focus: the probe sends what the shell sends when the
+    icon is selected with the keyboard and Enter is pressed, which opens the tray menu; Down and Enter
+    choose "Install programs", which shows the main window."""
+    assert wine.run([desktop_probe(), "tray-key", TRAY_WINDOW, TRAY_ICON_ID, TRAY_CALLBACK]).returncode == 0
+    # The menu stays open until a key closes it.
+    assert wait_until(lambda: wine.wait_window("#32768", 1000), "the tray menu", 30)
+    display.key("Down", "Return")
 
 
 @pytest.mark.skipif(not updater_exe().exists() or not desktop_probe().exists(),
@@ -73,13 +93,9 @@ def test_keyboard_journey_from_the_tray(wine, server, display, tmp_path):
     wine.start_updater(server, "-startup")
     wait_until(lambda: tray_holds_icon(wine), "the tray icon", 120)
 
-    # Wine's notification area takes no keyboard focus: the probe sends what the shell sends when the
-    # icon is selected with the keyboard and Enter is pressed. The rest is keys: the tray menu's
-    # "Install programs" shows the main window.
+    # From the tray icon by keys: the main window.
     since = watch.mark()
-    assert wine.run([desktop_probe(), "tray-key", TRAY_WINDOW, TRAY_ICON_ID, TRAY_CALLBACK]).returncode == 0
-    assert wait_until(lambda: wine.wait_window("#32768", 1000), "the tray menu", 30)
-    display.key("Down", "Return")
+    open_from_tray(wine, display)
     # A check still running after the start refuses with a message, answered with Enter; the window
     # then comes by itself once the check is over.
     first = wait_until(lambda: next((e for e in watch.shown(since)
@@ -90,12 +106,25 @@ def test_keyboard_journey_from_the_tray(wine, server, display, tmp_path):
     watch.wait_shown("TfLarkspurMain", since, 180)
     in_front(wine, "TfLarkspurMain")
 
-    # Shift+Tab from the window goes round backwards: Install apps, Check for updates, the search field,
-    # then into the rows list at the first row's last button.
-    for _ in range(4):
-        now = press(wine, display, "shift+Tab")
-    assert now[:2] == ("TRowList", (197, 126))
-    assert now[2] == "Reinstall Larchfield Browser"
+    # Tab from the window: the top strip's Facebook, Google+, then Settings; Enter opens it.
+    assert focus_by(wine, display, "Tab", ("TImageButton", SETTINGS_PLACE, "Settings"), 3) == 3
+    since = watch.mark()
+    display.key("Return")
+    settings = watch.wait_shown("TfSettings", since, 60)
+    in_front(wine, "TfSettings")
+    # The form opens with no control focused; the interval list is the fourth stop. End picks "weekly";
+    # Escape closes as the close button does, which stores the options.
+    display.key("Tab", "Tab", "Tab", "Tab", "End", "Escape")
+    watch.wait_hidden(settings, 30)
+    assert wait_until(lambda: (wine.reg_query(SETTINGS_KEY) or {}).get("updT") == "0x2",
+                      "the weekly interval stored", 30)
+
+    # Back in the window, Shift+Tab goes round backwards from Settings: Google+, Facebook, Install apps,
+    # Check for updates, the search field, then into the rows list at the first row's last button,
+    # which a screen reader reads with the application's name. Enter, and Yes to the question.
+    in_front(wine, "TfLarkspurMain")
+    assert focus(wine) == ("TImageButton", SETTINGS_PLACE, "Settings")
+    assert focus_by(wine, display, "shift+Tab", ("TRowList", (197, 126), "Reinstall Larchfield Browser"), 6) == 6
     since = watch.mark()
     display.key("Return")
     question = watch.wait_shown("TFDialog", since, 60)
@@ -107,25 +136,6 @@ def test_keyboard_journey_from_the_tray(wine, server, display, tmp_path):
     assert len(starts) == 1 and starts[0]["accepted"]
     asked = requests_to(server, "/get-app.php")
     assert [f for f in asked[0]["fields"] if f[0] == "app[]"] == [["app[]", "101"]]
-
-    # Back in the window: Tab round to the top strip's Settings, then Enter.
-    wine.wait_window("TfLarkspurMain", 120000)
-    in_front(wine, "TfLarkspurMain")
-    for _ in range(40):
-        if (focus(wine) or ("", (0, 0), ""))[1:] == (SETTINGS_PLACE, "Settings"):
-            break
-        press(wine, display, "Tab")
-    assert focus(wine) == ("TImageButton", SETTINGS_PLACE, "Settings")
-    since = watch.mark()
-    display.key("Return")
-    settings = watch.wait_shown("TfSettings", since, 60)
-    in_front(wine, "TfSettings")
-    # The form opens with no control focused; the interval list is the fourth stop. End picks "weekly";
-    # Escape closes as the close button does, which stores the options.
-    display.key("Tab", "Tab", "Tab", "Tab", "End", "Escape")
-    watch.wait_hidden(settings, 30)
-    assert wait_until(lambda: (wine.reg_query(SETTINGS_KEY) or {}).get("updT") == "0x2",
-                      "the weekly interval stored", 30)
 
 
 # The first-run wizard, shown by the gallery program, turned and closed with keys alone.
