@@ -184,9 +184,13 @@ def test_suggestion_marked_and_sent_with_keys(wine, display, server, tmp_path):
     wait_until(lambda: log.exists() and "shown" in log.read_text(), "the rows built", 60)
     display.click(*dialog.point(300, 15))  # the caption band: the X server's keyboard focus
 
-    # Tab reaches the search field, then the first row's Suggest, which Space marks; two Shift+Tabs go
-    # back through the field and round to Done, which Enter presses.
-    display.key("Tab", "Tab", "space", "shift+Tab", "shift+Tab", "Return")
+    # Tab reaches the search field, then the first row's Suggest (named with its application for a
+    # screen reader), which Space marks; two Shift+Tabs go back through the field and round to Done,
+    # which Enter presses.
+    display.key("Tab", "Tab")
+    wait_until(lambda: (lambda now: now and (now[0], now[2]) == ("TImageButton", "Suggest Sample Alpha"))(
+        focus(wine, "TfSuggestApps")), "the first row's Suggest", 30)
+    display.key("space", "shift+Tab", "shift+Tab", "Return")
     assert wine.wait_window("TFDialog") is not None  # the thanks
     wait_until(lambda: server.requests("/submit-new-apps.php"), "the upload", 30)
     display.key("Return")
