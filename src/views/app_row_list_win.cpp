@@ -104,8 +104,12 @@ int TAppRowList::RowOf(const TOneApp& app) const {
 }
 
 void TAppRowList::SortRows() {
+  const int focus = Model().Focus();
+  const AppPtr focused = IsAppRow(focus) ? apps_[static_cast<std::size_t>(focus)] : nullptr;
   std::stable_sort(apps_.begin(), apps_.end(),
                    [](const AppPtr& a, const AppPtr& b) { return CompareApps(*a, *b) < 0; });
+  // The keyboard stays on the application (and its button) it was on.
+  if (focused) FocusPart(RowOf(*focused), focusPart_);
   Invalidate();
 }
 

@@ -46,7 +46,8 @@ class TAppRowList final : public TRowList {
   void SetNews(std::vector<NewsRow> rows, const std::string& message);
   const std::vector<NewsRow>& NewsRowsShown() const { return news_; }
   int RowOf(const TOneApp& app) const;
-  // The rows take the catalogue's order again (a record's state changed), keeping the scroll position.
+  // The rows take the catalogue's order again (a record's state changed), keeping the scroll position; the
+  // focus stays on its application, brought into view.
   void SortRows();
   // The record changed (icon, selection, state): its row is drawn again.
   void RefreshApp(const TOneApp& app);

@@ -556,6 +556,7 @@ TEST_F(MainWindowTest, IgnoringTheLastUpdateMovesTheRowAndHidesTheBell) {
   window.ShowBell(true);
   const AppPtr browser = Catalogue().apps[0];
   DialogAnswerer answerer;
+  window.Rows().FocusPart(0, RowPart::Ignore);  // as the keyboard reaches its ignore picture
   window.ToggleIgnore(browser);
   EXPECT_EQ(answerer.ignoreDialogs, 1);
   EXPECT_FALSE(browser->updateAvailable);
@@ -566,6 +567,9 @@ TEST_F(MainWindowTest, IgnoringTheLastUpdateMovesTheRowAndHidesTheBell) {
   EXPECT_EQ(window.Rows().Apps()[0]->name, "Archiver");
   EXPECT_EQ(window.Rows().Apps()[1]->name, "Browser 2");
   EXPECT_EQ(Catalogue().apps[1]->name, "Browser 2");
+  // The keyboard went with the row, still on its ignore picture (which now offers the updates back).
+  EXPECT_EQ(window.Rows().Model().Focus(), 1);
+  EXPECT_EQ(window.Rows().FocusedRowPart(), RowPart::Ignore);
   // The ignore picture again: the entry goes and the user is told; the row stays where it is.
   window.ToggleIgnore(browser);
   EXPECT_EQ(answerer.messages, 1);
