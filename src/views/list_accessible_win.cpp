@@ -47,8 +47,9 @@ class ListAccessible final : public AccessibleObject {
     });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return Text(child, value,
-                [](AccessibleList& l, Target t) { return t.row < 0 || t.part >= 0 ? "" : l.RowValue(t.row); });
+    return Text(child, value, [](AccessibleList& l, Target t) {
+      return t.row < 0 || t.part >= 0 ? "" : l.RowValue(t.row);
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
     return Text(child, text, [](AccessibleList& l, Target t) {

@@ -145,7 +145,8 @@ void TRowList::ShowFocusRow() {
   if (coupling && coupling->bar && offset != Offset()) coupling->bar->SetPosition(offset);
   InvalidateRow(row);
   const int part = FocusedPart();
-  NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd(), OBJID_CLIENT, part < 0 ? row + 1 : PartChildId(*this, row, part));
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd(), OBJID_CLIENT,
+                 part < 0 ? row + 1 : PartChildId(*this, row, part));
 }
 
 LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

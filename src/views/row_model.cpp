@@ -246,8 +246,9 @@ std::string PartName(const TOneApp& app, RowPart part, bool ignored) {
     }
     case RowPart::Ignore:
       // As its picture: an update offers the ignore even where older versions are ignored.
-      return WithValue(IgnorePicture(app, ignored) == 9 ? Tr("Show updates for %s") : Tr("Ignore updates for %s"),
-                       app.name);
+      return WithValue(
+          IgnorePicture(app, ignored) == 9 ? Tr("Show updates for %s") : Tr("Ignore updates for %s"),
+          app.name);
     case RowPart::Info:
       return WithValue(Tr("Info about %s"), app.name);
     default:

@@ -159,10 +159,14 @@ TEST(RowModel, TabGoesThroughTheRowsButtonsInTheOrderTheyStand) {
     std::optional<RowPart> to;
   };
   const Case cases[] = {
-      {RowPart::None, false, true, RowPart::Ignore},  {RowPart::Ignore, false, true, RowPart::Info},
-      {RowPart::Info, false, true, RowPart::Action},  {RowPart::Action, false, true, std::nullopt},
-      {RowPart::None, false, false, RowPart::Info},   {RowPart::Action, true, false, RowPart::Info},
-      {RowPart::Info, true, false, RowPart::None},    {RowPart::Info, true, true, RowPart::Ignore},
+      {RowPart::None, false, true, RowPart::Ignore},
+      {RowPart::Ignore, false, true, RowPart::Info},
+      {RowPart::Info, false, true, RowPart::Action},
+      {RowPart::Action, false, true, std::nullopt},
+      {RowPart::None, false, false, RowPart::Info},
+      {RowPart::Action, true, false, RowPart::Info},
+      {RowPart::Info, true, false, RowPart::None},
+      {RowPart::Info, true, true, RowPart::Ignore},
       {RowPart::None, true, true, std::nullopt},
       // A part the row no longer shows (the ignore after the update was ignored) counts as the row.
       {RowPart::Ignore, false, false, RowPart::Info},

@@ -117,9 +117,9 @@ int TrayKey(const char* className, const char* id, const char* callback) {
   if (!window) return 2;
   const UINT message = static_cast<UINT>(std::strtoul(callback, nullptr, 10));
   const WPARAM icon = std::strtoul(id, nullptr, 10);
-  return PostMessageA(window, message, icon, WM_RBUTTONDOWN) && PostMessageA(window, message, icon, WM_RBUTTONUP)
-             ? 0
-             : 1;
+  const bool posted = PostMessageA(window, message, icon, WM_RBUTTONDOWN) &&
+                      PostMessageA(window, message, icon, WM_RBUTTONUP);
+  return posted ? 0 : 1;
 }
 
 // The name of the element the control's screen-reader object says has the focus (the object itself

@@ -477,7 +477,8 @@ TEST_F(MainWindowTest, ScreenReaderNamesTheTopButtonsTheBellAndTheRowsButtons) {
   const auto nameOf = [this](HWND control) {
     IAccessible* object = Accessible(control);
     BSTR text = nullptr;
-    const std::string name = object && object->get_accName(Child(CHILDID_SELF), &text) == S_OK ? FromBstr(text) : "";
+    const std::string name =
+        object && object->get_accName(Child(CHILDID_SELF), &text) == S_OK ? FromBstr(text) : "";
     if (object) object->Release();
     return name;
   };
