@@ -85,7 +85,7 @@ def open_from_tray(wine, display):
 
 @pytest.mark.skipif(not updater_exe().exists() or not desktop_probe().exists(),
                     reason="the updater or the desktop probe is not built")
-def test_keyboard_journey_from_the_tray(wine, server, display, tmp_path):
+def test_keyboard_journey_from_the_tray(wine, server, display):
     install_sample(wine, "101", "Larchfield Browser", "48.0.2")  # up to date: its row offers "Reinstall"
     wine.reg_add(SETTINGS_KEY, "updT", "1", "REG_DWORD")  # daily
     wine.start_desktop()
