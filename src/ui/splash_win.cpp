@@ -31,11 +31,6 @@ bool TfSplash::Create() {
 }
 
 void TfSplash::Start(const std::string& text) {
-  // Taken before the shadow comes over the window.
-  const HWND front = GetForegroundWindow();
-  DWORD process = 0;
-  GetWindowThreadProcessId(front, &process);
-  returnTo_ = front && front != hwnd() && process == GetCurrentProcessId() ? front : nullptr;
   position_ = 0;
   timerProgress_.SetEnabled(true);
   overlay_ = ShowShadow();
@@ -65,13 +60,6 @@ void TfSplash::Finish() {
   } catch (...) {
     ReportCurrentException();
   }
-  // The foreground goes back to the window that had it (the main window after a check), not to
-  // whichever window the system picks when the splash hides (Wine picks the taskbar): the keyboard
-  // stays with the program.
-  if (returnTo_ && GetForegroundWindow() == hwnd() && IsWindowVisible(returnTo_) &&
-      IsWindowEnabled(returnTo_))
-    SetForegroundWindow(returnTo_);
-  returnTo_ = nullptr;
   ShowWindow(hwnd(), SW_HIDE);
 }
 

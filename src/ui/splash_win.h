@@ -56,7 +56,6 @@ class TfSplash : public Window, public DrawsTexts {
   TTimerEx timerProgress_;
   bool closingAllowed_ = true;
   std::unique_ptr<TfShadow> overlay_;
-  HWND returnTo_ = nullptr;  // the program's window that was in front when the splash came
   int position_ = 0;
   int drawnPosition_ = -3;
 };

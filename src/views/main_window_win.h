@@ -214,7 +214,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   UniqueBrush searchBrush_;
   bool searchChanging_ = false;
   RowSearch search_;
-  HWND savedFocus_ = nullptr;  // the focused control when the window was left
+  HWND savedFocus_ = nullptr;         // the focused control when the window was left
+  bool inFrontWhenDisabled_ = false;  // EnableMain(false) found the window in front
   bool focusCues_ = true;
   FormKeyboard keys_;  // names the search field for screen readers
   LanguageSubscription languageSubscription_{[this] { ApplyTexts(); }};

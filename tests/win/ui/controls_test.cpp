@@ -488,23 +488,6 @@ TEST(Splash, CannotBeClosedWhileShownAndHideEnablesTheMainWindow) {
   SetMainWindow(nullptr);
 }
 
-// A check started from the keyboard: the window in front when the splash came has the foreground again
-// when it goes, although another window lies between them.
-TEST(Splash, HidingGivesTheForegroundBackToTheWindowThatHadIt) {
-  Host host;
-  host.ShowActive();
-  Host other(100, 100);
-  ShowWindow(other.hwnd(), SW_SHOWNOACTIVATE);  // above the host, not in front
-  EnableWindow(host.hwnd(), FALSE);
-  ShowSplash("Please wait...");
-  TfSplash& splash = Splash();
-  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == splash.hwnd(); }));
-  EnableWindow(host.hwnd(), TRUE);
-  HideSplash();
-  ProcessMessages();
-  EXPECT_EQ(GetForegroundWindow(), host.hwnd());
-}
-
 class RowsFixture : public ::testing::Test {
  protected:
   void SetUp() override {

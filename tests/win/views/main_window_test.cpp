@@ -529,6 +529,35 @@ TEST_F(MainWindowTest, ScreenReaderNamesTheTopButtonsTheBellAndTheRowsButtons) {
   rows->Release();
 }
 
+// A check pressed from the keyboard: the window is disabled, a splash of the program takes the
+// foreground and hides before the window is enabled again. The window then takes the foreground back,
+// so that the keys reach it.
+TEST_F(MainWindowTest, EnabledAgainItTakesBackTheForegroundASplashLeft) {
+  if (GetForegroundWindow() != window.hwnd()) GTEST_SKIP() << "the window could not take the foreground";
+  class Splash : public Window {
+   public:
+    bool Make() {
+      WindowSpec shape;
+      shape.className = "ForegroundTestSplash";
+      shape.style = WS_POPUP;
+      shape.width = shape.height = 60;
+      return CreateWindowFor(shape);
+    }
+  } splash;
+  ASSERT_TRUE(splash.Make());
+  window.EnableMain(false);
+  ShowWindow(splash.hwnd(), SW_SHOW);
+  SetForegroundWindow(splash.hwnd());
+  ProcessMessages();
+  ASSERT_EQ(GetForegroundWindow(), splash.hwnd());
+  ShowWindow(splash.hwnd(), SW_HIDE);
+  ProcessMessages();
+  ASSERT_NE(GetForegroundWindow(), window.hwnd());  // disabled, it could not take it
+  window.EnableMain(true);
+  ProcessMessages();
+  EXPECT_EQ(GetForegroundWindow(), window.hwnd());
+}
+
 // Answers the modal windows that open meanwhile: the ignore dialog with "Yes", a message with its close.
 class DialogAnswerer {
  public:
