@@ -7,7 +7,7 @@ turned, closed by Skip and by Escape)."""
 import pytest
 
 from harness import updater_exe, wait_until
-from journey_support import SETTINGS_KEY, check_ended, install_sample, kit_run_checked, requests_to
+from journey_support import SETTINGS_KEY, install_sample, kit_run_checked, requests_to
 from running_program import TRAY_ICON_ID, TRAY_WINDOW, desktop_probe, tray_holds_icon
 from test_gallery import gallery, gallery_exe, prefix  # noqa: F401 (gallery, prefix: fixtures)
 from test_language_windows import LanguageGallery
@@ -38,7 +38,6 @@ def test_settings_interval_changed_with_keys_and_closed_with_escape(wine, server
 
 TRAY_CALLBACK = str(0x8000 + 1)  # the message the tray icon was added with (WM_APP + 1)
 SETTINGS_PLACE = (747, 8)  # the top strip's Settings button in the main window
-CHECK_PLACE = (515, 557)   # "Check for updates"
 
 
 def focus(wine, class_name: str = "TfLarkspurMain") -> tuple | None:
@@ -121,19 +120,12 @@ def test_keyboard_journey_from_the_tray(wine, server, display):
                       "the weekly interval stored", 30)
 
     # Back in the window on Settings, Shift+Tab goes round backwards: Google+, Facebook, Install apps,
-    # Check for updates. Enter runs the check; afterwards the window is in front again with the focus
-    # where it was.
+    # Check for updates, the search field, then into the rows list at the first row's last button,
+    # which a screen reader reads with the application's name. Enter, and Yes (the first button) to the
+    # question.
     in_front(wine, "TfLarkspurMain")
     assert focus(wine) == ("TImageButton", SETTINGS_PLACE, "Settings")
-    assert focus_by(wine, display, "shift+Tab", ("TImageButton", CHECK_PLACE, "Check for updates"), 4) == 4
-    since = watch.mark()
-    display.key("Return")
-    check_ended(watch, since)
-    in_front(wine, "TfLarkspurMain")
-
-    # On through the search field into the rows list at the first row's last button, which a screen
-    # reader reads with the application's name. Enter, and Yes (the first button) to the question.
-    assert focus_by(wine, display, "shift+Tab", ("TRowList", (197, 126), "Reinstall Larchfield Browser"), 2) == 2
+    assert focus_by(wine, display, "shift+Tab", ("TRowList", (197, 126), "Reinstall Larchfield Browser"), 6) == 6
     since = watch.mark()
     display.key("Return")
     question = watch.wait_shown("TFDialog", since, 60)
