@@ -48,7 +48,13 @@ class TImageButton : public Window, public AccessibleWindow {
   long AccessibleRole() override { return ROLE_SYSTEM_PUSHBUTTON; }
   // What a screen reader calls a button without a caption (a picture only).
   void SetAccessibleName(const std::string& name) { accessibleName_ = name; }
-  std::string AccessibleName() override { return caption_.empty() ? accessibleName_ : caption_; }
+  // A name that says more than the caption ("Suggest Firefox" for "Suggest"), asked for each time so
+  // that it follows the caption and the language.
+  void SetAccessibleNameFrom(std::function<std::string()> name) { nameFrom_ = std::move(name); }
+  std::string AccessibleName() override {
+    if (nameFrom_) return nameFrom_();
+    return caption_.empty() ? accessibleName_ : caption_;
+  }
   std::string AccessibleDefaultAction() override { return "Press"; }
   bool DoAccessibleDefaultAction() override;
 
@@ -65,6 +71,7 @@ class TImageButton : public Window, public AccessibleWindow {
   ScalablePicture normal_, highlighted_;
   std::string caption_;
   std::string accessibleName_;
+  std::function<std::string()> nameFrom_;
   std::string fontFace_ = "Segoe UI";
   int fontHeight_ = 13;
   bool bold_ = true;

@@ -40,7 +40,9 @@ class TTransparentImage : public Window, public AccessibleWindow {
   long AccessibleRole() override { return role_; }
   std::string AccessibleName() override { return name_ ? name_() : std::string(); }
   long AccessibleState(long systemState) override;
-  std::string AccessibleDefaultAction() override { return OnClick ? "Toggle" : ""; }
+  std::string AccessibleDefaultAction() override {
+    return !OnClick ? "" : role_ == ROLE_SYSTEM_PUSHBUTTON ? "Press" : "Toggle";
+  }
   bool DoAccessibleDefaultAction() override;
 
  protected:

@@ -74,7 +74,7 @@ HFONT TAppRowList::ButtonFont(const std::string& caption, int width) const {
 }
 
 void TAppRowList::SetNews(std::vector<NewsRow> rows, const std::string& message) {
-  ClearApps();
+  ClearApps();  // the part focus goes with the rows
   news_ = std::move(rows);
   for (const NewsRow& row : news_) {
     row.entry->highlighted = false;
@@ -92,6 +92,7 @@ void TAppRowList::SetApps(std::vector<AppPtr> apps, const std::string& message) 
     app->row = TAppRowRefs{self, self, self, self, self, self, self, self};
   }
   highlightRow_ = -1;
+  focusPart_ = RowPart::None;
   ResetRows(static_cast<int>(apps_.size()), apps_.empty() ? message : "");
 }
 
@@ -105,6 +106,7 @@ void TAppRowList::ClearApps() {
   news_.clear();
   highlightRow_ = -1;
   highlightNews_ = NewsPart::None;
+  focusPart_ = RowPart::None;
   ResetRows(0);
 }
 
@@ -116,8 +118,12 @@ int TAppRowList::RowOf(const TOneApp& app) const {
 }
 
 void TAppRowList::SortRows() {
+  const int focus = Model().Focus();
+  const AppPtr focused = IsAppRow(focus) ? apps_[static_cast<std::size_t>(focus)] : nullptr;
   std::stable_sort(apps_.begin(), apps_.end(),
                    [](const AppPtr& a, const AppPtr& b) { return CompareApps(*a, *b) < 0; });
+  // The keyboard stays on the application (and its button) it was on.
+  if (focused) FocusPart(RowOf(*focused), focusPart_);
   Invalidate();
 }
 
@@ -204,7 +210,8 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   name.right = PartPlace(RowPart::Version, width, Dpi()).left;
   DrawCaption(dc, nameFont_.get(), kNameColour, app.name, name, DT_LEFT | DT_END_ELLIPSIS);
 
-  if (hovered) {
+  // The row the keyboard is on shows what hover shows, so that Tab's way through it can be seen.
+  if (hovered || focused) {
     DrawCaption(dc, versionFont_.get(), RGB(0, 0, 0), app.catalogueVersion,
                 ToRect(PartPlace(RowPart::Version, width, Dpi()), top), DT_RIGHT);
     const PartRect ignore = PartPlace(RowPart::Ignore, width, Dpi());
@@ -220,7 +227,13 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   const std::string caption = ActionCaption(ActionOf(app));
   DrawCaption(dc, ButtonFont(caption, action.width), RGB(255, 255, 255), caption, ToRect(action, top),
               DT_CENTER | DT_VCENTER);
-  if (focused) DrawRowFocus(dc, rect);
+  if (focused && focusPart_ != RowPart::None) {
+    RECT box = ToRect(PartPlace(focusPart_, width), top);
+    InflateRect(&box, 1, 1);
+    DrawFocusRect(dc, &box);
+  } else if (focused) {
+    DrawRowFocus(dc, rect);
+  }
 }
 
 void TAppRowList::RowHover(int row, bool hovered) {
@@ -305,16 +318,77 @@ std::function<void()> TAppRowList::ClickAt(int row, int x, int y) {
   return Command(row, CommandOf(part), part);
 }
 
-void TAppRowList::RowSpace(int row) {
-  const std::function<void()> action =
-      news_.empty() ? Command(row, RowCommand::ToggleSelection, RowPart::Check) : NewsClick(row);
+void TAppRowList::PressPart(int row, RowPart part) {
+  const std::function<void()> action = news_.empty() ? Command(row, CommandOf(part), part) : NewsClick(row);
   if (action) action();
 }
 
+void TAppRowList::RowSpace(int row) {
+  PressPart(row, focusPart_ == RowPart::None ? RowPart::Check : focusPart_);
+}
+
 void TAppRowList::RowEnter(int row) {
-  const std::function<void()> action =
-      news_.empty() ? Command(row, RowCommand::RunAction, RowPart::Action) : NewsClick(row);
-  if (action) action();
+  PressPart(row, focusPart_ == RowPart::None ? RowPart::Action : focusPart_);
+}
+
+void TAppRowList::FocusRow(int row) {
+  focusPart_ = RowPart::None;
+  TRowList::FocusRow(row);
+}
+
+void TAppRowList::FocusPart(int row, RowPart part) {
+  if (!IsAppRow(row)) return;
+  FocusRow(row);
+  focusPart_ = part;
+  if (part == RowPart::Ignore && !IgnoreShown(*apps_[row])) focusPart_ = RowPart::None;
+  ShowFocusRow();
+}
+
+bool TAppRowList::TabWithin(bool backwards) {
+  const int row = Model().Focus();
+  if (!IsAppRow(row)) return false;
+  const std::optional<RowPart> next = NextKeyboardPart(focusPart_, backwards, IgnoreShown(*apps_[row]));
+  if (!next) return false;
+  focusPart_ = *next;
+  ShowFocusRow();
+  return true;
+}
+
+void TAppRowList::RowEnteredByTab(bool backwards) {
+  const int row = Model().Focus();
+  focusPart_ = backwards && IsAppRow(row) ? KeyboardParts(IgnoreShown(*apps_[row])).back() : RowPart::None;
+}
+
+void TAppRowList::FocusMovedToRow(int row) {
+  // The same button on the next row; a row without an ignore picture keeps the focus on itself.
+  if (focusPart_ == RowPart::Ignore && (!IsAppRow(row) || !IgnoreShown(*apps_[row])))
+    focusPart_ = RowPart::None;
+}
+
+int TAppRowList::FocusedPart() {
+  const auto at = std::find(kKeyParts.begin(), kKeyParts.end(), focusPart_);
+  return at == kKeyParts.end() ? -1 : static_cast<int>(at - kKeyParts.begin());
+}
+
+bool TAppRowList::PartShown(int row, int slot) {
+  if (!IsAppRow(row) || slot < 0 || slot >= static_cast<int>(kKeyParts.size())) return false;
+  return kKeyParts[static_cast<std::size_t>(slot)] != RowPart::Ignore || IgnoreShown(*apps_[row]);
+}
+
+std::string TAppRowList::PartName(int row, int slot) {
+  if (!PartShown(row, slot)) return {};
+  const TOneApp& app = *apps_[row];
+  return kestrova::PartName(app, kKeyParts[static_cast<std::size_t>(slot)], isIgnored && isIgnored(app));
+}
+
+RECT TAppRowList::PartBounds(int row, int slot) {
+  if (!PartShown(row, slot)) return {};
+  return ToRect(PartPlace(kKeyParts[static_cast<std::size_t>(slot)], ClientWidth()),
+                row * kRowHeight - Offset());
+}
+
+void TAppRowList::DoPartAction(int row, int slot) {
+  if (PartShown(row, slot)) PressPart(row, kKeyParts[static_cast<std::size_t>(slot)]);
 }
 
 std::string TAppRowList::RowName(int row) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -45,7 +46,8 @@ class TAppRowList final : public TRowList {
   void SetNews(std::vector<NewsRow> rows, const std::string& message);
   const std::vector<NewsRow>& NewsRowsShown() const { return news_; }
   int RowOf(const TOneApp& app) const;
-  // The rows take the catalogue's order again (a record's state changed), keeping the scroll position.
+  // The rows take the catalogue's order again (a record's state changed), keeping the scroll position; the
+  // focus stays on its application, brought into view.
   void SortRows();
   // The record changed (icon, selection, state): its row is drawn again.
   void RefreshApp(const TOneApp& app);
@@ -59,6 +61,21 @@ class TAppRowList final : public TRowList {
   long RowRole() override;
   std::string RowDefaultAction(int row) override;
   void DoRowDefaultAction(int row) override;
+  // The ignore picture (while the row shows one), the Info and the action button of each row.
+  int PartSlots() override { return news_.empty() ? static_cast<int>(kKeyParts.size()) : 0; }
+  bool PartShown(int row, int slot) override;
+  std::string PartName(int row, int slot) override;
+  RECT PartBounds(int row, int slot) override;
+  void DoPartAction(int row, int slot) override;
+  int FocusedPart() override;
+  void FocusRow(int row) override;
+
+  // Tab goes from the row (its check box) to its ignore picture, Info and action button; the arrows keep
+  // the part on the next row.
+  bool TabWithin(bool backwards) override;
+  RowPart FocusedRowPart() const { return focusPart_; }
+  // Puts the keyboard focus on a part of a row (None: the row itself), as Tab would.
+  void FocusPart(int row, RowPart part);
 
   // Each row's action caption and Info (shown on hover), or each news row's review and video.
   std::vector<DrawnText> DrawnTexts() override;
@@ -71,8 +88,14 @@ class TAppRowList final : public TRowList {
   void RowSpace(int row) override;
   void RowEnter(int row) override;
   void DpiChanged() override;
+  void RowEnteredByTab(bool backwards) override;
+  void FocusMovedToRow(int row) override;
 
  private:
+  static constexpr std::array<RowPart, 3> kKeyParts{RowPart::Ignore, RowPart::Info, RowPart::Action};
+  bool IsAppRow(int row) const { return news_.empty() && row >= 0 && row < static_cast<int>(apps_.size()); }
+  // Space or Enter on the focused part (Enter on the row itself runs its action).
+  void PressPart(int row, RowPart part);
   bool IgnoreShown(const TOneApp& app) const;
   // The ignore picture's hint follows the hovered row.
   void UpdateIgnoreHint(int row);
@@ -89,6 +112,7 @@ class TAppRowList final : public TRowList {
   int highlightRow_ = -1;
   RowPart highlightPart_ = RowPart::None;
   NewsPart highlightNews_ = NewsPart::None;
+  RowPart focusPart_ = RowPart::None;  // the focused row's part that has the keyboard focus
   // The font of a caption in a row's button: 13 pixels, or 12 or 11 when it is too long.
   HFONT ButtonFont(const std::string& caption, int width) const;
 

@@ -120,4 +120,11 @@ void TGroupList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   }
 }
 
+int TGroupList::FirstTabRow() {
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    if (groups_[i]->id == current_) return static_cast<int>(i);
+  }
+  return 0;
+}
+
 }  // namespace kestrova

@@ -47,6 +47,8 @@ class TGroupList final : public TRowList {
   void RowSpace(int row) override { Select(row); }
   void RowEnter(int row) override { Select(row); }
   void DpiChanged() override;
+  // Tab lands on the current group.
+  int FirstTabRow() override;
 
  private:
   void Select(int row);

@@ -119,10 +119,10 @@ void TfHint::tmMouseTimer() {
   GetCursorPos(&cursor);
   RECT r{};
   GetWindowRect(hwnd(), &r);
-  if (cursor.x < r.left || cursor.x > r.right || cursor.y < r.top || cursor.y > r.bottom ||
-      GetForegroundWindow() != hwnd()) {
-    Close();
-  }
+  const bool inside = cursor.x >= r.left && cursor.x <= r.right && cursor.y >= r.top && cursor.y <= r.bottom;
+  // A hint opened from the keyboard has no mouse on it: it waits until the mouse has come over it.
+  mouseSeen_ = mouseSeen_ || inside;
+  if ((mouseSeen_ && !inside) || GetForegroundWindow() != hwnd()) Close();
 }
 
 void TfHint::FormKeyDown(WPARAM key) {

@@ -65,6 +65,7 @@ class TfHint : public Window {
   TImageButton bClose_;
   TTimerEx tmMouse_;
   NewsPtr reviewEntry_;
+  bool mouseSeen_ = false;  // the cursor has been over the hint since it showed
   bool closed_ = false;
 };
 

@@ -9,7 +9,13 @@ namespace kestrova {
 
 namespace {
 
-// Child ids: CHILDID_SELF for the list, row + 1 for a row.
+// Child ids: CHILDID_SELF for the list, row + 1 for a row, then the parts of the rows (PartChildId).
+// What a child id names: the list (row -1), a row (part -1) or a part of a row.
+struct Target {
+  int row = -1;
+  int part = -1;
+};
+
 class ListAccessible final : public AccessibleObject {
  public:
   explicit ListAccessible(HWND hwnd) : hwnd_(hwnd) {}
@@ -36,38 +42,46 @@ class ListAccessible final : public AccessibleObject {
     return S_FALSE;  // rows are simple elements, named by their child id
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    return Text(child, name,
-                [](AccessibleList& l, int row) { return row < 0 ? l.AccessibleListName() : l.RowName(row); });
+    return Text(child, name, [](AccessibleList& l, Target t) {
+      return t.row < 0 ? l.AccessibleListName() : t.part >= 0 ? l.PartName(t.row, t.part) : l.RowName(t.row);
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return Text(child, value, [](AccessibleList& l, int row) { return row < 0 ? "" : l.RowValue(row); });
+    return Text(child, value, [](AccessibleList& l, Target t) {
+      return t.row < 0 || t.part >= 0 ? "" : l.RowValue(t.row);
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
-    return Text(child, text, [](AccessibleList& l, int row) { return row < 0 ? "" : l.RowDescription(row); });
+    return Text(child, text, [](AccessibleList& l, Target t) {
+      return t.row < 0 || t.part >= 0 ? "" : l.RowDescription(t.row);
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
-    if (HRESULT hr = Resolve(child, role, list, row); hr != S_OK) return hr;
+    if (HRESULT hr = Resolve(child, role, list, target); hr != S_OK) return hr;
     role->vt = VT_I4;
-    role->lVal = row < 0 ? ROLE_SYSTEM_LIST : list->RowRole();
+    role->lVal = target.row < 0    ? ROLE_SYSTEM_LIST
+                 : target.part < 0 ? list->RowRole()
+                                   : list->PartRole(target.part);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
-    if (HRESULT hr = Resolve(child, state, list, row); hr != S_OK) return hr;
+    if (HRESULT hr = Resolve(child, state, list, target); hr != S_OK) return hr;
     state->vt = VT_I4;
-    if (row < 0) {
+    if (target.row < 0) {
       state->lVal = STATE_SYSTEM_FOCUSABLE | (GetFocus() == hwnd_ ? STATE_SYSTEM_FOCUSED : 0) |
                     (IsWindowVisible(hwnd_) ? 0 : STATE_SYSTEM_INVISIBLE);
       return S_OK;
     }
-    long value = list->RowState(row) | STATE_SYSTEM_FOCUSABLE;
-    RECT client{}, rect = list->RowRect(row);
+    long value = (target.part < 0 ? list->RowState(target.row) : 0) | STATE_SYSTEM_FOCUSABLE;
+    RECT client{}, rect = list->RowRect(target.row);
     GetClientRect(hwnd_, &client);
     if (rect.bottom <= client.top || rect.top >= client.bottom) value |= STATE_SYSTEM_OFFSCREEN;
-    if (GetFocus() == hwnd_ && list->FocusedRow() == row) value |= STATE_SYSTEM_FOCUSED;
+    if (GetFocus() == hwnd_ && list->FocusedRow() == target.row && list->FocusedPart() == target.part)
+      value |= STATE_SYSTEM_FOCUSED;
     state->lVal = value;
     return S_OK;
   }
@@ -91,8 +105,8 @@ class ListAccessible final : public AccessibleObject {
     VariantInit(focus);
     if (GetFocus() != hwnd_) return S_FALSE;
     focus->vt = VT_I4;
-    const int row = list->FocusedRow();
-    focus->lVal = row < 0 ? CHILDID_SELF : row + 1;
+    const int row = list->FocusedRow(), part = list->FocusedPart();
+    focus->lVal = row < 0 ? CHILDID_SELF : part < 0 ? row + 1 : PartChildId(*list, row, part);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
@@ -100,31 +114,32 @@ class ListAccessible final : public AccessibleObject {
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-    return Text(child, action,
-                [](AccessibleList& l, int row) { return row < 0 ? "" : l.RowDefaultAction(row); });
+    return Text(child, action, [](AccessibleList& l, Target t) -> std::string {
+      return t.row < 0 ? "" : t.part >= 0 ? "Press" : l.RowDefaultAction(t.row);
+    });
   }
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
     VARIANT unused;
-    if (HRESULT hr = Resolve(child, &unused, list, row); hr != S_OK) return hr;
-    if (row < 0 || !(flags & SELFLAG_TAKEFOCUS)) return E_INVALIDARG;
+    if (HRESULT hr = Resolve(child, &unused, list, target); hr != S_OK) return hr;
+    if (target.row < 0 || target.part >= 0 || !(flags & SELFLAG_TAKEFOCUS)) return E_INVALIDARG;
     SetFocus(hwnd_);
-    list->FocusRow(row);
+    list->FocusRow(target.row);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
                                         VARIANT child) override {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
     VARIANT unused;
     if (!left || !top || !width || !height) return E_POINTER;
-    if (HRESULT hr = Resolve(child, &unused, list, row); hr != S_OK) return hr;
+    if (HRESULT hr = Resolve(child, &unused, list, target); hr != S_OK) return hr;
     RECT rect{};
-    if (row < 0) {
+    if (target.row < 0) {
       GetClientRect(hwnd_, &rect);
     } else {
-      rect = list->RowRect(row);
+      rect = target.part < 0 ? list->RowRect(target.row) : list->PartBounds(target.row, target.part);
     }
     MapWindowPoints(hwnd_, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
     *left = rect.left;
@@ -134,21 +149,23 @@ class ListAccessible final : public AccessibleObject {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
     if (!end) return E_POINTER;
-    if (HRESULT hr = Resolve(start, end, list, row); hr != S_OK) return hr;
-    const int count = list->AccessibleCount();
-    int target = -2;
-    if (row < 0 && direction == NAVDIR_FIRSTCHILD && count > 0) target = 0;
-    if (row < 0 && direction == NAVDIR_LASTCHILD && count > 0) target = count - 1;
-    if (row >= 0 && (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) && row + 1 < count)
-      target = row + 1;
-    if (row >= 0 && (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && row > 0) target = row - 1;
+    if (HRESULT hr = Resolve(start, end, list, target); hr != S_OK) return hr;
+    const int row = target.row, count = list->AccessibleCount();
+    int next = -2;
+    if (row < 0 && direction == NAVDIR_FIRSTCHILD && count > 0) next = 0;
+    if (row < 0 && direction == NAVDIR_LASTCHILD && count > 0) next = count - 1;
+    if (target.part < 0 && row >= 0 && (direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) &&
+        row + 1 < count)
+      next = row + 1;
+    if (target.part < 0 && row >= 0 && (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && row > 0)
+      next = row - 1;
     VariantInit(end);
-    if (target < 0) return S_FALSE;
+    if (next < 0) return S_FALSE;
     end->vt = VT_I4;
-    end->lVal = target + 1;
+    end->lVal = next + 1;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override {
@@ -167,42 +184,51 @@ class ListAccessible final : public AccessibleObject {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
     VARIANT unused;
-    if (HRESULT hr = Resolve(child, &unused, list, row); hr != S_OK) return hr;
-    if (row < 0) return DISP_E_MEMBERNOTFOUND;
-    list->DoRowDefaultAction(row);
+    if (HRESULT hr = Resolve(child, &unused, list, target); hr != S_OK) return hr;
+    if (target.row < 0) return DISP_E_MEMBERNOTFOUND;
+    if (target.part >= 0) {
+      list->DoPartAction(target.row, target.part);
+    } else {
+      list->DoRowDefaultAction(target.row);
+    }
     return S_OK;
   }
 
  private:
   AccessibleList* List() const { return IsWindow(hwnd_) ? AccessibleListOf(hwnd_) : nullptr; }
 
-  // The list and the row a child id names (-1 for the list itself).
-  HRESULT Resolve(const VARIANT& child, VARIANT* out, AccessibleList*& list, int& row) const {
+  // The list and what a child id names; a part only while its row shows it.
+  HRESULT Resolve(const VARIANT& child, VARIANT* out, AccessibleList*& list, Target& target) const {
     if (!out) return E_POINTER;
     list = List();
     if (!list) return RPC_E_DISCONNECTED;
     if (child.vt != VT_I4) return E_INVALIDARG;
-    if (child.lVal == CHILDID_SELF) {
-      row = -1;
+    target = Target{};
+    if (child.lVal == CHILDID_SELF) return S_OK;
+    const long count = list->AccessibleCount(), slots = list->PartSlots();
+    if (child.lVal >= 1 && child.lVal <= count) {
+      target.row = static_cast<int>(child.lVal - 1);
       return S_OK;
     }
-    if (child.lVal < 1 || child.lVal > list->AccessibleCount()) return E_INVALIDARG;
-    row = child.lVal - 1;
-    return S_OK;
+    const long part = child.lVal - count - 1;
+    if (slots <= 0 || part < 0 || part >= count * slots) return E_INVALIDARG;
+    target.row = static_cast<int>(part / slots);
+    target.part = static_cast<int>(part % slots);
+    return list->PartShown(target.row, target.part) ? S_OK : E_INVALIDARG;
   }
 
   template <typename Read>
   HRESULT Text(const VARIANT& child, BSTR* out, Read read) {
-    int row = 0;
+    Target target;
     AccessibleList* list = nullptr;
     VARIANT unused;
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (HRESULT hr = Resolve(child, &unused, list, row); hr != S_OK) return hr;
-    *out = ToBstr(read(*list, row));
+    if (HRESULT hr = Resolve(child, &unused, list, target); hr != S_OK) return hr;
+    *out = ToBstr(read(*list, target));
     return *out ? S_OK : S_FALSE;
   }
 
@@ -210,6 +236,10 @@ class ListAccessible final : public AccessibleObject {
 };
 
 }  // namespace
+
+long PartChildId(AccessibleList& list, int row, int part) {
+  return list.AccessibleCount() + 1 + static_cast<long>(row) * list.PartSlots() + part;
+}
 
 AccessibleList* AccessibleListOf(HWND hwnd) {
   return dynamic_cast<AccessibleList*>(Window::FromHandle(hwnd));

@@ -27,7 +27,21 @@ class AccessibleList {
   virtual int RowAtClientPoint(POINT point) = 0;
   virtual int FocusedRow() = 0;
   virtual void FocusRow(int row) = 0;
+
+  // The buttons drawn on a row, each an element of its own: `PartSlots` numbers per row (0 when rows
+  // have none); a part is asked about only while its row shows it.
+  virtual int PartSlots() { return 0; }
+  virtual bool PartShown(int, int) { return false; }
+  virtual std::string PartName(int, int) { return {}; }
+  virtual long PartRole(int) { return 0x2B; }  // ROLE_SYSTEM_PUSHBUTTON
+  virtual RECT PartBounds(int, int) { return {}; }
+  virtual void DoPartAction(int, int) {}
+  // The part of the focused row that has the keyboard focus, -1 for the row itself.
+  virtual int FocusedPart() { return -1; }
 };
+
+// The child id of a row's part: after the ids of the rows (row + 1), `PartSlots` ids per row.
+long PartChildId(AccessibleList& list, int row, int part);
 
 // The answer to WM_GETOBJECT for the list window `hwnd` served by `list` (0 for other object ids,
 // which the caller passes to the default window procedure). The object finds the list through its

@@ -208,6 +208,7 @@ void TfLarkspurMain::ShowFocusCues(bool shown) {
   focusCues_ = shown;
   groups_.SetFocusCue(shown);
   rows_.SetFocusCue(shown);
+  iBell_.SetFocusCue(shown);
   for (TImageButton* button :
        {&bFacebook_, &bGoogle_, &bSettings_, &bHelp_, &bClose_, &bSuggest_, &bCheckUpdates_, &bInstall_})
     button->SetFocusCue(shown);

@@ -7,6 +7,17 @@
 
 namespace kestrova {
 
+namespace {
+
+// The desktop and the taskbar: where the system leaves the foreground that no program holds.
+bool IsShellWindow(HWND window) {
+  char name[32] = {};
+  GetClassNameA(window, name, sizeof name);
+  return window == GetShellWindow() || window == GetDesktopWindow() || lstrcmpA(name, "Shell_TrayWnd") == 0;
+}
+
+}  // namespace
+
 void TfLarkspurMain::ReselectNewsGroup() {
   Catalogue().currentGroupId = kGroupLatestNews;
   groups_.SetCurrent(kGroupLatestNews);
@@ -29,7 +40,19 @@ int TfLarkspurMain::Message(const std::string& text, int kind, int buttons) {
 bool TfLarkspurMain::MainVisible() { return IsWindowVisible(hwnd()); }
 bool TfLarkspurMain::MainEnabled() { return IsWindowEnabled(hwnd()); }
 bool TfLarkspurMain::MainIsForeground() { return GetForegroundWindow() == hwnd(); }
-void TfLarkspurMain::EnableMain(bool enable) { EnableWindow(hwnd(), enable); }
+void TfLarkspurMain::EnableMain(bool enable) {
+  if (!enable) inFrontWhenDisabled_ = GetForegroundWindow() == hwnd();
+  EnableWindow(hwnd(), enable);
+  if (!enable || !inFrontWhenDisabled_ || !IsWindowVisible(hwnd())) return;
+  // A splash that hid while the window was disabled left the foreground to no one, or to whichever
+  // window the system picked (Wine picks the taskbar): the window takes it back, so the keyboard stays
+  // with it. A window of another program that the user brought forward meanwhile keeps it.
+  inFrontWhenDisabled_ = false;
+  const HWND front = GetForegroundWindow();
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  if (!front || process == GetCurrentProcessId() || IsShellWindow(front)) SetForegroundWindow(hwnd());
+}
 bool TfLarkspurMain::PopupOpen() { return hooks_.popupOpen && hooks_.popupOpen(); }
 void TfLarkspurMain::ClosePopups() {
   if (hooks_.closePopups) hooks_.closePopups();

@@ -71,6 +71,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   desc.height = place.bottom - place.top;
   if (!CreateWindowFor(desc)) return false;
   CreateControls();
+  MakeFocusStops();
   SkinFormButtons(hwnd(), DefaultButtonFaces());
   SkinFormButtons(rows_.hwnd(), DefaultButtonFaces());  // "Suggest an app" lies on the rows list
   // Like the system's dialogs: the dotted focus frames show once keys are used, or always when the
@@ -161,47 +162,6 @@ LRESULT TfLarkspurMain::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return Default(msg, wParam, lParam);
-}
-
-bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || !IsWindowVisible(hwnd())) return false;
-  HWND focus = GetFocus();
-  if (!focus || (focus != hwnd() && !IsChild(hwnd(), focus))) return false;
-  switch (msg.wParam) {
-    case VK_TAB:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-    case VK_END:
-    case VK_SPACE:
-    case VK_RETURN:
-      ShowFocusCues(true);  // the keyboard is in use
-      break;
-    default:
-      break;
-  }
-  HWND cycle[] = {groups_.hwnd(), rows_.hwnd(), eSearch_, bCheckUpdates_.hwnd(), bInstall_.hwnd()};
-  constexpr int kCount = static_cast<int>(std::size(cycle));
-  if (msg.wParam == VK_TAB) {
-    int at = -1;
-    for (int i = 0; i < kCount; ++i) {
-      if (cycle[i] == focus) at = i;
-    }
-    const int step = GetKeyState(VK_SHIFT) < 0 ? kCount - 1 : 1;  // backwards is kCount - 1 forwards
-    if (at < 0) at = step == 1 ? kCount - 1 : 0;
-    for (int tries = 0; tries < kCount; ++tries) {
-      at = (at + step) % kCount;
-      if (IsWindowVisible(cycle[at]) && IsWindowEnabled(cycle[at])) break;
-    }
-    SetFocus(cycle[at]);
-    PostMessageA(hwnd(), kSearchFocusMessage, 0, 0);  // from the window itself no control tells
-    return true;
-  }
-  return false;
 }
 
 void TfLarkspurMain::ShowBottomButtons(bool show) {

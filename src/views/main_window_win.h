@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogue/main_window_port.h"
 #include "catalogue/news_flows_win.h"
 #include "localisation/localizer.h"
 #include "ui/adv_scroll_bar_win.h"
+#include "ui/form_keys_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
 #include "ui/label_win.h"
@@ -103,7 +105,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void ShowFocusCues(bool shown);
   bool FocusCuesShown() const { return focusCues_; }
 
-  // Tab between the lists, the search field and the buttons; Enter and Space on a focused button.
+  // Tab and Shift+Tab round every control, through the buttons of the focused row; Enter on the bell.
   // For the program's message filter: answers true when it handled the key.
   bool HandleDialogKey(const MSG& msg);
 
@@ -113,6 +115,10 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   HWND SearchHandle() const { return eSearch_; }
   TLabel& SearchHint() { return stHint_; }
   TImageButton& SuggestButton() { return bSuggest_; }
+  // The top strip, left to right: Facebook, Google+, Settings, Help, Close.
+  std::vector<TImageButton*> TopButtons() { return {&bFacebook_, &bGoogle_, &bSettings_, &bHelp_, &bClose_}; }
+  TImageButton& CheckUpdatesButton() { return bCheckUpdates_; }
+  TTransparentImage& Bell() { return iBell_; }
 
   // MainWindowPort
   void SetUpdatesLabel(const std::string& text) override;
@@ -165,6 +171,9 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void ApplyTexts();
   // The screen-reader names of the picture buttons at the top.
   void NameTopButtons();
+  // The controls Tab visits.
+  void MakeFocusStops();
+  void MoveFocus(HWND focus, bool backwards);
   void ShowBottomButtons(bool show);
   void OnRowCommand(const AppPtr& app, RowCommand command, POINT at);
   void SearchChanged();
@@ -209,8 +218,10 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   UniqueBrush searchBrush_;
   bool searchChanging_ = false;
   RowSearch search_;
-  HWND savedFocus_ = nullptr;  // the focused control when the window was left
+  HWND savedFocus_ = nullptr;         // the focused control when the window was left
+  bool inFrontWhenDisabled_ = false;  // EnableMain(false) found the window in front
   bool focusCues_ = true;
+  FormKeyboard keys_;  // names the search field for screen readers
   LanguageSubscription languageSubscription_{[this] { ApplyTexts(); }};
 };
 

@@ -87,6 +87,13 @@ void TRowList::FocusRow(int row) {
   ShowFocusRow();
 }
 
+void TRowList::EnterByTab(bool backwards) {
+  if (model_.Count() == 0) return;
+  if (model_.Focus() < 0) model_.SetFocus(FirstTabRow());
+  RowEnteredByTab(backwards);
+  ShowFocusRow();
+}
+
 void TRowList::ClearHover() { SetHoveredRow(-1); }
 
 void TRowList::SetFocusCue(bool shown) {
@@ -166,7 +173,9 @@ void TRowList::ShowFocusRow() {
   const int offset = model_.OffsetShowing(row, ClientHeight(), Offset());
   if (coupling && coupling->bar && offset != Offset()) coupling->bar->SetPosition(offset);
   InvalidateRow(row);
-  NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd(), OBJID_CLIENT, row + 1);
+  const int part = FocusedPart();
+  NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd(), OBJID_CLIENT,
+                 part < 0 ? row + 1 : PartChildId(*this, row, part));
 }
 
 LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -244,6 +253,7 @@ LRESULT TRowList::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (delta != 0) {
         const int old = model_.Focus();
         model_.MoveFocus(delta);
+        FocusMovedToRow(model_.Focus());
         if (old >= 0) InvalidateRow(old);
         ShowFocusRow();
         return 0;

@@ -41,6 +41,11 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   bool ShowsFocusCue() const;
   // The list took or lost the keyboard focus.
   std::function<void()> onFocusChange;
+  // Tab reached the list from the control before it (from the one after it when `backwards`): the
+  // focus lands on the row that had it, or the first one, and is brought into view.
+  void EnterByTab(bool backwards);
+  // Tab inside the list: answers false when the focus is to leave it.
+  virtual bool TabWithin(bool) { return false; }
 
   // AccessibleList (the parts every list shares).
   int AccessibleCount() override { return model_.Count(); }
@@ -63,6 +68,13 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   virtual void RowMouseMove(int, int, int) {}
   virtual void RowSpace(int) {}
   virtual void RowEnter(int) {}
+  // The row Tab lands on when the list has no focused row yet.
+  virtual int FirstTabRow() { return 0; }
+  // Tab entered the focused row; the arrows moved the focus to another row.
+  virtual void RowEnteredByTab(bool) {}
+  virtual void FocusMovedToRow(int) {}
+  // Draws the focused row's frame and tells screen readers where the focus is.
+  void ShowFocusRow();
 
   bool HasPaint() const override { return true; }
   void Paint(HDC dc) override;
@@ -75,7 +87,6 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   RECT MessageRect() const;
   void MouseAt(int x, int y);
   void SetHoveredRow(int row);
-  void ShowFocusRow();
   HFONT MessageFont();
 
   RowListModel model_;

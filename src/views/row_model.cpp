@@ -232,4 +232,39 @@ int RowListModel::OffsetShowing(int row, int height, int offset) const {
   return offset;
 }
 
+std::vector<RowPart> KeyboardParts(bool ignoreShown) {
+  if (ignoreShown) return {RowPart::None, RowPart::Ignore, RowPart::Info, RowPart::Action};
+  return {RowPart::None, RowPart::Info, RowPart::Action};
+}
+
+std::optional<RowPart> NextKeyboardPart(RowPart current, bool backwards, bool ignoreShown) {
+  const std::vector<RowPart> parts = KeyboardParts(ignoreShown);
+  const auto at = std::find(parts.begin(), parts.end(), current);
+  const auto index = at == parts.end() ? 0 : at - parts.begin();
+  const auto next = index + (backwards ? -1 : 1);
+  if (next < 0 || next >= static_cast<std::ptrdiff_t>(parts.size())) return std::nullopt;
+  return parts[static_cast<std::size_t>(next)];
+}
+
+std::string PartName(const TOneApp& app, RowPart part, bool ignored) {
+  switch (part) {
+    case RowPart::Action: {
+      const RowAction action = ActionOf(app);
+      return WithValue(action == RowAction::Update      ? Tr("Update %s")
+                       : action == RowAction::Reinstall ? Tr("Reinstall %s")
+                                                        : Tr("Install %s"),
+                       app.name);
+    }
+    case RowPart::Ignore:
+      // As its picture: an update offers the ignore even where older versions are ignored.
+      return WithValue(
+          IgnorePicture(app, ignored) == 9 ? Tr("Show updates for %s") : Tr("Ignore updates for %s"),
+          app.name);
+    case RowPart::Info:
+      return WithValue(Tr("Info about %s"), app.name);
+    default:
+      return {};
+  }
+}
+
 }  // namespace kestrova

@@ -3,6 +3,7 @@
 // group lists and in which order, each row's caption, faces and background, which part of a row is under a
 // point, the hovered and focused rows, and the texts of the message rows.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,16 @@ std::string NewsDescription(const NewsRow& row);
 // Picture of "ilNewsButtons": video 0, review 1; +2 on a hovered row, +4 under the mouse.
 int NewsButtonFace(NewsPart button, bool rowHovered, bool buttonHighlighted);
 RowCommand CommandOf(RowPart part);
+
+// The keyboard inside a row: Tab visits the row itself (its check box), then its ignore picture when the
+// row shows one, its Info button and its action button, in the order they stand.
+std::vector<RowPart> KeyboardParts(bool ignoreShown);
+// The part after `current` (before it when `backwards`) in KeyboardParts, or None past either end (the
+// focus then leaves the list). A part the row does not have counts as the row itself.
+std::optional<RowPart> NextKeyboardPart(RowPart current, bool backwards, bool ignoreShown);
+// What a screen reader calls a button of a row: "Install Firefox", "Ignore updates for Firefox",
+// "Info about Firefox"; empty for a part that is no button.
+std::string PartName(const TOneApp& app, RowPart part, bool ignored);
 
 // The rows of one list: their count, the hovered and the focused one, and the geometry of a list
 // scrolled by an offset, in pixels at the list's DPI. Row i lies at content y = i * RowHeight().

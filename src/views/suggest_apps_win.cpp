@@ -65,6 +65,10 @@ bool TReplicatorSuggest::Create(HWND parent, int top, int width, TOneInstalledAp
   suggestButton_.anchorRight = true;
   suggestButton_.SetFont("Tahoma", 13, true);
   suggestButton_.SetHandCursor(true);
+  suggestButton_.SetAccessibleNameFrom([this] {
+    return WithValue(IsMarked(record_->suggestState) ? Tr("Undo suggesting %s") : Tr("Suggest %s"),
+                     record_->displayName);
+  });
   return true;
 }
 

@@ -194,6 +194,47 @@ TEST(RowModel, PartUnderAPointAndItsCommand) {
   }
 }
 
+// From a part, Tab and Shift+Tab: the next part of the row, or nothing (the focus leaves the list).
+TEST(RowModel, TabGoesThroughTheRowsButtonsInTheOrderTheyStand) {
+  struct Case {
+    RowPart from;
+    bool backwards, ignoreShown;
+    std::optional<RowPart> to;
+  };
+  const Case cases[] = {
+      {RowPart::None, false, true, RowPart::Ignore},
+      {RowPart::Ignore, false, true, RowPart::Info},
+      {RowPart::Info, false, true, RowPart::Action},
+      {RowPart::Action, false, true, std::nullopt},
+      {RowPart::None, false, false, RowPart::Info},
+      {RowPart::Action, true, false, RowPart::Info},
+      {RowPart::Info, true, false, RowPart::None},
+      {RowPart::Info, true, true, RowPart::Ignore},
+      {RowPart::None, true, true, std::nullopt},
+      // A part the row no longer shows (the ignore after the update was ignored) counts as the row.
+      {RowPart::Ignore, false, false, RowPart::Info},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextKeyboardPart(c.from, c.backwards, c.ignoreShown), c.to)
+        << static_cast<int>(c.from) << (c.backwards ? " back" : " on") << (c.ignoreShown ? " ignore" : "");
+  }
+}
+
+TEST(RowModel, ButtonsOfARowAreNamedWithTheApplication) {
+  const AppPtr fresh = App("Firefox", "5");
+  const AppPtr installed = App("Firefox", "5", "1.0");
+  const AppPtr updated = App("Firefox", "5", "1.0", true);
+  EXPECT_EQ(PartName(*fresh, RowPart::Action, false), "Install Firefox");
+  EXPECT_EQ(PartName(*installed, RowPart::Action, false), "Reinstall Firefox");
+  EXPECT_EQ(PartName(*updated, RowPart::Action, true), "Update Firefox");
+  EXPECT_EQ(PartName(*updated, RowPart::Ignore, false), "Ignore updates for Firefox");
+  // Its picture offers the ignore while the update shows, even with an older version ignored.
+  EXPECT_EQ(PartName(*updated, RowPart::Ignore, true), "Ignore updates for Firefox");
+  EXPECT_EQ(PartName(*installed, RowPart::Ignore, true), "Show updates for Firefox");
+  EXPECT_EQ(PartName(*fresh, RowPart::Info, false), "Info about Firefox");
+  EXPECT_EQ(PartName(*fresh, RowPart::Name, false), "");
+}
+
 TEST(RowModel, NewsButtonsFollowTheRightEdgeAndShowOnlyWhenTheEntryHasThem) {
   // 588 wide: 39 pixels right of the 549 design; the name and icon stay.
   EXPECT_EQ(NewsPartPlace(NewsPart::Video, 588, kBaseDpi).left, 494);

@@ -10,18 +10,30 @@
 //     Removes that icon from the notification area, as a shell that restarts loses every icon.
 //   desktop_probe.exe taskbar-created
 //     Broadcasts the registered message "TaskbarCreated", as the shell does when it has started again.
+//   desktop_probe.exe tray-key <class> <icon id> <callback message>
+//     Sends the first window of the class what the shell sends an icon added without a version when the
+//     user selects it with the keyboard and presses Enter or Space (the right button's press and
+//     release), for a shell whose notification area the keyboard cannot reach.
+//   desktop_probe.exe focus <class>
+//     The control that has the keyboard focus in the thread of the first visible window of the class and
+//     what a screen reader calls the focused element there (inside a drawn list, its row or the row's
+//     button): "<class>|<left> <top>|<name>", the place in that window's client area. Exit code 1 when
+//     no control has the focus.
 //   desktop_probe.exe work-area
 //     Prints "<left> <top> <right> <bottom> <screen width> <screen height>".
 // Texts are printed in the ANSI code page, one control per line ("\r" and "\n" written as "\\r", "\\n").
 
 #include <windows.h>
-// After windows.h, whose types it uses.
+// After windows.h, whose types they use.
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "win/accessible_reading.h"
 
 namespace {
 
@@ -100,10 +112,55 @@ int TrayIcon(const char* className, const char* id, DWORD action) {
   return Shell_NotifyIconA(action, &data) ? 0 : 1;
 }
 
+int TrayKey(const char* className, const char* id, const char* callback) {
+  const HWND window = TopLevel(className, false);
+  if (!window) return 2;
+  const UINT message = static_cast<UINT>(std::strtoul(callback, nullptr, 10));
+  const WPARAM icon = std::strtoul(id, nullptr, 10);
+  const bool posted = PostMessageA(window, message, icon, WM_RBUTTONDOWN) &&
+                      PostMessageA(window, message, icon, WM_RBUTTONUP);
+  return posted ? 0 : 1;
+}
+
+// The name of the element the control's screen-reader object says has the focus (the object itself
+// when it names no child).
+std::string FocusedName(HWND control) {
+  IAccessible* object = nullptr;
+  if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(&object)) != S_OK ||
+      !object)
+    return "";
+  VARIANT focus;
+  VariantInit(&focus);
+  const bool child = object->get_accFocus(&focus) == S_OK && focus.vt == VT_I4;
+  const VARIANT focused = kestrova::Child(child ? focus.lVal : CHILDID_SELF);
+  VariantClear(&focus);
+  BSTR name = nullptr;
+  const std::string text = object->get_accName(focused, &name) == S_OK ? kestrova::FromBstr(name) : "";
+  object->Release();
+  return text;
+}
+
+int Focus(const char* className) {
+  const HWND window = TopLevel(className, true);
+  if (!window) return 2;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus) return 1;
+  char name[256] = {};
+  GetClassNameA(info.hwndFocus, name, sizeof name);
+  RECT r{};
+  GetWindowRect(info.hwndFocus, &r);
+  MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+  std::printf("%s|%ld %ld|%s\n", name, r.left, r.top, OneLine(FocusedName(info.hwndFocus)).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  CoInitialize(nullptr);
   int result = 2;
   if (mode == "controls" && argc == 3) {
     result = Controls(argv[2]);
@@ -111,6 +168,10 @@ int main(int argc, char** argv) {
     result = TrayIcon(argv[2], argv[3], NIM_MODIFY);
   } else if (mode == "tray-forget" && argc == 4) {
     result = TrayIcon(argv[2], argv[3], NIM_DELETE);
+  } else if (mode == "tray-key" && argc == 5) {
+    result = TrayKey(argv[2], argv[3], argv[4]);
+  } else if (mode == "focus" && argc == 3) {
+    result = Focus(argv[2]);
   } else if (mode == "taskbar-created") {
     const UINT message = RegisterWindowMessageA("TaskbarCreated");
     result = message && PostMessageA(HWND_BROADCAST, message, 0, 0) ? 0 : 1;

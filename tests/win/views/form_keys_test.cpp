@@ -250,7 +250,7 @@ TEST_F(FormKeys, SuggestionDialogDrivenByKeys) {
   std::string firstCaption;
   bool lastRowInView = false;
   HWND focusAfterRows = nullptr;
-  Reading check;
+  Reading check, firstButton, firstButtonMarked;
   std::vector<WindowScript::Step> steps = {
       WaitFor([&] { return dialog.RowsComplete(); }),
       [&] {
@@ -263,9 +263,14 @@ TEST_F(FormKeys, SuggestionDialogDrivenByKeys) {
         return true;
       },
       Press(VK_TAB),
+      [&] {
+        firstButton = Read(GetFocus());
+        return true;
+      },
       Press(VK_SPACE),  // the first row suggested
       [&] {
         firstCaption = dialog.ShownRows().front()->suggestButton().Caption();
+        firstButtonMarked = Read(GetFocus());
         return true;
       },
   };
@@ -295,6 +300,10 @@ TEST_F(FormKeys, SuggestionDialogDrivenByKeys) {
   EXPECT_EQ(focusAtStart, dialog.hwnd());
   EXPECT_EQ(focusOnSearch, dialog.SearchField());
   EXPECT_EQ(firstCaption, "Undo");
+  // A row's button carries the application's name for a screen reader.
+  EXPECT_EQ(firstButton.role, ROLE_SYSTEM_PUSHBUTTON);
+  EXPECT_EQ(firstButton.name, "Suggest Keyed App 01");
+  EXPECT_EQ(firstButtonMarked.name, "Undo suggesting Keyed App 01");
   EXPECT_TRUE(IsMarked(records.front()->suggestState));
   EXPECT_TRUE(lastRowInView);
   EXPECT_EQ(focusAfterRows, dialog.HideMicrosoftCheck().hwnd());

@@ -140,9 +140,9 @@ TEST_F(MainWindowTest, KeyboardMovesTheFocusTicksAndRunsTheAction) {
   SendMessageA(rows, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(installed, std::vector<std::string>{"13"});
   EXPECT_FALSE(Catalogue().apps[2]->selected);  // the action installs this one alone
-  // Tab goes from the rows to the search field.
+  // Tab goes through the row's Info and action buttons, then from the rows to the search field.
   MSG tab{rows, WM_KEYDOWN, VK_TAB, 0, 0, {}};
-  EXPECT_TRUE(window.HandleDialogKey(tab));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(window.HandleDialogKey(tab));
   EXPECT_EQ(GetFocus(), window.SearchHandle());
 }
 
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, TheSearchOutlivesTheWindowsDeactivationAndEndsWithTheResu
   EXPECT_TRUE(Catalogue().apps[1]->selected);
   EXPECT_EQ(RowNames(window), std::vector<std::string>{"Archiver"});
   MSG tab{window.Rows().hwnd(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-  EXPECT_TRUE(window.HandleDialogKey(tab));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(window.HandleDialogKey(tab));  // Info, action, field
   ProcessMessages();
   EXPECT_EQ(GetFocus(), window.SearchHandle());
   EXPECT_TRUE(window.Search().Active());
@@ -339,6 +339,226 @@ TEST(MainWindowCues, TheFocusFrameShowsOnceKeysAreUsedOrAlwaysByTheUsersSetting)
   CoUninitialize();
 }
 
+// Where the keyboard focus is: a control, and on the rows list the focused row and its part.
+struct FocusAt {
+  HWND control = nullptr;
+  int row = -1;
+  RowPart part = RowPart::None;
+  bool operator==(const FocusAt&) const = default;
+};
+
+FocusAt FocusOf(TfLarkspurMain& window) {
+  FocusAt at{GetFocus()};
+  if (at.control == window.Rows().hwnd()) {
+    at.row = window.Rows().Model().Focus();
+    at.part = window.Rows().FocusedRowPart();
+  }
+  return at;
+}
+
+// Tab, or Shift+Tab, as the program's message filter hands it to the window.
+bool PressTab(TfLarkspurMain& window, bool backwards) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = backwards ? 0x80 : 0;
+  SetKeyboardState(keys);
+  MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  const bool handled = window.HandleDialogKey(tab);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  ProcessMessages();
+  return handled;
+}
+
+// Every control is a stop, in reading order; inside the rows list Tab goes through the focused row's
+// buttons (its ignore picture only where the row shows one), and the cycle wraps round.
+TEST_F(MainWindowTest, TabGoesRoundEveryControlAndThroughTheFocusedRowsButtons) {
+  window.SetUpdatesLabel("1 new update(s)");
+  window.ShowBell(true);
+  const std::vector<TImageButton*> top = window.TopButtons();
+  const HWND bell = window.Bell().hwnd(), groups = window.GroupsList().hwnd(), rows = window.Rows().hwnd();
+  const HWND search = window.SearchHandle(), check = window.CheckUpdatesButton().hwnd(),
+             install = window.InstallButton().hwnd();
+  const auto row = [rows](int index, RowPart part) { return FocusAt{rows, index, part}; };
+  struct Case {
+    const char* what;
+    FocusAt from;
+    bool backwards;
+    FocusAt to;
+  };
+  // Rows: 0 "Browser 2" has an update (so an ignore picture), 2 "Editor" none; before each case the
+  // list's focused row is "Editor" unless the case starts in the list.
+  const Case cases[] = {
+      {"Facebook", {top[0]->hwnd()}, false, {top[1]->hwnd()}},
+      {"Google+", {top[1]->hwnd()}, false, {top[2]->hwnd()}},
+      {"Settings", {top[2]->hwnd()}, false, {top[3]->hwnd()}},
+      {"Help", {top[3]->hwnd()}, false, {top[4]->hwnd()}},
+      {"Close", {top[4]->hwnd()}, false, {bell}},
+      {"the bell", {bell}, false, {groups}},
+      {"the groups: the focused row", {groups}, false, row(2, RowPart::None)},
+      {"a row with an update", row(0, RowPart::None), false, row(0, RowPart::Ignore)},
+      {"its ignore picture", row(0, RowPart::Ignore), false, row(0, RowPart::Info)},
+      {"its Info", row(0, RowPart::Info), false, row(0, RowPart::Action)},
+      {"its action", row(0, RowPart::Action), false, {search}},
+      {"a row without an ignore picture", row(2, RowPart::None), false, row(2, RowPart::Info)},
+      {"the search field", {search}, false, {check}},
+      {"Check for updates", {check}, false, {install}},
+      {"Install apps: round to the top", {install}, false, {top[0]->hwnd()}},
+      {"back from Facebook", {top[0]->hwnd()}, true, {install}},
+      {"back from the field: the row's last button", {search}, true, row(2, RowPart::Action)},
+      {"back from Info", row(0, RowPart::Info), true, row(0, RowPart::Ignore)},
+      {"back from Info without ignore", row(2, RowPart::Info), true, row(2, RowPart::None)},
+      {"back from the row", row(0, RowPart::None), true, {groups}},
+      {"back from the groups", {groups}, true, {bell}},
+      {"back from the bell", {bell}, true, {top[4]->hwnd()}},
+  };
+  for (const Case& c : cases) {
+    window.Rows().FocusPart(c.from.row >= 0 ? c.from.row : 2, c.from.part);
+    SetFocus(c.from.control);
+    EXPECT_TRUE(PressTab(window, c.backwards)) << c.what;
+    EXPECT_TRUE(FocusOf(window) == c.to) << c.what;
+  }
+  // Without updates the bell is no stop.
+  window.ShowBell(false);
+  SetFocus(top[4]->hwnd());
+  PressTab(window, false);
+  EXPECT_EQ(GetFocus(), groups);
+}
+
+// The arrows keep the button on the next row and bring it into view; Space and Enter press the focused
+// button.
+TEST(MainWindowKeys, ArrowsKeepTheRowsButtonAndItsKeysActOnIt) {
+  CoInitialize(nullptr);
+  FillCatalogue(40);
+  {
+    std::vector<std::string> installed;
+    AppPtr informed;
+    MainWindowHooks hooks;
+    hooks.installApp = [&](const std::string& id) { installed.push_back(id); };
+    hooks.showAppInfo = [&](const AppPtr& app, POINT) { informed = app; };
+    TfLarkspurMain window;
+    ASSERT_TRUE(window.Create(hooks));
+    window.LoadGroupsAndApps();
+    window.ShowMain();
+    TAppRowList& rows = window.Rows();
+    SetFocus(window.GroupsList().hwnd());
+    PressTab(window, false);
+    ASSERT_EQ(GetFocus(), rows.hwnd());
+    EXPECT_EQ(rows.Model().Focus(), 0);  // no row had the focus: the first
+    PressTab(window, false);
+    EXPECT_EQ(rows.FocusedRowPart(), RowPart::Ignore);  // "Browser 2" has an update
+    SendMessageA(rows.hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(rows.Model().Focus(), 1);
+    EXPECT_EQ(rows.FocusedRowPart(), RowPart::None);  // "Archiver" shows no ignore picture
+    PressTab(window, false);
+    ASSERT_EQ(rows.FocusedRowPart(), RowPart::Info);
+    SendMessageA(rows.hwnd(), WM_KEYDOWN, VK_SPACE, 0);
+    ASSERT_NE(informed, nullptr);
+    EXPECT_EQ(informed->id, "12");
+    EXPECT_FALSE(Catalogue().apps[1]->selected);  // Space pressed Info, it did not tick the row
+    // Far down the list the Info button still has the focus, and the row is scrolled into view.
+    SendMessageA(rows.hwnd(), WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(rows.Model().Focus(), 42);
+    EXPECT_EQ(rows.FocusedRowPart(), RowPart::Info);
+    const RECT last = rows.RowRect(42);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, rows.ClientHeight());
+    PressTab(window, false);
+    SendMessageA(rows.hwnd(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(installed, std::vector<std::string>{Catalogue().apps[42]->id});
+  }
+  Catalogue().apps.clear();
+  Catalogue().groups.clear();
+  CoUninitialize();
+}
+
+// What a screen reader reads on the stops: the top strip's pictures and the bell by name, and each
+// button of a row with its application's name, as the focus reaches it.
+TEST_F(MainWindowTest, ScreenReaderNamesTheTopButtonsTheBellAndTheRowsButtons) {
+  const auto nameOf = [this](HWND control) {
+    IAccessible* object = Accessible(control);
+    BSTR text = nullptr;
+    const std::string name =
+        object && object->get_accName(Child(CHILDID_SELF), &text) == S_OK ? FromBstr(text) : "";
+    if (object) object->Release();
+    return name;
+  };
+  std::vector<std::string> top;
+  for (TImageButton* button : window.TopButtons()) top.push_back(nameOf(button->hwnd()));
+  EXPECT_EQ(top, (std::vector<std::string>{"Facebook", "Google+", "Settings", "Help", "Close"}));
+  EXPECT_EQ(nameOf(window.SearchHandle()), "Type an application name");
+  window.SetUpdatesLabel("1 new update(s)");
+  window.ShowBell(true);
+  EXPECT_EQ(nameOf(window.Bell().hwnd()), "1 new update(s)");
+  IAccessible* bell = Accessible(window.Bell().hwnd());
+  ASSERT_NE(bell, nullptr);
+  VARIANT role;
+  ASSERT_EQ(bell->get_accRole(Child(CHILDID_SELF), &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+  bell->Release();
+
+  IAccessible* rows = Accessible(window.Rows().hwnd());
+  ASSERT_NE(rows, nullptr);
+  SetFocus(window.GroupsList().hwnd());
+  // The name of the element that has the focus, as a reader asks for it after a focus event.
+  const auto focused = [rows] {
+    VARIANT focus;
+    if (rows->get_accFocus(&focus) != S_OK || focus.vt != VT_I4) return std::string("?");
+    BSTR text = nullptr;
+    return rows->get_accName(focus, &text) == S_OK ? FromBstr(text) : std::string("?");
+  };
+  std::vector<std::string> heard;
+  for (int i = 0; i < 4; ++i) {
+    PressTab(window, false);
+    heard.push_back(focused());
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"Browser 2", "Ignore updates for Browser 2",
+                                             "Info about Browser 2", "Update Browser 2"}));
+  VARIANT focus;
+  ASSERT_EQ(rows->get_accFocus(&focus), S_OK);
+  ASSERT_EQ(rows->get_accRole(focus, &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_PUSHBUTTON);
+  // A part is an element of its own: "Editor"'s action by its id, pressed as a reader does.
+  const long editorAction = PartChildId(window.Rows(), 2, 2);
+  BSTR text = nullptr;
+  ASSERT_EQ(rows->get_accName(Child(editorAction), &text), S_OK);
+  EXPECT_EQ(FromBstr(text), "Install Editor");
+  ASSERT_EQ(rows->accDoDefaultAction(Child(editorAction)), S_OK);
+  EXPECT_EQ(installed, std::vector<std::string>{"13"});
+  // "Archiver" shows no ignore picture: that element is not there.
+  EXPECT_EQ(rows->get_accName(Child(PartChildId(window.Rows(), 1, 0)), &text), E_INVALIDARG);
+  rows->Release();
+}
+
+// A check pressed from the keyboard: the window is disabled, a splash of the program takes the
+// foreground and hides before the window is enabled again. The window then takes the foreground back,
+// so that the keys reach it.
+TEST_F(MainWindowTest, EnabledAgainItTakesBackTheForegroundASplashLeft) {
+  if (GetForegroundWindow() != window.hwnd()) GTEST_SKIP() << "the window could not take the foreground";
+  class Splash : public Window {
+   public:
+    bool Make() {
+      WindowSpec shape;
+      shape.className = "ForegroundTestSplash";
+      shape.style = WS_POPUP;
+      shape.width = shape.height = 60;
+      return CreateWindowFor(shape);
+    }
+  } splash;
+  ASSERT_TRUE(splash.Make());
+  window.EnableMain(false);
+  ShowWindow(splash.hwnd(), SW_SHOW);
+  SetForegroundWindow(splash.hwnd());
+  ProcessMessages();
+  ASSERT_EQ(GetForegroundWindow(), splash.hwnd());
+  ShowWindow(splash.hwnd(), SW_HIDE);
+  ProcessMessages();
+  ASSERT_NE(GetForegroundWindow(), window.hwnd());  // disabled, it could not take it
+  window.EnableMain(true);
+  ProcessMessages();
+  EXPECT_EQ(GetForegroundWindow(), window.hwnd());
+}
+
 // Answers the modal windows that open meanwhile: the ignore dialog with "Yes", a message with its close.
 class DialogAnswerer {
  public:
@@ -367,6 +587,7 @@ TEST_F(MainWindowTest, IgnoringTheLastUpdateMovesTheRowAndHidesTheBell) {
   window.ShowBell(true);
   const AppPtr browser = Catalogue().apps[0];
   DialogAnswerer answerer;
+  window.Rows().FocusPart(0, RowPart::Ignore);  // as the keyboard reaches its ignore picture
   window.ToggleIgnore(browser);
   EXPECT_EQ(answerer.ignoreDialogs, 1);
   EXPECT_FALSE(browser->updateAvailable);
@@ -377,6 +598,9 @@ TEST_F(MainWindowTest, IgnoringTheLastUpdateMovesTheRowAndHidesTheBell) {
   EXPECT_EQ(window.Rows().Apps()[0]->name, "Archiver");
   EXPECT_EQ(window.Rows().Apps()[1]->name, "Browser 2");
   EXPECT_EQ(Catalogue().apps[1]->name, "Browser 2");
+  // The keyboard went with the row, still on its ignore picture (which now offers the updates back).
+  EXPECT_EQ(window.Rows().Model().Focus(), 1);
+  EXPECT_EQ(window.Rows().FocusedRowPart(), RowPart::Ignore);
   // The ignore picture again: the entry goes and the user is told; the row stays where it is.
   window.ToggleIgnore(browser);
   EXPECT_EQ(answerer.messages, 1);
@@ -415,7 +639,8 @@ TEST_F(MainWindowTest, ScreenReaderReadsTheRowsAndRunsTheirAction) {
   EXPECT_TRUE(state.lVal & STATE_SYSTEM_FOCUSED);
   ASSERT_EQ(rows->accDoDefaultAction(Child(3)), S_OK);
   EXPECT_EQ(installed, std::vector<std::string>{"13"});
-  EXPECT_EQ(rows->get_accName(Child(4), &text), E_INVALIDARG);
+  // Past the rows and the buttons of the rows (three each).
+  EXPECT_EQ(rows->get_accName(Child(3 + 3 * 3 + 1), &text), E_INVALIDARG);
   rows->Release();
 
   IAccessible* groups = Accessible(window.GroupsList().hwnd());

@@ -428,6 +428,29 @@ TEST_F(Hint, EveryWayOfClosing) {
   }
 }
 
+// Info pressed from the keyboard: the cursor is elsewhere, so the hint stays until the mouse has come
+// over it and left, or until a key or another window closes it.
+TEST_F(Hint, OpenedAwayFromTheCursorItWaitsForTheMouse) {
+  Backdrop backdrop;
+  SetCursorPos(20, 20);
+  TfHint* hint = ShowAppHint(app, entries, 300 - 100, 250 - 60, nullptr);
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == hint->hwnd(); }));
+  const HWND hwnd = hint->hwnd();
+  int ticks = 0;
+  TTimerEx probe;
+  probe.SetInterval(30);
+  probe.SetOnTimer([&] { ++ticks; });
+  ASSERT_TRUE(WaitFor([&] { return ticks >= 5; }));
+  EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "closed before the mouse came";
+  SetCursorPos(300, 250);
+  ticks = 0;
+  ASSERT_TRUE(WaitFor([&] { return ticks >= 5; }));
+  ASSERT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd));
+  SetCursorPos(20, 20);
+  EXPECT_TRUE(Freed(hwnd));
+}
+
 TEST_F(Hint, ANewerHintKeepsTheReferenceWhenTheOlderCloses) {
   TfHint* older = Open(entries);
   ASSERT_NE(older, nullptr);
