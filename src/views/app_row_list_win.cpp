@@ -228,8 +228,8 @@ void TAppRowList::DrawRow(HDC dc, int row, const RECT& rect, bool focused) {
   DrawCaption(dc, ButtonFont(caption, action.width), RGB(255, 255, 255), caption, ToRect(action, top),
               DT_CENTER | DT_VCENTER);
   if (focused && focusPart_ != RowPart::None) {
-    RECT box = ToRect(PartPlace(focusPart_, width), top);
-    InflateRect(&box, 1, 1);
+    RECT box = ToRect(PartPlace(focusPart_, width, Dpi()), top);
+    InflateRect(&box, Scale(1), Scale(1));
     DrawFocusRect(dc, &box);
   } else if (focused) {
     DrawRowFocus(dc, rect);
@@ -383,8 +383,8 @@ std::string TAppRowList::PartName(int row, int slot) {
 
 RECT TAppRowList::PartBounds(int row, int slot) {
   if (!PartShown(row, slot)) return {};
-  return ToRect(PartPlace(kKeyParts[static_cast<std::size_t>(slot)], ClientWidth()),
-                row * kRowHeight - Offset());
+  return ToRect(PartPlace(kKeyParts[static_cast<std::size_t>(slot)], ClientWidth(), Dpi()),
+                row * Model().RowHeight() - Offset());
 }
 
 void TAppRowList::DoPartAction(int row, int slot) {
