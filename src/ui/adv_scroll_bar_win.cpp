@@ -52,14 +52,14 @@ void TAdvScrollBar::SetTrackerHead(int value) {
   DropPieces();
 }
 
-void TAdvScrollBar::SetScrollBarBitmap(const Image32& picture, bool alpha) {
+void TAdvScrollBar::SetScrollBarBitmap(const ScalablePicture& picture, bool alpha) {
   trackPicture_ = picture;
   trackAlpha_ = alpha;
   DropPieces();
   DropBackground();
 }
 
-void TAdvScrollBar::SetTrackerBitmap(const Image32& picture, bool alpha) {
+void TAdvScrollBar::SetTrackerBitmap(const ScalablePicture& picture, bool alpha) {
   trackerPicture_ = picture;
   trackerAlpha_ = alpha;
   DropPieces();
@@ -107,19 +107,20 @@ void TAdvScrollBar::CaptureBackground() {
 }
 
 void TAdvScrollBar::CutPieces() {
-  auto cut = [](const Image32& picture, bool alpha, int head) -> std::optional<CutPicture> {
-    if (!alpha) return std::nullopt;
-    auto pieces = CutVerticalPieces(picture, head);
+  // Each picture is taken at the bar's width and its own height scaled, from the drawing for the DPI,
+  // and cut at the scaled head: the heads are drawn unstretched, the bodies only along the bar.
+  auto cut = [this](const ScalablePicture& picture, bool alpha, int head) -> std::optional<CutPicture> {
+    if (!alpha || picture.Empty()) return std::nullopt;
+    auto pieces = CutVerticalPieces(picture.Sized(model_.Width(), Scale(picture.Height())), Scale(head));
     if (!pieces) return std::nullopt;
     CutPicture out;
-    out.width = picture.width;
+    out.width = model_.Width();
     for (std::size_t i = 0; i < 3; ++i) {
       out.heights[i] = (*pieces)[i].height;
       out.bitmaps[i] = CreateDib((*pieces)[i], false);  // already premultiplied
     }
     return out;
   };
-  // The pictures are cut at their own heads; the pieces are drawn at the scaled ones.
   if (!trackPieces_) trackPieces_ = cut(trackPicture_, trackAlpha_, designScrollBarHead_);
   if (!trackerPieces_) trackerPieces_ = cut(trackerPicture_, trackerAlpha_, designTrackerHead_);
 }
@@ -225,6 +226,7 @@ LRESULT TAdvScrollBar::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SIZE:
       model_.Resize(LOWORD(lParam), HIWORD(lParam));
+      DropPieces();
       DropBackground();
       return 0;
     case WM_SHOWWINDOW:

@@ -1,6 +1,7 @@
 #pragma once
 // The skinned scroll bar: a track and a tracker cut from two 32-bit pictures, blended over the pixels of
-// the window behind it, and coupled to a scroll box whose content it scrolls.
+// the window behind it, and coupled to a scroll box whose content it scrolls. The pieces are cut from the
+// pictures at the bar's size for its DPI, so each comes from the drawing that suits that DPI.
 
 #include <windows.h>
 
@@ -9,7 +10,7 @@
 #include <optional>
 
 #include "ui/gdi_win.h"
-#include "ui/pixels.h"
+#include "ui/scalable_picture.h"
 #include "ui/scroll_bar_model.h"
 #include "ui/timer_ex_win.h"
 #include "ui/window_win.h"
@@ -43,8 +44,8 @@ class TAdvScrollBar : public Window {
   void SetScrollBarHead(int value);
   void SetTrackerHead(int value);
   // A picture that is not 32 bits per pixel (`alpha` false) gives no pieces: the fallback is drawn.
-  void SetScrollBarBitmap(const Image32& picture, bool alpha = true);
-  void SetTrackerBitmap(const Image32& picture, bool alpha = true);
+  void SetScrollBarBitmap(const ScalablePicture& picture, bool alpha = true);
+  void SetTrackerBitmap(const ScalablePicture& picture, bool alpha = true);
   void SetBackdrop(HWND backdrop);
   void SetScrollBox(TWheelTeScrollBox* box);
 
@@ -81,7 +82,7 @@ class TAdvScrollBar : public Window {
   ScrollBarModel model_;
   int designScrollBarHead_ = 0, designTrackerHead_ = 10;
   TWheelScrollObject coupling_;
-  Image32 trackPicture_, trackerPicture_;
+  ScalablePicture trackPicture_, trackerPicture_;
   bool trackAlpha_ = false, trackerAlpha_ = false;
   HWND backdrop_ = nullptr;
   UniqueBitmap background_;

@@ -28,7 +28,7 @@ class ImageList {
   // Throws std::out_of_range("Invalid image index") beyond the list.
   const ScalablePicture& Picture(int index) const;
   // At (x, y), at the list's size for `dpi`.
-  void Draw(HDC dc, int index, int x, int y, int dpi = kBaseDpi) const;
+  void Draw(HDC dc, int index, int x, int y, int dpi) const;
   // Resampled to fill `to`; each picture keeps what it made for the last size it was drawn at.
   void DrawStretched(HDC dc, int index, const RECT& to) const;
 

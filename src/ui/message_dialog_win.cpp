@@ -43,7 +43,7 @@ bool TFDialog::Create(const std::string& text, int kind, int buttons) {
   if (buttons & kButtonYes) bOk_.SetCaption(Tr("Yes"));
   if (buttons & kButtonOk) bOk_.SetCaption(Tr("Ok"));
   if (buttons & kButtonNo) bCancel_.SetCaption(Tr("No"));
-  if (auto picture = LoadPicture(IconPage(kind))) icon_ = *picture;
+  icon_ = LoadScaledPicture(IconPage(kind));
   Autosize();
   return true;
 }
@@ -93,7 +93,7 @@ void TFDialog::DpiChanged() {
 }
 
 void TFDialog::FormPaint(HDC dc) {
-  if (!icon_.Empty()) DrawPicture(dc, icon_, Scale(12), Scale(43), Scale(48), Scale(48));
+  if (!icon_.Empty()) DrawScaledPicture(dc, icon_, Scale(12), Scale(43), Dpi());
   SelectScope select(dc, messageFont_.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0, 0, 0));

@@ -42,7 +42,7 @@ class TFDialog : public TsForm, public AccessibleWindow {
   RECT message_{};
   bool wrap_ = false;
   int buttons_ = 0;
-  Image32 icon_;  // the page of nbIcons
+  ScalablePicture icon_;  // the page of nbIcons
   UniqueFont messageFont_;
   TImageButton bOk_, bCancel_;
 };

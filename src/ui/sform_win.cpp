@@ -35,9 +35,9 @@ TsForm::~TsForm() { CloseOverlay(); }
 bool TsForm::CreateForm(const char* className, const std::string& caption, int clientWidth,
                         int clientHeight) {
   designSize_ = SIZE{clientWidth, clientHeight};
-  if (auto picture = LoadPicture("FORM_CAPTION")) captionBar_ = *picture;
-  if (auto picture = LoadPicture("FORM_CLOSE_TAB")) closeTab_ = *picture;
-  if (auto picture = LoadPicture("FORM_ICON")) icon_ = *picture;
+  captionBar_ = LoadScaledPicture("FORM_CAPTION");
+  closeTab_ = LoadScaledPicture("FORM_CLOSE_TAB");
+  icon_ = LoadScaledPicture("FORM_ICON");
   WindowSpec desc;
   desc.className = className;
   desc.caption = caption.c_str();
@@ -51,9 +51,9 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
   font_ = MakeFont({"Segoe UI", 12, true}, Dpi());
   bClose_.Create(hwnd(), clientWidth - 16 - 3, 6, 16, 16);
   bClose_.anchorRight = true;
-  if (auto normal = LoadPicture("FORM_CLOSE")) {
-    auto highlighted = LoadPicture("FORM_CLOSE_HOVER");
-    bClose_.SetFaces(*normal, highlighted ? *highlighted : *normal);
+  if (const ScalablePicture normal = LoadScaledPicture("FORM_CLOSE"); !normal.Empty()) {
+    const ScalablePicture highlighted = LoadScaledPicture("FORM_CLOSE_HOVER");
+    bClose_.SetFaces(normal, highlighted.Empty() ? normal : highlighted);
   }
   bClose_.SetHandCursor(true);
   bClose_.SetAccessibleName(Tr("Close"));
@@ -144,14 +144,13 @@ void TsForm::Paint(HDC dc) {
   const int cw = ClientWidth(), ch = ClientHeight();
   // The frame's bands, the caption bar and the icon scale with the DPI; the pictures are drawn at
   // their scaled sizes.
-  const int b = Scale(captionBar_.Empty() ? 30 : captionBar_.height);
+  const int b = Scale(captionBar_.Empty() ? 30 : captionBar_.Height());
   const int line = Scale(1), band = Scale(7);
   FillSolid(dc, RECT{0, 0, cw, ch}, RGB(255, 255, 255));
   FrameSolid(dc, RECT{0, 0, cw, ch}, RGB(0, 0, 0), line);
   if (!captionBar_.Empty()) DrawPicture(dc, captionBar_, line, line, cw - 2 * line, b - line);
-  const int iconWidth = Scale(icon_.Empty() ? 16 : icon_.width);
-  if (!icon_.Empty())
-    DrawPicture(dc, icon_, Scale(kIconLeft), Scale(kIconTop), iconWidth, Scale(icon_.height));
+  const int iconWidth = Scale(icon_.Empty() ? 16 : icon_.Width());
+  if (!icon_.Empty()) DrawScaledPicture(dc, icon_, Scale(kIconLeft), Scale(kIconTop), Dpi());
   char caption[256] = {};
   GetWindowTextA(hwnd(), caption, sizeof caption);
   if (caption[0]) {
@@ -173,10 +172,7 @@ void TsForm::Paint(HDC dc) {
         {inner, b - line}, {inner, ch - outer}, {cw - outer, ch - outer}, {cw - outer, b - line}};
     Polyline(dc, frameLine, 4);
   }
-  if (!closeTab_.Empty()) {
-    const int w = Scale(closeTab_.width);
-    DrawPicture(dc, closeTab_, cw - w, line, w, Scale(closeTab_.height));
-  }
+  if (!closeTab_.Empty()) DrawScaledPicture(dc, closeTab_, cw - Scale(closeTab_.Width()), line, Dpi());
   FormPaint(dc);
 }
 

@@ -11,7 +11,7 @@
 #include "ui/gdi_win.h"
 #include "ui/image_button_win.h"
 #include "ui/image_list_win.h"
-#include "ui/pixels.h"
+#include "ui/scalable_picture.h"
 #include "ui/shadow_win.h"
 #include "ui/window_win.h"
 
@@ -76,9 +76,9 @@ class TsForm : public Window {
  private:
   void CloseOverlay();
 
-  Image32 icon_;        // iIcon
-  Image32 captionBar_;  // imgBaraMica
-  Image32 closeTab_;    // iClose
+  ScalablePicture icon_;        // iIcon
+  ScalablePicture captionBar_;  // imgBaraMica
+  ScalablePicture closeTab_;    // iClose
   TImageButton bClose_;
   UniqueFont font_;
   std::unique_ptr<TfShadow> overlay_;

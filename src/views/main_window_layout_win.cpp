@@ -71,8 +71,8 @@ void TfLarkspurMain::CreateControls() {
   rows_.Create(self, 197, 126, 588, 403);
   scApps_.Create(self, 792, 126, 20, 403);
   for (TAdvScrollBar* bar : {&scGroups_, &scApps_}) {
-    if (auto track = LoadPicture("SCROLL_TRACK")) bar->SetScrollBarBitmap(*track);
-    if (auto tracker = LoadPicture("SCROLL_TRACKER")) bar->SetTrackerBitmap(*tracker);
+    bar->SetScrollBarBitmap(LoadScaledPicture("SCROLL_TRACK"));
+    bar->SetTrackerBitmap(LoadScaledPicture("SCROLL_TRACKER"));
     bar->SetScrollBarHead(8);
     bar->SetTrackerHead(8);
     bar->SetBackdrop(self);
@@ -147,24 +147,29 @@ void TfLarkspurMain::MakeFonts() {
   for (TAdvScrollBar* bar : {&scGroups_, &scApps_}) bar->Model().SetSmallChange(RowHeight(Dpi()));
 }
 
-void TfLarkspurMain::DpiChanged() { MakeFonts(); }
+void TfLarkspurMain::MakeBackground() {
+  // Decoded for the DPI and let go: only the bitmap is kept, and a change of DPI decodes it again.
+  const ScalablePicture background = LoadScaledPicture("MAIN_BACKGROUND");
+  background_ = background.Empty() ? UniqueBitmap() : CreateDib(background.ForDpi(Dpi()), false);
+  Invalidate();
+}
+
+void TfLarkspurMain::DpiChanged() {
+  MakeFonts();
+  MakeBackground();
+}
 
 void TfLarkspurMain::Paint(HDC dc) {
-  // The artwork covers the window at its scaled size.
-  const int width = Scale(kMainWidth), height = Scale(kMainHeight);
+  // The artwork, at its own size for the DPI (a pixel wider and taller than the window, whose edges
+  // cut it), covers the window.
   if (background_) {
     UniqueMemoryDc memory(CreateCompatibleDC(dc));
     SelectScope select(memory.get(), background_.get());
     BITMAP info{};
     GetObjectA(background_.get(), sizeof info, &info);
-    if (info.bmWidth == width && info.bmHeight == height) {
-      BitBlt(dc, 0, 0, width, height, memory.get(), 0, 0, SRCCOPY);
-    } else {
-      SetStretchBltMode(dc, HALFTONE);
-      StretchBlt(dc, 0, 0, width, height, memory.get(), 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    }
+    BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, memory.get(), 0, 0, SRCCOPY);
   } else {
-    FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
+    FillSolid(dc, RECT{0, 0, Scale(kMainWidth), Scale(kMainHeight)}, RGB(255, 255, 255));
   }
   for (const DrawnText& drawn : DrawnTexts()) {
     SelectScope select(dc, drawn.font);

@@ -42,9 +42,6 @@ TfLarkspurMain::~TfLarkspurMain() {
 
 bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   hooks_ = std::move(hooks);
-  // Made for the DPI the window is created at (the system's).
-  const ScalablePicture background = LoadScaledPicture("MAIN_BACKGROUND");
-  if (!background.Empty()) background_ = CreateDib(background.ForDpi(SystemDpi()), false);
   // The row backgrounds come from bitmap resources (their 2x drawings are PNG), in this order.
   for (const char* name : {"BMP_INSTALL", "BMP_INSTALLHOVER", "BMP_REINSTALL", "BMP_REINSTALLHOVER",
                            "BMP_UPDATE", "BMP_UPDATEHOVER"}) {
@@ -70,6 +67,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   desc.width = place.right - place.left;
   desc.height = place.bottom - place.top;
   if (!CreateWindowFor(desc)) return false;
+  MakeBackground();
   CreateControls();
   MakeFocusStops();
   SkinFormButtons(hwnd(), DefaultButtonFaces());

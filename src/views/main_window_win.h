@@ -167,6 +167,8 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   void CreateControls();
   // The fonts of the search field and the tagline, and the scroll step, for the window's DPI.
   void MakeFonts();
+  // The artwork at the window's DPI.
+  void MakeBackground();
   // The texts of the window in the active language; run again when the language changes.
   void ApplyTexts();
   // The screen-reader names of the picture buttons at the top.
@@ -192,7 +194,7 @@ class TfLarkspurMain final : public Window, public MainWindowPort, public NewsWi
   static constexpr COLORREF kSearchText = RGB(127, 127, 127);
 
   MainWindowHooks hooks_;
-  UniqueBitmap background_;  // Image1
+  UniqueBitmap background_;  // Image1, at the window's DPI
   ImageList ilStatus_{549, 31};
   ImageList ilInstallButtons_{88, 25};
   ImageList ilInfo_{54, 24};

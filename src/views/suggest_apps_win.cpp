@@ -129,8 +129,8 @@ bool TfSuggestApps::Create() {
 
   sbApps_.Create(hwnd(), kListLeft, kListTop, kListWidth, kListHeight);
   scApps_.Create(hwnd(), kListLeft + kListWidth + 4, kListTop, 20, kListHeight);
-  if (auto track = LoadPicture("SCROLL_TRACK")) scApps_.SetScrollBarBitmap(*track);
-  if (auto tracker = LoadPicture("SCROLL_TRACKER")) scApps_.SetTrackerBitmap(*tracker);
+  scApps_.SetScrollBarBitmap(LoadScaledPicture("SCROLL_TRACK"));
+  scApps_.SetTrackerBitmap(LoadScaledPicture("SCROLL_TRACKER"));
   scApps_.SetScrollBarHead(8);
   scApps_.SetTrackerHead(8);
   scApps_.SetBackdrop(hwnd());

@@ -9,7 +9,7 @@ window also go to docs/screenshots/main_window_<dpi>.png and settings_window_<dp
 
 import pytest
 
-from harness import DEMO_DATA, Display, RunningServer, WinePrefix, updater_exe, wait_until
+from harness import DEMO_DATA, Display, RunningServer, WinePrefix, close_to, pixel, updater_exe, wait_until
 from running_program import controls, desktop_probe, install_old_versions, published_build, save_screenshot
 from test_main_window import ACTION_LEFT, ROWS_LEFT, ROWS_TOP, STATE_CHECKED, list_reader, read_lists
 
@@ -18,6 +18,7 @@ CHECK = ROWS_LEFT + 9 + 10                  # the middle of a row's check box
 INFO = ACTION_LEFT - 64 + 27                # the Info button, left of the action
 ACTION = ACTION_LEFT + 44
 SETTINGS_BUTTON = (747 + 7, 8 + 7)
+FRAME = (249, 204, 33)                      # the bands of a form's frame
 # Larchfield Browser with an update, Tempo Player installed in the catalogue's version (Reinstall).
 INSTALLED = {"Larchfield Browser": "47.0.1", "Tempo Player": "2.5.10"}
 
@@ -135,6 +136,15 @@ def test_the_settings_button_opens_settings_at_its_size_scaled(program, tmp_path
     rect = wait_until(lambda: wine.wait_window("TfSettings", 1000), "the Settings window", 30)
     assert abs(rect.right - rect.left - program.scaled(611)) <= 1
     assert abs(rect.bottom - rect.top - program.scaled(490)) <= 1
+
+    def drawn(image) -> bool:
+        """The frame's left band and the blue face of "Close" are on the screen: the form and its
+        controls have been drawn (the window is there some moments before)."""
+        band = pixel(image, *rect.point(program.scaled(3), program.scaled(245)))
+        face = pixel(image, *rect.point(program.scaled(482 + 4), program.scaled(451 + 12)))
+        return close_to(band, FRAME, 2) and face[2] > face[0] + 80
+
+    wait_until(lambda: drawn(display.screenshot(tmp_path / "settings_shown.png")), "Settings drawn", 30)
     save_screenshot(display, tmp_path / f"settings_window_{program.dpi}.png",
                     (rect.left, rect.top, rect.right, rect.bottom))
     display.click(*rect.point(program.scaled(482 + 58), program.scaled(451 + 12)))  # "Close"

@@ -270,13 +270,25 @@ TEST(Pictures, ControlsDrawTheDrawingForTheirDpiAtItsScaledSize) {
     ASSERT_TRUE(panel.Create(host.hwnd(), 100, 0, 10, 10));
     panel.SetImageList(&list);
     panel.SetImageIndex(0);
+
+    // The scroll bar's track cut from the picture (heads of 3 at 96 DPI): its body shows the column.
+    TAdvScrollBar bar;
+    ASSERT_TRUE(bar.Create(host.hwnd(), 150, 0, 10, 40));
+    bar.SetBackdrop(host.hwnd());
+    bar.SetScrollBarBitmap(picture);
+    bar.SetTrackerBitmap(picture);
+    bar.SetScrollBarHead(3);
+    bar.SetTrackerHead(3);
     host.ApplyDpi(c.dpi);  // as a move to a screen of that DPI
     EXPECT_EQ(image.ClientWidth(), c.size);  // sized to the picture at the DPI
     EXPECT_EQ(image.ClientHeight(), c.size);
 
-    for (HWND shown : {image.hwnd(), button.hwnd(), panel.hwnd()}) {
+    for (HWND shown : {image.hwnd(), button.hwnd(), panel.hwnd(), bar.hwnd()}) {
       const Image32 printed = Printed(shown, 40, 40);
       ASSERT_FALSE(printed.Empty());
+      if (shown == bar.hwnd()) {
+        EXPECT_TRUE(bar.HasPieces()) << "the bar drew no pieces";
+      }
       const std::uint8_t* detail = printed.Pixel(c.detail, c.size / 2);
       const std::uint8_t* plain = printed.Pixel(c.detail + 2, c.size / 2);
       if (c.detailShown) {

@@ -93,8 +93,8 @@ class Gallery : public Window {
     groups_.Create(hwnd(), 10, 126, 146, 462);
     groupsBar_.Create(hwnd(), 166, 126, 21, 463);
     for (TAdvScrollBar* bar : {&appsBar_, &groupsBar_}) {
-      if (auto track = LoadPicture("SCROLL_TRACK")) bar->SetScrollBarBitmap(*track);
-      if (auto tracker = LoadPicture("SCROLL_TRACKER")) bar->SetTrackerBitmap(*tracker);
+      bar->SetScrollBarBitmap(LoadScaledPicture("SCROLL_TRACK"));
+      bar->SetTrackerBitmap(LoadScaledPicture("SCROLL_TRACKER"));
       bar->SetScrollBarHead(8);
       bar->SetTrackerHead(8);
       bar->Model().SetSmallChange(31);
@@ -113,7 +113,7 @@ class Gallery : public Window {
 
     bell_.Create(hwnd(), 654, 87, 138, 37);
     bell_.SetBackdrop(hwnd());
-    if (auto bell = LoadPicture("BELL")) bell_.SetPicture(*bell);
+    bell_.SetPicture(LoadScaledPicture("BELL"));
     updatesCount_.Create(hwnd(), 670, 103, 106, 16, "3 new update(s)");
     updatesCount_.SetFont("Tahoma", 11, true);
     updatesCount_.SetFormat(DT_CENTER);

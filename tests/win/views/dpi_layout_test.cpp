@@ -15,8 +15,11 @@
 #include "localisation/localisation_win.h"
 #include "ui/dialog_layout.h"
 #include "ui/dpi_scale_win.h"
+#include "ui/gdi_win.h"
 #include "ui/language_form_win.h"
 #include "ui/message_dialog_win.h"
+#include "ui/picture_win.h"
+#include "ui/pixels.h"
 #include "ui/splash_win.h"
 #include "ui/wizard_win.h"
 #include "views/hint_win.h"
@@ -84,6 +87,49 @@ LRESULT HitTest(HWND window, int x, int y) {
   RECT r{};
   GetWindowRect(window, &r);
   return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
+}
+
+// What `window` paints, asked to paint into a bitmap of its client size (as a backdrop capture asks).
+Image32 Printed(HWND window) {
+  const RECT client = Client(window);
+  UniqueBitmap target = CreateDib(Image32(client.right, client.bottom), false);
+  UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+  {
+    SelectScope select(dc.get(), target.get());
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+  }
+  return ReadBitmapPixels(target.get(), true).value_or(Image32());
+}
+
+// The drawing of picture `name` at `scale` (1 or 2) resampled to w x h.
+Image32 Drawing(const char* name, int scale, int w, int h) {
+  const auto drawing = LoadPicture(scale == 2 ? (std::string(name) + "_2X").c_str() : name);
+  return drawing ? Resampled(*drawing, w, h) : Image32();
+}
+
+// How many pixels of `area` (in `expected`) are opaque in `expected` and more than a rounding away from
+// it in `shown`, where `expected` lies at (x, y); pixels off `shown` count as differing.
+int Differing(const Image32& shown, int x, int y, const Image32& expected, const RECT& area) {
+  int differing = 0;
+  for (int row = area.top; row < area.bottom; ++row) {
+    for (int col = area.left; col < area.right; ++col) {
+      const std::uint8_t* want = expected.Pixel(col, row);
+      if (want[3] != 255) continue;
+      const int sx = x + col, sy = y + row;
+      if (sx < 0 || sy < 0 || sx >= shown.width || sy >= shown.height) {
+        ++differing;
+        continue;
+      }
+      const std::uint8_t* got = shown.Pixel(sx, sy);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(got[c] - want[c]) > 3) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  return differing;
 }
 
 class DpiLayout : public ::testing::Test {
@@ -229,6 +275,56 @@ TEST_F(DpiLayout, ThePopupSlidesToTheWorkAreaCornerAtItsSizeScaled) {
   CloseAllPopups();
   ProcessMessages();
   Catalogue().updateCount = 0;
+}
+
+// Every picture a window draws is the drawing for the window's DPI (the 2x one above 96) at its size
+// there, at the prefix's DPI and after a change to another: the main window's artwork, a form's icon and
+// close button, and a message dialog's icon (the plain caption bar and close tab look alike in both). Each is compared with that drawing
+// resampled; the other drawing resampled must differ from it, or the comparison would prove nothing.
+TEST_F(DpiLayout, EveryPictureIsTheDrawingForTheWindowsDpi) {
+  TfSettings settings(autorun_, connections_);
+  ASSERT_TRUE(settings.Create());
+  TFDialog message;
+  ASSERT_TRUE(message.Create("No updates available for your applications at this time.", kDialogInformation,
+                             kButtonOk));
+  const int prefixDpi = PrefixDpi();
+  for (const int dpi : {prefixDpi, prefixDpi == 144 ? kBaseDpi : 144}) {
+    SCOPED_TRACE(dpi);
+    SendDpiChange(main_.hwnd(), kMainWidth, kMainHeight, dpi);
+    SendDpiChange(settings.hwnd(), 611, 490, dpi);
+    SendDpiChange(message.hwnd(), 400, 130, dpi);
+    auto at = [dpi](int value) { return Scaled(value, dpi); };
+    const struct {
+      const char* what;
+      HWND window;
+      const char* name;
+      int x, y, w, h;  // where the window draws it and its size, in pixels at the DPI
+      RECT compared;   // the part free of texts and frames drawn over it (all of it when empty)
+      bool overParent;  // a control's face, laid over what its parent draws behind it
+    } cases[] = {
+        {"main window's artwork", main_.hwnd(), "MAIN_BACKGROUND", 0, 0, at(821), at(601),
+         RECT{at(2), at(90), at(818), at(598)}, false},
+        {"form's icon", settings.hwnd(), "FORM_ICON", at(8), at(7), at(16), at(16), RECT{}, false},
+        {"form's close button", settings.CloseButton().hwnd(), "FORM_CLOSE", 0, 0, at(16), at(16), RECT{}, true},
+        {"message dialog's icon", message.hwnd(), "DLG_INFORMATION", at(12), at(43), at(48), at(48), RECT{},
+         false},
+    };
+    const int scale = dpi > kBaseDpi ? 2 : 1;
+    for (const auto& c : cases) {
+      Image32 expected = Drawing(c.name, scale, c.w, c.h);
+      Image32 other = Drawing(c.name, 3 - scale, c.w, c.h);
+      ASSERT_FALSE(expected.Empty()) << c.name;
+      if (c.overParent) {
+        const RECT place = InParent(c.window);
+        const Image32 behind = Crop(Printed(GetParent(c.window)), place.left + c.x, place.top + c.y, c.w, c.h);
+        expected = BlendOver(expected, behind);
+        other = BlendOver(other, behind);
+      }
+      const RECT area = c.compared.right > 0 ? c.compared : RECT{0, 0, c.w, c.h};
+      ASSERT_GT(Differing(other, 0, 0, expected, area), 0) << c.what << ": both drawings look alike";
+      EXPECT_EQ(Differing(Printed(c.window), c.x, c.y, expected, area), 0) << c.what;
+    }
+  }
 }
 
 // Windows cannot move between screens of different DPI under Wine: the message they then get is sent
