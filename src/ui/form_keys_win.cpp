@@ -123,15 +123,19 @@ void FormKeyboard::ShowCues(bool shown) {
   }
 }
 
-void FormKeyboard::Move(HWND focus, bool backwards) {
-  const std::vector<HWND> stops = FocusStops(form_);
+HWND NextFocusStop(HWND form, HWND focus, bool backwards) {
+  const std::vector<HWND> stops = FocusStops(form);
   int at = -1;
   for (std::size_t i = 0; i < stops.size(); ++i) {
     if (stops[i] == focus || IsChild(stops[i], focus)) at = static_cast<int>(i);
   }
   const int next = NextInCycle(static_cast<int>(stops.size()), at, backwards);
-  if (next < 0) return;
-  const HWND target = stops[static_cast<std::size_t>(next)];
+  return next < 0 ? nullptr : stops[static_cast<std::size_t>(next)];
+}
+
+void FormKeyboard::Move(HWND focus, bool backwards) {
+  const HWND target = NextFocusStop(form_, focus, backwards);
+  if (!target) return;
   SetFocus(target);
   if (hooks_.entered) hooks_.entered(target);
 }

@@ -24,6 +24,8 @@ void MakeFocusStop(HWND control);
 // The visible, enabled focus stops inside `form`, at any depth, in reading order: the children of a
 // window in the order of their places in it, a container's stops where the container stands.
 std::vector<HWND> FocusStops(HWND form);
+// The stop after (or before) the one holding `focus` in the form's cycle; none when the form has no stop.
+HWND NextFocusStop(HWND form, HWND focus, bool backwards);
 StopKind StopKindOf(HWND control);
 
 class FormKeyboard {

@@ -18,11 +18,11 @@ DoubleBuffer::~DoubleBuffer() {
   SelectObject(memory_.get(), old_);
 }
 
-UniqueFont MakeFont(const FontSpec& spec, int dpi) {
-  return UniqueFont(CreateFontA(-ScaledFontHeight(spec.pixelHeight, dpi), 0, 0, 0,
-                                spec.bold ? FW_BOLD : FW_NORMAL, spec.italic, spec.underline, FALSE,
+UniqueFont MakeFont(const FontStyle& style, int dpi) {
+  return UniqueFont(CreateFontA(-ScaledFontHeight(style.pixelHeight, dpi), 0, 0, 0,
+                                style.bold ? FW_BOLD : FW_NORMAL, style.italic, style.underline, FALSE,
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH, spec.face.c_str()));
+                                DEFAULT_PITCH, style.face.c_str()));
 }
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {

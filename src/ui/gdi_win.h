@@ -95,7 +95,7 @@ class DoubleBuffer {
 };
 
 // A font by face name and character height in pixels at 96 DPI.
-struct FontSpec {
+struct FontStyle {
   std::string face;
   int pixelHeight = 13;
   bool bold = false;
@@ -103,8 +103,8 @@ struct FontSpec {
   bool underline = false;
 };
 
-// The font of `spec` for a window shown at `dpi`: its height scaled, so it is drawn sharp at full size.
-UniqueFont MakeFont(const FontSpec& spec, int dpi);
+// The font of `style` for a window shown at `dpi`: its height scaled, so it is drawn sharp at full size.
+UniqueFont MakeFont(const FontStyle& style, int dpi);
 
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 // A frame `thickness` pixels wide along the inside of `rect`.

@@ -24,14 +24,14 @@ void TLabel::SetText(const std::string& text) {
 }
 
 void TLabel::SetFont(const char* face, int pixelHeight, bool bold, bool underline, bool italic) {
-  fontSpec_ = FontSpec{face, pixelHeight, bold, italic, underline};
+  fontStyle_ = FontStyle{face, pixelHeight, bold, italic, underline};
   DpiChanged();
   if (hwnd()) Invalidate();
 }
 
 void TLabel::DpiChanged() {
-  font_ = MakeFont(fontSpec_, Dpi());
-  FontSpec smaller = fontSpec_;
+  font_ = MakeFont(fontStyle_, Dpi());
+  FontStyle smaller = fontStyle_;
   smaller.pixelHeight -= 1;
   smallerFont_ = MakeFont(smaller, Dpi());
 }

@@ -49,7 +49,7 @@ class TLabel : public Window {
 
  private:
   std::string text_;
-  FontSpec fontSpec_{"Tahoma", 13};
+  FontStyle fontStyle_{"Tahoma", 13};
   UniqueFont font_, smallerFont_;
   COLORREF colour_ = RGB(0, 0, 0);
   UINT format_ = DT_LEFT;

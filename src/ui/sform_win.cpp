@@ -42,11 +42,7 @@ bool TsForm::CreateForm(const char* className, const std::string& caption, int c
   desc.className = className;
   desc.caption = caption.c_str();
   desc.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU;
-  const RECT place = CentredOnScreen(clientWidth, clientHeight, SystemDpi());
-  desc.left = place.left;
-  desc.top = place.top;
-  desc.width = place.right - place.left;
-  desc.height = place.bottom - place.top;
+  desc.PlaceAt(CentredOnScreen(clientWidth, clientHeight, SystemDpi()));
   if (!CreateWindowFor(desc)) return false;
   font_ = MakeFont({"Segoe UI", 12, true}, Dpi());
   bClose_.Create(hwnd(), clientWidth - 16 - 3, 6, 16, 16);

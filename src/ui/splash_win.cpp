@@ -22,11 +22,7 @@ bool TfSplash::Create() {
   desc.className = "TfSplash";
   desc.caption = "Kestrova Updater";
   desc.style = WS_POPUP | WS_SYSMENU;
-  const RECT place = CentredOnScreen(kWidth, kHeight, SystemDpi());
-  desc.left = place.left;
-  desc.top = place.top;
-  desc.width = place.right - place.left;
-  desc.height = place.bottom - place.top;
+  desc.PlaceAt(CentredOnScreen(kWidth, kHeight, SystemDpi()));
   if (!CreateWindowFor(desc)) return false;
   DpiChanged();
   return true;

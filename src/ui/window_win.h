@@ -20,6 +20,14 @@ struct WindowSpec {
   UINT classStyle = 0;
   HCURSOR cursor = nullptr;  // the arrow when none
 
+  // Takes `place` (in the parent's or the screen's pixels) as the window's bounds.
+  void PlaceAt(const RECT& place) {
+    left = place.left;
+    top = place.top;
+    width = place.right - place.left;
+    height = place.bottom - place.top;
+  }
+
   // A visible child control at the given place in its parent.
   static WindowSpec Child(const char* className, HWND parent, int left, int top, int width, int height,
                           DWORD extraStyle = 0) {

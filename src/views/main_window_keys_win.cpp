@@ -49,14 +49,8 @@ bool TfLarkspurMain::HandleDialogKey(const MSG& msg) {
 }
 
 void TfLarkspurMain::MoveFocus(HWND focus, bool backwards) {
-  const std::vector<HWND> stops = FocusStops(hwnd());
-  int at = -1;
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    if (stops[i] == focus || IsChild(stops[i], focus)) at = static_cast<int>(i);
-  }
-  const int next = NextInCycle(static_cast<int>(stops.size()), at, backwards);
-  if (next < 0) return;
-  const HWND target = stops[static_cast<std::size_t>(next)];
+  const HWND target = NextFocusStop(hwnd(), focus, backwards);
+  if (!target) return;
   SetFocus(target);
   for (TRowList* list : {static_cast<TRowList*>(&rows_), static_cast<TRowList*>(&groups_)}) {
     if (list->hwnd() == target) list->EnterByTab(backwards);

@@ -61,11 +61,7 @@ bool TfLarkspurMain::Create(MainWindowHooks hooks) {
   desc.caption = kMainWindowCaption;
   desc.style = WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX;
   desc.exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-  const RECT place = CentredOnScreen(kMainWidth, kMainHeight, SystemDpi());
-  desc.left = place.left;
-  desc.top = place.top;
-  desc.width = place.right - place.left;
-  desc.height = place.bottom - place.top;
+  desc.PlaceAt(CentredOnScreen(kMainWidth, kMainHeight, SystemDpi()));
   if (!CreateWindowFor(desc)) return false;
   MakeBackground();
   CreateControls();
