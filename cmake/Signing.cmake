@@ -46,6 +46,35 @@ function(kestrova_signing_identity key cert subject)
   endif()
 endfunction()
 
+# kestrova_expired_identity(<key> <cert> <subject>): a self-signed code-signing certificate for <key> that
+# was valid in 2020 only, made only when missing.
+function(kestrova_expired_identity key cert subject)
+  if(EXISTS ${cert})
+    return()
+  endif()
+  set(work ${KESTROVA_SIGNING_DIR}/expired-ca)
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${work})
+  file(WRITE ${work}/index.txt "")
+  file(WRITE ${work}/serial "1000\n")
+  file(WRITE ${work}/ca.cnf "[ca]\ndefault_ca = dated\n[dated]\ndatabase = index.txt\nserial = serial\n"
+       "new_certs_dir = .\ndefault_md = sha256\npolicy = any\nunique_subject = no\n[any]\n"
+       "commonName = supplied\n[req]\ndistinguished_name = dn\n[dn]\n[codesign]\n"
+       "basicConstraints = critical,CA:FALSE\nkeyUsage = critical,digitalSignature\n"
+       "extendedKeyUsage = codeSigning\nsubjectKeyIdentifier = hash\n")
+  execute_process(
+    COMMAND ${KESTROVA_OPENSSL} req -new -key ${key} -subj ${subject} -config ca.cnf -out request.csr
+    WORKING_DIRECTORY ${work} OUTPUT_QUIET ERROR_QUIET)
+  execute_process(
+    COMMAND ${KESTROVA_OPENSSL} ca -batch -config ca.cnf -selfsign -keyfile ${key} -in request.csr
+            -startdate 20200101000000Z -enddate 20210101000000Z -extensions codesign -extfile ca.cnf -out ${cert}
+    WORKING_DIRECTORY ${work} RESULTS_VARIABLE results OUTPUT_QUIET ERROR_VARIABLE error)
+  if(results MATCHES "[1-9]" OR NOT EXISTS ${cert})
+    message(FATAL_ERROR "Cannot make the expired signing certificate ${cert}: ${error}")
+  endif()
+  file(REMOVE_RECURSE ${work})
+endfunction()
+
 # kestrova_key_pin(<cert> <var>): the pin of the certificate's public key, 64 lower-case hex digits.
 function(kestrova_key_pin cert var)
   execute_process(
@@ -102,12 +131,14 @@ endfunction()
 set(KESTROVA_FOREIGN_SIGNING_KEY ${KESTROVA_SIGNING_DIR}/foreign-publisher.key)
 set(KESTROVA_FOREIGN_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/foreign-publisher.crt)
 set(KESTROVA_RENEWED_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/renewed-publisher.crt)
+set(KESTROVA_EXPIRED_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/expired-publisher.crt)
 
 # kestrova_signed_variants(<target> <file name> <folder>): beside the signed <target> (whose file is
 # <file name>), the forms in which code must be refused or still accepted, each as <folder>/<variant>/<file
 # name>: "unsigned", "foreign" (signed by another publisher), "altered" (a byte of code changed after
 # signing), "forged" (altered, with the file digest inside the signature updated to match), "broken" (a
 # byte of the signature value changed), "renewed" (signed by a renewed certificate of the same key),
+# "expired" (signed by a certificate of the same key that expired before, with no time-stamp),
 # "padded" (bytes hidden inside the signature's entry, which still verifies) and "appended" (bytes after
 # the signature).
 function(kestrova_signed_variants target name folder)
@@ -115,9 +146,10 @@ function(kestrova_signed_variants target name folder)
                             "/CN=Kestrova Foreign Publisher")
   kestrova_signing_identity(${KESTROVA_SIGNING_KEY} ${KESTROVA_RENEWED_SIGNING_CERT}
                             "/CN=Kestrova Test Publisher/O=Kestrova Updater build, renewed")
+  kestrova_expired_identity(${KESTROVA_SIGNING_KEY} ${KESTROVA_EXPIRED_SIGNING_CERT} "/CN=Kestrova Test Publisher")
   set(outputs)
   set(folders)
-  foreach(variant unsigned foreign altered forged broken renewed padded appended)
+  foreach(variant unsigned foreign altered forged broken renewed expired padded appended)
     list(APPEND outputs ${folder}/${variant}/${name})
     list(APPEND folders ${folder}/${variant})
   endforeach()
@@ -130,6 +162,7 @@ function(kestrova_signed_variants target name folder)
     COMMAND ${sign} -certs ${KESTROVA_FOREIGN_SIGNING_CERT} -key ${KESTROVA_FOREIGN_SIGNING_KEY}
             -out ${folder}/foreign/${name}
     COMMAND ${sign} -certs ${KESTROVA_RENEWED_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -out ${folder}/renewed/${name}
+    COMMAND ${sign} -certs ${KESTROVA_EXPIRED_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -out ${folder}/expired/${name}
     COMMAND ${KESTROVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py $<TARGET_FILE:${target}> ${folder} ${name}
     DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py
     VERBATIM)

@@ -186,8 +186,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   PrepareLocalisation();
   if (!HasSwitch("-forcestart") && WakeRunningCopy()) return 0;
-  // The plug-in's publisher check comes early in the start sequence; its one-off cost runs meanwhile.
-  TrustStoreWarmUp trustStore(StoredPluginPath());
+  // The plug-in's publisher check comes early in the start sequence; it runs meanwhile.
+  TrustStoreWarmUp trustStore(StoredPluginPath(), StartsWithNoCase(BaseAddress(), "https:"));
 
   // The Settings window and its autorun task live as long as the program; the window is made when it is
   // first opened, the scheduler when the window's close first needs it.
@@ -195,8 +195,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SchedulerAutorunTask autorun(scheduler);
   TfSettings settings(autorun, SettingsLinks());
   ShellHooks shell = Shell(settings);
-  // "checker.exe" starts once the windows are made, as ever, but not while the certificates are read:
-  // another program's start beside that reading slows it down, and the start sequence waits for it.
+  // "checker.exe" starts once the windows are made, as ever, but not while the plug-in is checked:
+  // another program's start beside that check slows it down, and the start sequence waits for it.
   shell.startChecker = [&trustStore] { trustStore.AfterWards(StartChecker); };
   TMainLifecycle lifecycle{std::move(shell)};
   if (!lifecycle.FormCreate(WindowHooks())) return 0;

@@ -9,7 +9,9 @@ namespace {
 constexpr unsigned char kSequence = 0x30;
 constexpr unsigned char kInteger = 0x02;
 constexpr unsigned char kOctetString = 0x04;
-constexpr unsigned char kVersionTag = 0xA0;  // [0] EXPLICIT, absent in version 1 certificates
+constexpr unsigned char kObjectId = 0x06;
+constexpr char kPeImageData[] = "1.3.6.1.4.1.311.2.1.15";  // SPC_PE_IMAGE_DATAOBJ
+constexpr unsigned char kVersionTag = 0xA0;                // [0] EXPLICIT, absent in version 1 certificates
 
 struct Element {
   unsigned char tag = 0;
@@ -59,6 +61,31 @@ std::optional<Element> Whole(DerBytes in, unsigned char tag) {
   return e;
 }
 
+// The dotted text of an encoded object identifier's value; nothing when it is not well-formed.
+std::optional<std::string> OidText(DerBytes value) {
+  if (value.empty() || (value.back() & 0x80)) return std::nullopt;
+  std::string text;
+  std::uint64_t arc = 0;
+  for (const unsigned char byte : value) {
+    if (arc > (UINT64_MAX >> 7)) return std::nullopt;
+    arc = (arc << 7) | (byte & 0x7F);
+    if (byte & 0x80) continue;
+    if (text.empty()) {
+      const std::uint64_t first = arc < 40 ? 0 : arc < 80 ? 1 : 2;
+      text = std::to_string(first) + "." + std::to_string(arc - 40 * first);
+    } else {
+      text += "." + std::to_string(arc);
+    }
+    arc = 0;
+  }
+  return text;
+}
+
+std::optional<std::string> TakeOid(DerBytes& in) {
+  const auto e = TakeTagged(in, kObjectId);
+  return e ? OidText(e->contents) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DerBytes> SubjectPublicKeyInfo(DerBytes certificate) {
@@ -95,6 +122,26 @@ std::optional<size_t> EncodedSize(DerBytes start) {
   const auto h = ReadHeader(start);
   if (!h || h->length > SIZE_MAX - h->size) return std::nullopt;
   return h->size + h->length;
+}
+
+std::optional<ImageDigestClaim> IndirectImageDigest(DerBytes content) {
+  DerBytes in = DigestedContent(content);
+  // SpcAttributeTypeAndOptionalValue: the kind of data signed, and its description.
+  const auto data = TakeTagged(in, kSequence);
+  if (!data) return std::nullopt;
+  DerBytes dataFields = data->contents;
+  if (TakeOid(dataFields) != kPeImageData) return std::nullopt;
+  // DigestInfo: the algorithm (with optional parameters) and the digest.
+  const auto info = TakeTagged(in, kSequence);
+  if (!info || !in.empty()) return std::nullopt;
+  DerBytes infoFields = info->contents;
+  const auto algorithm = TakeTagged(infoFields, kSequence);
+  if (!algorithm) return std::nullopt;
+  DerBytes algorithmFields = algorithm->contents;
+  auto oid = TakeOid(algorithmFields);
+  const auto digest = TakeTagged(infoFields, kOctetString);
+  if (!oid || !digest || !infoFields.empty()) return std::nullopt;
+  return ImageDigestClaim{std::move(*oid), digest->contents};
 }
 
 std::optional<std::string_view> DigestAlgorithmName(std::string_view oid) {

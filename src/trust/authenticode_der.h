@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kestrova {
@@ -25,6 +26,17 @@ std::optional<DerBytes> OctetStringValue(DerBytes encoded);
 // The size of the encoded element that begins `start` (tag and length included), read from its header
 // alone: the rest need not be at hand. Nothing when the header is not well-formed.
 std::optional<size_t> EncodedSize(DerBytes start);
+
+// What a code signature's indirect data says of the image it signs: the digest algorithm's object
+// identifier (dotted, "2.16.840.1.101.3.4.2.1") and the image's digest.
+struct ImageDigestClaim {
+  std::string algorithm;
+  DerBytes digest;
+};
+
+// The claim of signed indirect data (handed over whole or as its value alone) whose data is of the PE
+// image kind; nothing for any other kind or for bytes that are not well-formed.
+std::optional<ImageDigestClaim> IndirectImageDigest(DerBytes content);
 
 // The platform's name of a digest algorithm given by its object identifier ("SHA256" for
 // 2.16.840.1.101.3.4.2.1); nothing for an algorithm the check does not accept.

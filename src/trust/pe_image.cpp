@@ -16,6 +16,14 @@ constexpr size_t kFileHeaderSize = 20;
 
 }  // namespace
 
+ImageReader MemoryImageReader(std::span<const unsigned char> image) {
+  return [image](std::uint64_t offset, std::span<unsigned char> into) {
+    if (offset > image.size() || into.size() > image.size() - offset) return false;
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(offset), into.size(), into.begin());
+    return true;
+  };
+}
+
 std::optional<PeLayout> ReadPeLayout(const ImageReader& read, std::uint64_t fileSize) {
   std::array<unsigned char, 64> dos{};
   if (fileSize < dos.size() || !read(0, dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
@@ -35,8 +43,27 @@ std::optional<PeLayout> ReadPeLayout(const ImageReader& read, std::uint64_t file
   const size_t entryAt = countAt + 4 + kSecurityDirectory * 8;
   if (optionalSize < entryAt + 8 || 4 + kFileHeaderSize + entryAt + 8 > available) return std::nullopt;
   if (LittleEndian32(optional + countAt) <= kSecurityDirectory) return std::nullopt;
+  constexpr size_t kChecksumAt = 64;  // in either form of the optional header
+  const std::uint64_t optionalAt = pe + 4 + kFileHeaderSize;
   return PeLayout{LittleEndian16(file + 18), LittleEndian32(optional + entryAt),
-                  LittleEndian32(optional + entryAt + 4)};
+                  LittleEndian32(optional + entryAt + 4), optionalAt + kChecksumAt, optionalAt + entryAt};
+}
+
+std::optional<std::vector<ByteRange>> SignedImageRanges(const PeLayout& layout, std::uint64_t fileSize) {
+  const std::uint64_t tableEnd = std::uint64_t{layout.certificateTable} + layout.certificateSize;
+  if (layout.checksumAt + 4 > layout.certificateEntryAt || layout.certificateEntryAt + 8 > fileSize ||
+      (layout.certificateTable != 0 && layout.certificateTable < layout.certificateEntryAt + 8) ||
+      tableEnd > fileSize)
+    return std::nullopt;
+  std::vector<ByteRange> ranges{{0, layout.checksumAt}, {layout.checksumAt + 4, layout.certificateEntryAt}};
+  if (layout.certificateTable == 0) {
+    ranges.push_back({layout.certificateEntryAt + 8, fileSize});
+  } else {
+    ranges.push_back({layout.certificateEntryAt + 8, layout.certificateTable});
+    ranges.push_back({tableEnd, fileSize});
+  }
+  std::erase_if(ranges, [](const ByteRange& r) { return r.begin == r.end; });
+  return ranges;
 }
 
 bool FitsRole(const PeLayout& layout, CodeRole role) {

@@ -11,13 +11,12 @@
 #include "foundation/held_file_win.h"
 #include "foundation/text_codec.h"
 #include "trust/authenticode_der.h"
-#include "trust/image_shape_win.h"
+#include "trust/image_shape.h"
+#include "trust/signature_check_win.h"
 
 namespace kestrova {
 
 namespace {
-
-constexpr char kMessageDigestOid[] = "1.2.840.113549.1.9.4";
 
 // One WinVerifyTrust run whose provider state stays open for reading until it is closed.
 class TrustRun {
@@ -54,58 +53,12 @@ class TrustRun {
   std::uint32_t result_ = 0;
 };
 
-std::vector<unsigned char> Digest(std::string_view algorithm, DerBytes bytes) {
-  const std::u16string name = AnsiToUtf16(algorithm);
-  BYTE digest[64];
-  DWORD size = sizeof digest;
-  if (!CryptHashCertificate2(reinterpret_cast<LPCWSTR>(name.c_str()), 0, nullptr, bytes.data(),
-                             static_cast<DWORD>(bytes.size()), digest, &size))
-    return {};
-  return {digest, digest + size};
-}
-
 std::uint32_t StepError(const CRYPT_PROVIDER_DATA& data, DWORD step) {
   return step < data.cdwTrustStepErrors ? static_cast<std::uint32_t>(data.padwTrustStepErrors[step]) : 0;
 }
 
-std::optional<KeyPin> SignerKey(CRYPT_PROVIDER_SGNR* signer) {
-  const CRYPT_PROVIDER_CERT* cert = WTHelperGetProvCertFromChain(signer, 0);
-  if (!cert || !cert->pCert) return std::nullopt;
-  const auto key = SubjectPublicKeyInfo(DerBytes(cert->pCert->pbCertEncoded, cert->pCert->cbCertEncoded));
-  if (!key) return std::nullopt;
-  const auto digest = Digest("SHA256", *key);
-  KeyPin pin{};
-  if (digest.size() != pin.size()) return std::nullopt;
-  std::copy(digest.begin(), digest.end(), pin.begin());
-  return pin;
-}
-
-// The signed attributes name the digest of the content they were signed over; that content must be the
-// one the file's digest was compared with.
-bool SignedDigestMatches(HCRYPTMSG message, const CMSG_SIGNER_INFO& signer) {
-  const auto algorithm =
-      DigestAlgorithmName(signer.HashAlgorithm.pszObjId ? signer.HashAlgorithm.pszObjId : "");
-  if (!algorithm || !message) return false;
-  DWORD size = 0;
-  if (!CryptMsgGetParam(message, CMSG_CONTENT_PARAM, 0, nullptr, &size)) return false;
-  std::vector<unsigned char> content(size);
-  if (!CryptMsgGetParam(message, CMSG_CONTENT_PARAM, 0, content.data(), &size)) return false;
-  content.resize(size);
-  const CRYPT_ATTRIBUTE* found = nullptr;
-  for (DWORD i = 0; i < signer.AuthAttrs.cAttr; ++i) {
-    const CRYPT_ATTRIBUTE& attribute = signer.AuthAttrs.rgAttr[i];
-    if (attribute.pszObjId && std::strcmp(attribute.pszObjId, kMessageDigestOid) == 0) {
-      if (found || attribute.cValue != 1) return false;  // one value, once
-      found = &attribute;
-    }
-  }
-  if (!found) return false;
-  const auto claimed = OctetStringValue(DerBytes(found->rgValue[0].pbData, found->rgValue[0].cbData));
-  if (!claimed) return false;
-  const auto actual = Digest(*algorithm, DigestedContent(content));
-  return !actual.empty() && std::equal(actual.begin(), actual.end(), claimed->begin(), claimed->end());
-}
-
+// The platform's own check, with its certificate chain: for signatures whose certificate's validity
+// period must be weighed against a time-stamp.
 SignatureFacts Gather(const std::string& path, HANDLE file) {
   const std::u16string widePath = AnsiToUtf16(path);
   TrustRun run(widePath, file);
@@ -118,7 +71,8 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
   CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(data, 0, FALSE, 0);
   if (!signer || !signer->psSigner) return facts;
   facts.signedDigestMatches = SignedDigestMatches(data->hMsg, *signer->psSigner);
-  facts.signerKey = SignerKey(signer);
+  const CRYPT_PROVIDER_CERT* cert = WTHelperGetProvCertFromChain(signer, 0);
+  facts.signerKey = cert ? KeyPinOf(cert->pCert) : std::nullopt;
   return facts;
 }
 
@@ -126,8 +80,18 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
 
 PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
                               HANDLE file) {
-  if (const auto refusal = ShapeRefusal(path, file, role)) return {*refusal, 0, std::nullopt};
-  return JudgePublisher(Gather(path, file), pinned);
+  UniqueFile opened;
+  if (file == INVALID_HANDLE_VALUE || !file) {
+    opened.reset(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!opened) return {PublisherVerdict::kNotAccepted, 0, std::nullopt};
+    file = opened.get();
+  }
+  const std::string contents = ReadWhole(file);
+  const DerBytes image(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+  if (const auto refusal = ShapeRefusal(image, role)) return {*refusal, 0, std::nullopt};
+  const auto facts = VerifyEmbeddedSignature(image);
+  return JudgePublisher(facts ? *facts : Gather(path, file), pinned);
 }
 
 PublisherCheck PublisherVerdicts::Checked(HANDLE file, CodeRole role, const std::vector<KeyPin>& pinned,

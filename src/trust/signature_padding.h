@@ -3,6 +3,7 @@
 // holds the signature, so data added inside that table, or after it, changes nothing it verifies.
 
 #include <cstdint>
+#include <optional>
 
 #include "trust/pe_image.h"
 
@@ -12,5 +13,10 @@ namespace kestrova {
 // by no more than the zero to seven bytes that align it to 8; also true for a file without a table (the
 // signature check refuses that). False for anything that does not add up.
 bool SignatureEndsCleanly(const ImageReader& read, std::uint64_t fileSize, const PeLayout& layout);
+
+// Where the first signature of the table lies (its DER message, without the entry's header): the one a
+// signature check verifies. Nothing when the table holds no signature entry or does not add up.
+std::optional<ByteRange> FirstSignature(const ImageReader& read, std::uint64_t fileSize,
+                                        const PeLayout& layout);
 
 }  // namespace kestrova

@@ -13,9 +13,11 @@ namespace kestrova {
 
 namespace {
 
-void WarmUp(const std::string& plugin) noexcept {
+void WarmUp(const std::string& plugin, bool secureConnections) noexcept {
   try {
-    if (HCERTSTORE root = CertOpenSystemStoreA(0, "ROOT")) CertCloseStore(root, 0);
+    if (secureConnections) {
+      if (HCERTSTORE root = CertOpenSystemStoreA(0, "ROOT")) CertCloseStore(root, 0);
+    }
     if (plugin.empty()) return;
     if (const UniqueFile held = OpenHeld(plugin))
       CheckPublisherOnce(plugin, CodeRole::kPlugin, BuildPinnedKeys(), held.get());
@@ -36,9 +38,10 @@ void RunEach(const std::vector<std::function<void()>>& actions) noexcept {
 
 }  // namespace
 
-TrustStoreWarmUp::TrustStoreWarmUp(std::string plugin) {
+TrustStoreWarmUp::TrustStoreWarmUp(std::string plugin, bool secureConnections) {
   try {
-    thread_ = std::thread([this, plugin = std::move(plugin)] { Work(plugin); });
+    thread_ = std::thread(
+        [this, plugin = std::move(plugin), secureConnections] { Work(plugin, secureConnections); });
   } catch (const std::system_error&) {
     // No thread: the first check does it all, as it would without this.
     ended_ = true;
@@ -49,8 +52,8 @@ TrustStoreWarmUp::~TrustStoreWarmUp() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TrustStoreWarmUp::Work(const std::string& plugin) noexcept {
-  WarmUp(plugin);
+void TrustStoreWarmUp::Work(const std::string& plugin, bool secureConnections) noexcept {
+  WarmUp(plugin, secureConnections);
   std::vector<std::function<void()>> due;
   {
     const std::lock_guard<std::mutex> hold(lock_);

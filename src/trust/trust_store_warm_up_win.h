@@ -1,11 +1,11 @@
 #pragma once
-// The platform reads its trusted root certificates once per process, when the first signature is checked;
-// under Wine that reading imports every root certificate of the host and takes about a second. Started at
-// the program's start on a thread of its own, it runs while the windows are made and the catalogue is
-// asked for, instead of inside the first publisher check the start waits for; the stored plug-in is then
-// checked there too, so that its loads at start find the verdict of its contents (CheckPublisherOnce).
-// Nothing is trusted on this account: each load still reads the file through its own held handle and
-// uses the verdict only for the very same contents.
+// The stored plug-in's publisher check, started at the program's start on a thread of its own: it runs
+// while the windows are made and the catalogue is asked for, and the plug-in's loads at start find the
+// verdict of its contents (CheckPublisherOnce). Nothing is trusted on this account: each load still reads
+// the file through its own held handle and uses the verdict only for the very same contents.
+// With secure connections the platform also reads its trusted root certificates there, which it does once
+// per process before the first one is made (under Wine that imports every root certificate of the host,
+// a third of a second or more); the publisher check itself never reads them.
 
 #include <functional>
 #include <mutex>
@@ -17,8 +17,8 @@ namespace kestrova {
 
 class TrustStoreWarmUp {
  public:
-  // `plugin`: the stored plug-in's file, or empty.
-  explicit TrustStoreWarmUp(std::string plugin);
+  // `plugin`: the stored plug-in's file, or empty. `secureConnections`: the server is reached over https.
+  TrustStoreWarmUp(std::string plugin, bool secureConnections);
   // Waits for the work to end (it is never cut short: the platform holds a lock meanwhile).
   ~TrustStoreWarmUp();
   TrustStoreWarmUp(const TrustStoreWarmUp&) = delete;
@@ -29,7 +29,7 @@ class TrustStoreWarmUp {
   void AfterWards(std::function<void()> action);
 
  private:
-  void Work(const std::string& plugin) noexcept;
+  void Work(const std::string& plugin, bool secureConnections) noexcept;
 
   std::mutex lock_;
   bool ended_ = false;

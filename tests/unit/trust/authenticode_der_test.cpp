@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,50 @@ TEST(AuthenticodeDer, DigestAlgorithms) {
   EXPECT_EQ(DigestAlgorithmName("2.16.840.1.101.3.4.2.3"), "SHA512");
   for (const char* weak : {"1.2.840.113549.2.5", "1.3.14.3.2.26", "", "2.16.840.1.101.3.4.2.10"})
     EXPECT_FALSE(DigestAlgorithmName(weak)) << weak;
+}
+
+// An element of DER in hexadecimal: the tag, a short-form length and the contents.
+std::string Tlv(const char* tag, const std::string& contents) {
+  char length[3];
+  std::snprintf(length, sizeof length, "%02x", static_cast<unsigned>(contents.size() / 2));
+  return tag + std::string(length) + contents;
+}
+
+// Signed indirect data as code-signing tools write it: PE image data, then the digest of the image.
+const std::string kPeImageKind = "060a2b06010401823702010f";
+const std::string kSha256 = "0609608648016503040201";
+const std::string kImageDigest = std::string(64, 'a');
+std::string IndirectData(const std::string& kind = kPeImageKind, const std::string& algorithm = kSha256,
+                         const std::string& trailer = "") {
+  const std::string data = Tlv("30", kind + "3009030100a004a2028000");
+  const std::string info = Tlv("30", Tlv("30", algorithm + "0500") + Tlv("04", kImageDigest));
+  return Tlv("30", data + info + trailer);
+}
+
+TEST(AuthenticodeDer, IndirectDataNamesTheImageDigest) {
+  const std::string whole = IndirectData();
+  for (const std::string& form : {whole, whole.substr(4)}) {  // handed over whole, or its value alone
+    const std::vector<unsigned char> bytes = Bytes(form);     // the claim's digest lies inside
+    const auto claim = IndirectImageDigest(bytes);
+    ASSERT_TRUE(claim) << form;
+    EXPECT_EQ(claim->algorithm, "2.16.840.1.101.3.4.2.1");
+    EXPECT_EQ(LowerHex(claim->digest), kImageDigest);
+  }
+  // Arcs of several bytes, and the first two arcs packed into one.
+  EXPECT_EQ(IndirectImageDigest(Bytes(IndirectData(kPeImageKind, "06062a864886f70d")))->algorithm,
+            "1.2.840.113549");
+  EXPECT_EQ(IndirectImageDigest(Bytes(IndirectData(kPeImageKind, "0603883703")))->algorithm, "2.999.3");
+
+  const std::string refused[] = {
+      IndirectData("060a2b0601040182370201"
+                   "19"),                           // the data of a cabinet, not of an image
+      IndirectData(kPeImageKind, kSha256, "0500"),  // something after the digest
+      IndirectData(kPeImageKind, "06022a86"),       // an identifier cut inside an arc
+      IndirectData(kPeImageKind, "0600"),           // an empty identifier
+      whole.substr(0, whole.size() - 2),            // cut short
+      "",
+  };
+  for (const std::string& bad : refused) EXPECT_FALSE(IndirectImageDigest(Bytes(bad))) << bad;
 }
 
 TEST(AuthenticodeDer, EncodedSizeFromTheHeaderAlone) {

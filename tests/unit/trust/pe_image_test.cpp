@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "unit/trust/pe_image_fixture.h"
 
 namespace kestrova {
@@ -46,6 +49,39 @@ TEST(PeImage, CertificateTableIsReadFromEitherHeaderForm) {
     EXPECT_EQ(layout->certificateTable, 0x200u);
     EXPECT_EQ(layout->certificateSize, 112u);
   }
+}
+
+// The signed bytes leave out the checksum, the table's directory entry and the table, and nothing else.
+TEST(PeImage, SignedRangesLeaveOutWhatTheSignatureCannotCover) {
+  for (const bool wide : {false, true}) {
+    PeFixture pe(kExecutable, wide);
+    const std::uint64_t checksum = pe.optional + 64, entry = pe.security;
+    const auto unsignedImage = SignedImageRanges(*Layout(pe), pe.bytes.size());
+    ASSERT_TRUE(unsignedImage);
+    EXPECT_EQ(*unsignedImage,
+              (std::vector<ByteRange>{{0, checksum}, {checksum + 4, entry}, {entry + 8, pe.bytes.size()}}));
+    pe.AddTable(PeFixture::SignatureEntry(100));
+    const std::uint64_t table = 0x200, end = pe.bytes.size();
+    EXPECT_EQ(*SignedImageRanges(*Layout(pe), end),
+              (std::vector<ByteRange>{{0, checksum}, {checksum + 4, entry}, {entry + 8, table}}));
+    // What follows the table is signed too.
+    EXPECT_EQ(SignedImageRanges(*Layout(pe), end + 16)->back(), (ByteRange{end, end + 16}));
+  }
+  PeLayout inconsistent{kExecutable, 0x100, 0x40, 0x98, 0x100};  // the table inside the headers
+  EXPECT_FALSE(SignedImageRanges(inconsistent, 0x200));
+  inconsistent = {kExecutable, 0x180, 0x100, 0x98, 0x100};  // the table past the end
+  EXPECT_FALSE(SignedImageRanges(inconsistent, 0x200));
+}
+
+TEST(PeImage, AFileInMemoryIsReadWithinItsBounds) {
+  const std::vector<unsigned char> bytes = {1, 2, 3, 4};
+  const ImageReader read = MemoryImageReader(bytes);
+  std::array<unsigned char, 2> into{};
+  EXPECT_TRUE(read(2, into));
+  EXPECT_EQ(into, (std::array<unsigned char, 2>{3, 4}));
+  EXPECT_FALSE(read(3, into));
+  EXPECT_FALSE(read(5, std::span(into).first(0)));
+  EXPECT_TRUE(read(4, std::span(into).first(0)));
 }
 
 TEST(PeImage, MalformedHeadersAreNoImage) {

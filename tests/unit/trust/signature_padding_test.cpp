@@ -87,5 +87,24 @@ TEST(SignaturePadding, FileWithoutTableIsLeftToTheSignatureCheck) {
   EXPECT_TRUE(EndsCleanly(pe));
 }
 
+// The signature a check verifies is the first signature entry of the table; other kinds of entry before it
+// are passed over.
+TEST(SignaturePadding, TheFirstSignatureIsFound) {
+  const auto first = [](const std::vector<unsigned char>& table) {
+    PeFixture pe(0x0002);
+    pe.AddTable(table);
+    return FirstSignature(pe.Reader(), pe.bytes.size(), *ReadPeLayout(pe.Reader(), pe.bytes.size()));
+  };
+  // At 0x200: the entry's 8-byte header, then a blob of 4 + 100 bytes.
+  EXPECT_EQ(first(PeFixture::SignatureEntry(100)), (ByteRange{0x208, 0x208 + 104}));
+  const auto other = PeFixture::SignatureEntry(20, 0, 1);  // an X.509 entry: 32 bytes
+  EXPECT_EQ(first(Join(other, PeFixture::SignatureEntry(100))), (ByteRange{0x228, 0x228 + 104}));
+  EXPECT_FALSE(first(other));
+  EXPECT_FALSE(first(PeFixture::SignatureEntry(100, 9)));  // the entry longer than its aligned blob
+  PeFixture unsignedImage(0x0002);
+  EXPECT_FALSE(FirstSignature(unsignedImage.Reader(), unsignedImage.bytes.size(),
+                              *ReadPeLayout(unsignedImage.Reader(), unsignedImage.bytes.size())));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -65,6 +65,7 @@ TEST(PublisherCheck, RefusalsSayWhy) {
       {"altered", PublisherVerdict::kBadDigest},
       {"forged", PublisherVerdict::kBadDigest},  // passes the platform's own verification under Wine
       {"broken", PublisherVerdict::kBadDigest},
+      {"expired", PublisherVerdict::kNotAccepted},  // our key, but a certificate out of date, no time-stamp
   };
   for (const auto& s : kSubjects) {
     for (const auto& c : cases) {
@@ -77,6 +78,8 @@ TEST(PublisherCheck, RefusalsSayWhy) {
     EXPECT_EQ(*foreign.signerKey, kForeignKey);
     EXPECT_EQ(DescribePublisherCheck(foreign), "unknown signer (key " KESTROVA_FOREIGN_PIN ")");
     EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("unsigned"), s.role, kOurs)), "no signature");
+    EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("expired"), s.role, kOurs)),
+              "signature not accepted (0x800B0101)");
     EXPECT_EQ(DescribePublisherCheck(CheckPublisher(s.variant("altered"), s.role, kOurs))
                   .rfind("bad digest (0x", 0),
               0u);
@@ -130,10 +133,10 @@ TEST(PublisherCheck, ThePinsDecide) {
     EXPECT_TRUE(CheckPublisher(s.signedFile, s.role, BuildPinnedKeys()).trusted()) << s.name;
 }
 
-// Adds a certificate to the current user's trusted roots for the life of the object.
-class TrustedRoot {
+// Adds a certificate to one of the current user's stores ("Root", "Disallowed") for the life of the object.
+class StoredCertificate {
  public:
-  explicit TrustedRoot(const std::string& pemFile) {
+  StoredCertificate(const std::string& pemFile, const char* storeName) {
     std::ifstream in(pemFile, std::ios::binary);
     const std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DWORD size = 0;
@@ -141,16 +144,22 @@ class TrustedRoot {
       throw std::runtime_error("cannot read " + pemFile);
     std::vector<BYTE> der(size);
     CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, der.data(), &size, nullptr, nullptr);
-    store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, "Root");
+    store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_A, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, storeName);
     if (!store_ || !CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, der.data(), size,
                                                      CERT_STORE_ADD_REPLACE_EXISTING, &cert_))
-      throw std::runtime_error("cannot trust " + pemFile);
+      throw std::runtime_error(std::string("cannot add ") + pemFile + " to " + storeName);
+    // Written to where other openers of the store find it (Wine keeps it in the store's own memory until
+    // then).
+    CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
   }
-  TrustedRoot(const TrustedRoot&) = delete;
-  TrustedRoot& operator=(const TrustedRoot&) = delete;
-  ~TrustedRoot() {
+  StoredCertificate(const StoredCertificate&) = delete;
+  StoredCertificate& operator=(const StoredCertificate&) = delete;
+  ~StoredCertificate() {
     if (cert_) CertDeleteCertificateFromStore(cert_);  // frees the context too
-    if (store_) CertCloseStore(store_, 0);
+    if (store_) {
+      CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+      CertCloseStore(store_, 0);
+    }
   }
 
  private:
@@ -159,12 +168,27 @@ class TrustedRoot {
 };
 
 TEST(PublisherCheck, ATrustedRootDoesNotMakeAForeignSignerOurs) {
-  const TrustedRoot root(WindowsPath(KESTROVA_FOREIGN_CERT));
+  const StoredCertificate root(WindowsPath(KESTROVA_FOREIGN_CERT), "Root");
   for (const auto& s : kSubjects) {
     EXPECT_EQ(CheckPublisher(s.variant("foreign"), s.role, kOurs).verdict, PublisherVerdict::kUnknownSigner)
         << s.name;
     EXPECT_TRUE(CheckPublisher(s.variant("foreign"), s.role, {kForeignKey}).trusted()) << s.name;
   }
+}
+
+// A certificate the user has distrusted signs nothing, pinned or not; the other certificate of the same key
+// still does.
+TEST(PublisherCheck, ADistrustedCertificateIsRefused) {
+  {
+    const StoredCertificate distrusted(WindowsPath(KESTROVA_SIGNING_CERT), "Disallowed");
+    for (const auto& s : kSubjects) {
+      const PublisherCheck check = CheckPublisher(s.signedFile, s.role, kOurs);
+      EXPECT_EQ(check.verdict, PublisherVerdict::kNotAccepted) << s.name;
+      EXPECT_EQ(DescribePublisherCheck(check), "signature not accepted (0x800B0111)") << s.name;
+      EXPECT_TRUE(CheckPublisher(s.variant("renewed"), s.role, kOurs).trusted()) << s.name;
+    }
+  }
+  EXPECT_TRUE(CheckPublisher(kSubjects[0].signedFile, kSubjects[0].role, kOurs).trusted());
 }
 
 TEST(PublisherCheck, AHeldFileIsReadThroughItsHandle) {

@@ -17,7 +17,7 @@ TEST(TrustStoreWarmUp, ActionsAfterwardsRunOnceTheWorkHasEnded) {
   const UniqueKernelHandle ran(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   std::atomic<int> runs = 0;
   {
-    TrustStoreWarmUp warmUp("");
+    TrustStoreWarmUp warmUp("", true);
     warmUp.AfterWards([&] {
       ++runs;
       SetEvent(ran.get());
