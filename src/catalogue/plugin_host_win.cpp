@@ -44,20 +44,23 @@ bool FromOurPublisher(const std::string& path, const UniqueFile& file) {
   return check.trusted();
 }
 
-// A stored plug-in counts when its bytes give its name and our publisher built it: then it is answered
-// held against writes, else empty (and a refusal is logged).
-UniqueFile HoldIntactPlugin(const std::string& path, const std::string& digest) {
+}  // namespace
+
+UniqueFile PluginHost::HoldIntact(const std::string& path, const std::string& digest) {
   UniqueFile stored = OpenHeld(path);
+  if (stored && checked_ && EqualsNoCase(checkedDigest_, digest) && SameFile(checked_.get(), stored.get()))
+    return stored;
+  checked_.reset();  // another build, or none: the one held so far is let go
   if (!stored) return {};
   if (!EqualsNoCase(StringMd5(ReadWhole(stored.get())), digest)) {
     DebugLog("Plug-in refused: its contents do not match its name " + digest);
     return {};
   }
   if (!FromOurPublisher(path, stored)) return {};
+  checked_ = DuplicateHeld(stored.get());
+  checkedDigest_ = digest;
   return stored;
 }
-
-}  // namespace
 
 std::string PluginPath(const std::string& digest) {
   const std::string folder = DataFolder();
@@ -78,7 +81,7 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
     const std::string path = PluginPath(digest);
     if (path.empty()) return true;  // no data folder: no plug-in, as when its download fails
     if (FileExists(path)) {
-      if (HoldIntactPlugin(path, digest)) {
+      if (HoldIntact(path, digest)) {
         auto key = Registry().Open(RegHive::CurrentUser, kDataKey, RegAccess::ReadWrite, true);
         return key && WriteString(*key, kLastDll, digest);
       }
@@ -107,7 +110,7 @@ bool PluginHost::InstallNewDllIfNeeded(const std::string& reply) {
     }
     // Checked as stored, held against writes; a build that does not match or is refused is thrown away
     // before the old build or "lastdll" is touched.
-    if (!HoldIntactPlugin(path, digest)) {
+    if (!HoldIntact(path, digest)) {
       DeleteFileA(path.c_str());
       return true;
     }
@@ -145,7 +148,7 @@ void PluginHost::LoadVerDll() {
   }
   const std::string path = PluginPath(digest);
   if (path.empty()) return;
-  const UniqueFile file = HoldIntactPlugin(path, digest);  // held until it is loaded
+  const UniqueFile file = HoldIntact(path, digest);  // held until it is loaded
   if (!file) return;
   // The loader looks the name up again: it must still lead to the file checked.
   if (!HeldAt(file.get(), path)) {

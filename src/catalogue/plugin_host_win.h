@@ -47,7 +47,14 @@ class PluginHost {
   using BlockFn = void(__stdcall*)();
 
   void Unload();
+  // The stored plug-in at `path` held against writes, when its bytes give `digest` and our publisher
+  // built it; else empty (and a refusal is logged).
+  UniqueFile HoldIntact(const std::string& path, const std::string& digest);
 
+  // The plug-in file that last passed those checks, held until another build is asked for: while it stays
+  // held nobody can have changed it, so the same file found again needs no new reading.
+  UniqueFile checked_;
+  std::string checkedDigest_;
   UniqueModule module_;
   AppVerFn appVer_ = nullptr;
   StartBlockFn startBlock_ = nullptr;

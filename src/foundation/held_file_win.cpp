@@ -25,6 +25,21 @@ bool HeldAt(HANDLE file, const std::string& path) {
                               TRUE) == CSTR_EQUAL;
 }
 
+bool SameFile(HANDLE a, HANDLE b) {
+  BY_HANDLE_FILE_INFORMATION first{}, second{};
+  return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+UniqueFile DuplicateHeld(HANDLE file) {
+  HANDLE copy = INVALID_HANDLE_VALUE;
+  if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return {};
+  return UniqueFile(copy);
+}
+
 std::string ReadWhole(HANDLE file) {
   std::string bytes;
   LARGE_INTEGER size{};

@@ -19,6 +19,12 @@ UniqueFile OpenHeld(const std::string& path);
 // held file is loaded or started by its name, which the system looks up again.
 bool HeldAt(HANDLE file, const std::string& path);
 
+// True when both handles are open on the same file (volume and file index).
+bool SameFile(HANDLE a, HANDLE b);
+
+// A second handle on the held file, keeping it held as long as either is open; empty on failure.
+UniqueFile DuplicateHeld(HANDLE file);
+
 // The whole file, read through `file` from its start; empty when it cannot be read.
 std::string ReadWhole(HANDLE file);
 

@@ -147,6 +147,22 @@ TEST_F(CatalogueFlows, PluginLoadsOnlyWhenItsContentsMatchItsName) {
   const auto asked = PluginCalls("AppVer");
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(RecordField(asked[1], "id"), "102");
+  // A build found intact stays held against writes and deletes, loaded or not, so that finding the same
+  // file again need not read it again; it is let go once another build is asked for.
+  const auto writable = [&] {
+    const UniqueFile open(CreateFileA(PluginPath(digest).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                      nullptr));
+    return static_cast<bool>(open);
+  };
+  UnloadPlugin();
+  ASSERT_TRUE(writable());
+  EXPECT_TRUE(Plugin().InstallNewDllIfNeeded("<dllmd5>" + digest + "</dllmd5>"));  // stored already
+  EXPECT_FALSE(Plugin().HasAppVer());
+  EXPECT_FALSE(writable());
+  EXPECT_FALSE(MoveFileA(PluginPath(digest).c_str(), (PluginPath(digest) + ".old").c_str()));
+  UnloadPlugin();
+  EXPECT_TRUE(writable());
 }
 
 TEST_F(CatalogueFlows, LoadAtStartMarksOutdatedApplicationsAndRemembersTheCurrentOnes) {
