@@ -39,11 +39,12 @@ TASK_TRIGGER ToSystemTrigger(const TriggerRecord& r) {
 
 static_assert(sizeof(TASK_TRIGGER) == 48, "the scheduler's trigger record");
 
-TaskScheduler::TaskScheduler() { comReady_ = SUCCEEDED(CoInitialize(nullptr)); }
+TaskScheduler::TaskScheduler() = default;
 
 ITaskScheduler* TaskScheduler::Scheduler() {
   if (!creationTried_) {
     creationTried_ = true;
+    comReady_ = SUCCEEDED(CoInitialize(nullptr));
     if (FAILED(CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
                                 reinterpret_cast<void**>(scheduler_.Receive())))) {
       scheduler_.Reset();

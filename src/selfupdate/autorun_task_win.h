@@ -11,10 +11,10 @@
 
 namespace kestrova {
 
-// One per process: initialises COM for the creating thread at once, and creates the scheduler when a
-// job is first looked for, made or deleted (making it starts the system's scheduling service, which
-// costs about a second that the tray program's start should not wait for); every call is made on that
-// thread. A scheduler that cannot be created leaves the wrapper unavailable.
+// One per process: initialises COM for its thread and creates the scheduler when a job is first looked
+// for, made or deleted (making it starts the system's scheduling service, which costs about a second, and
+// COM's libraries are loaded only then: the tray program's start should wait for neither); every call is
+// made on the creating thread. A scheduler that cannot be created leaves the wrapper unavailable.
 class TaskScheduler {
  public:
   TaskScheduler();
