@@ -139,8 +139,9 @@ set(KESTROVA_EXPIRED_SIGNING_CERT ${KESTROVA_SIGNING_DIR}/expired-publisher.crt)
 # signing), "forged" (altered, with the file digest inside the signature updated to match), "broken" (a
 # byte of the signature value changed), "renewed" (signed by a renewed certificate of the same key),
 # "expired" (signed by a certificate of the same key that expired before, with no time-stamp),
-# "padded" (bytes hidden inside the signature's entry, which still verifies) and "appended" (bytes after
-# the signature).
+# "padded" (bytes hidden inside the signature's entry, which still verifies), "appended" (bytes after
+# the signature) and "stamped" (the expired one with a time-stamp from its validity period, whose own
+# signature is not a real one, added as a countersignature: for the platform's check to weigh).
 function(kestrova_signed_variants target name folder)
   kestrova_signing_identity(${KESTROVA_FOREIGN_SIGNING_KEY} ${KESTROVA_FOREIGN_SIGNING_CERT}
                             "/CN=Kestrova Foreign Publisher")
@@ -149,7 +150,7 @@ function(kestrova_signed_variants target name folder)
   kestrova_expired_identity(${KESTROVA_SIGNING_KEY} ${KESTROVA_EXPIRED_SIGNING_CERT} "/CN=Kestrova Test Publisher")
   set(outputs)
   set(folders)
-  foreach(variant unsigned foreign altered forged broken renewed expired padded appended)
+  foreach(variant unsigned foreign altered forged broken renewed expired padded appended stamped)
     list(APPEND outputs ${folder}/${variant}/${name})
     list(APPEND folders ${folder}/${variant})
   endforeach()
@@ -163,7 +164,8 @@ function(kestrova_signed_variants target name folder)
             -out ${folder}/foreign/${name}
     COMMAND ${sign} -certs ${KESTROVA_RENEWED_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -out ${folder}/renewed/${name}
     COMMAND ${sign} -certs ${KESTROVA_EXPIRED_SIGNING_CERT} -key ${KESTROVA_SIGNING_KEY} -out ${folder}/expired/${name}
-    COMMAND ${KESTROVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py $<TARGET_FILE:${target}> ${folder} ${name}
+    COMMAND ${KESTROVA_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py $<TARGET_FILE:${target}>
+            ${folder}/expired/${name} ${folder} ${name}
     DEPENDS ${target} ${CMAKE_SOURCE_DIR}/cmake/tamper_signed.py
     VERBATIM)
   add_custom_target(${target}_signed_variants ALL DEPENDS ${outputs})

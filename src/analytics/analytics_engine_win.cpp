@@ -8,6 +8,7 @@
 #include "analytics/analytics_win.h"
 #include "analytics/analytics_worker_win.h"
 #include "analytics/client_id.h"
+#include "foundation/com_functions_win.h"
 #include "foundation/machine_overrides.h"
 #include "foundation/registry_settings_store_win.h"
 
@@ -91,7 +92,7 @@ const std::string& GetClientId() { return ResolveClientId(Registry(), Engine().c
 
 std::string NewClientId() {
   GUID g{};
-  if (FAILED(CoCreateGuid(&g))) return {};
+  if (FAILED(ComCreateGuid(&g))) return {};
   char text[37];
   std::snprintf(text, sizeof text, "%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X",
                 static_cast<unsigned long>(g.Data1), g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2],

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "analytics/analytics_engine_win.h"
+#include "foundation/com_functions_win.h"
 
 namespace kestrova {
 
@@ -36,7 +37,7 @@ uint32_t RandomSeed() {
 }  // namespace
 
 TThANALYTICS::TThANALYTICS() : random_(RandomSeed()) {
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  ComInitialize();
   posted_.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
   if (!posted_) throw std::runtime_error("analytics: no event");
   // The thread keeps the module loaded until it has left the module's code for good, so a host that

@@ -9,6 +9,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "foundation/com_functions_win.h"
 #include "foundation/com_ref_win.h"
 #include "foundation/text_codec.h"
 
@@ -19,9 +20,9 @@ namespace {
 // COM for the calling thread while the object lives, when it was not there already.
 class ComScope {
  public:
-  ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComScope() : result_(ComInitialize()) {}
   ~ComScope() {
-    if (SUCCEEDED(result_)) CoUninitialize();
+    if (SUCCEEDED(result_)) ComUninitialize();
   }
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
@@ -34,9 +35,9 @@ class Bstr {
  public:
   explicit Bstr(const std::string& text) {
     const std::u16string wide = AnsiToUtf16(text);
-    value_ = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
+    value_ = AllocBstr(reinterpret_cast<const OLECHAR*>(wide.data()), static_cast<UINT>(wide.size()));
   }
-  ~Bstr() { SysFreeString(value_); }
+  ~Bstr() { FreeBstr(value_); }
   Bstr(const Bstr&) = delete;
   Bstr& operator=(const Bstr&) = delete;
   BSTR get() const { return value_; }
@@ -48,15 +49,13 @@ class Bstr {
 // The desktop's shell dispatch object: the desktop window's view, asked for its application object.
 ComRef<IShellDispatch2> DesktopShellDispatch() {
   ComRef<IShellWindows> windows;
-  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                              reinterpret_cast<void**>(windows.Receive()))))
+  if (FAILED(ComCreateInstance(CLSID_ShellWindows, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
+                               reinterpret_cast<void**>(windows.Receive()))))
     return {};
   VARIANT location{};
-  VariantInit(&location);
   V_VT(&location) = VT_I4;
   V_I4(&location) = CSIDL_DESKTOP;
   VARIANT root{};
-  VariantInit(&root);
   long hwnd = 0;
   ComRef<IDispatch> desktop;
   if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &hwnd, SWFO_NEEDDISPATCH, desktop.Receive()) !=
@@ -93,13 +92,10 @@ bool OpenThroughDesktopShell(const std::string& target) {
   const Bstr file(target);
   const Bstr verb("open");
   VARIANT none{};
-  VariantInit(&none);
   VARIANT operation{};
-  VariantInit(&operation);
   V_VT(&operation) = VT_BSTR;
   V_BSTR(&operation) = verb.get();
   VARIANT show{};
-  VariantInit(&show);
   V_VT(&show) = VT_I4;
   V_I4(&show) = SW_SHOWNORMAL;
   return SUCCEEDED(shell->ShellExecute(file.get(), none, none, operation, show));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/com_functions_win.h"
 #include "foundation/date_time.h"
 #include "foundation/environment_win.h"
 
@@ -44,9 +45,9 @@ TaskScheduler::TaskScheduler() = default;
 ITaskScheduler* TaskScheduler::Scheduler() {
   if (!creationTried_) {
     creationTried_ = true;
-    comReady_ = SUCCEEDED(CoInitialize(nullptr));
-    if (FAILED(CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
-                                reinterpret_cast<void**>(scheduler_.Receive())))) {
+    comReady_ = SUCCEEDED(ComInitialize());
+    if (FAILED(ComCreateInstance(CLSID_CTaskScheduler, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
+                                 reinterpret_cast<void**>(scheduler_.Receive())))) {
       scheduler_.Reset();
     }
   }
@@ -58,7 +59,7 @@ bool TaskScheduler::available() { return Scheduler() != nullptr; }
 TaskScheduler::~TaskScheduler() {
   current_.Reset();
   scheduler_.Reset();
-  if (comReady_) CoUninitialize();
+  if (comReady_) ComUninitialize();
 }
 
 bool TaskScheduler::TaskExists(const std::string& name) {

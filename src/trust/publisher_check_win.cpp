@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "foundation/held_file_win.h"
+#include "foundation/system_library_win.h"
 #include "foundation/text_codec.h"
 #include "trust/authenticode_der.h"
 #include "trust/image_shape.h"
@@ -17,6 +18,29 @@
 namespace kestrova {
 
 namespace {
+
+constexpr std::uint32_t kCheckUnavailable = 0x8007007E;  // HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)
+
+// The platform's own signature check, loaded at its first use: only a time-stamped signature by a
+// certificate out of date needs it.
+struct PlatformCheck {
+  decltype(&WinVerifyTrust) verify =
+      SystemFunction<decltype(&WinVerifyTrust)>("wintrust.dll", "WinVerifyTrust");
+  decltype(&WTHelperProvDataFromStateData) providerData =
+      SystemFunction<decltype(&WTHelperProvDataFromStateData)>("wintrust.dll",
+                                                               "WTHelperProvDataFromStateData");
+  decltype(&WTHelperGetProvSignerFromChain) signer =
+      SystemFunction<decltype(&WTHelperGetProvSignerFromChain)>("wintrust.dll",
+                                                                "WTHelperGetProvSignerFromChain");
+  decltype(&WTHelperGetProvCertFromChain) certificate =
+      SystemFunction<decltype(&WTHelperGetProvCertFromChain)>("wintrust.dll", "WTHelperGetProvCertFromChain");
+  bool available() const { return verify && providerData && signer && certificate; }
+};
+
+const PlatformCheck& Platform() {
+  static const PlatformCheck functions;
+  return functions;
+}
 
 // One WinVerifyTrust run whose provider state stays open for reading until it is closed.
 class TrustRun {
@@ -32,17 +56,17 @@ class TrustRun {
     data_.pFile = &info_;
     data_.dwStateAction = WTD_STATEACTION_VERIFY;
     data_.dwProvFlags = WTD_REVOCATION_CHECK_NONE | WTD_CACHE_ONLY_URL_RETRIEVAL;
-    result_ = static_cast<std::uint32_t>(WinVerifyTrust(NoWindow(), &action_, &data_));
+    result_ = static_cast<std::uint32_t>(Platform().verify(NoWindow(), &action_, &data_));
   }
   TrustRun(const TrustRun&) = delete;
   TrustRun& operator=(const TrustRun&) = delete;
   ~TrustRun() {
     data_.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust(NoWindow(), &action_, &data_);
+    Platform().verify(NoWindow(), &action_, &data_);
   }
 
   std::uint32_t result() const { return result_; }
-  CRYPT_PROVIDER_DATA* provider() const { return WTHelperProvDataFromStateData(data_.hWVTStateData); }
+  CRYPT_PROVIDER_DATA* provider() const { return Platform().providerData(data_.hWVTStateData); }
 
  private:
   static HWND NoWindow() { return static_cast<HWND>(INVALID_HANDLE_VALUE); }  // no interactive user
@@ -60,6 +84,11 @@ std::uint32_t StepError(const CRYPT_PROVIDER_DATA& data, DWORD step) {
 // The platform's own check, with its certificate chain: for signatures whose certificate's validity
 // period must be weighed against a time-stamp.
 SignatureFacts Gather(const std::string& path, HANDLE file) {
+  if (!Platform().available()) {
+    SignatureFacts missing;
+    missing.trustResult = kCheckUnavailable;
+    return missing;
+  }
   const std::u16string widePath = AnsiToUtf16(path);
   TrustRun run(widePath, file);
   SignatureFacts facts;
@@ -68,10 +97,10 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
   if (!data) return facts;
   facts.fileStepError = StepError(*data, TRUSTERROR_STEP_FINAL_OBJPROV);
   facts.signatureStepError = StepError(*data, TRUSTERROR_STEP_FINAL_SIGPROV);
-  CRYPT_PROVIDER_SGNR* signer = WTHelperGetProvSignerFromChain(data, 0, FALSE, 0);
+  CRYPT_PROVIDER_SGNR* signer = Platform().signer(data, 0, FALSE, 0);
   if (!signer || !signer->psSigner) return facts;
   facts.signedDigestMatches = SignedDigestMatches(data->hMsg, *signer->psSigner);
-  const CRYPT_PROVIDER_CERT* cert = WTHelperGetProvCertFromChain(signer, 0);
+  const CRYPT_PROVIDER_CERT* cert = Platform().certificate(signer, 0);
   facts.signerKey = cert ? KeyPinOf(cert->pCert) : std::nullopt;
   return facts;
 }

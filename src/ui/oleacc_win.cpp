@@ -1,16 +1,16 @@
 #include "ui/oleacc_win.h"
 
+#include "foundation/com_functions_win.h"
+#include "foundation/system_library_win.h"
+
 namespace kestrova {
 
-FARPROC OleaccProc(const char* name) {
-  static const HMODULE oleacc = LoadLibraryA("oleacc.dll");
-  return oleacc ? GetProcAddress(oleacc, name) : nullptr;
-}
+FARPROC OleaccProc(const char* name) { return SystemProc("oleacc.dll", name); }
 
 BSTR ToBstr(const std::string& text) {
   if (text.empty()) return nullptr;
   const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  BSTR result = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
+  BSTR result = AllocBstr(nullptr, static_cast<UINT>(wide));
   if (result) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result, wide);
   return result;
 }

@@ -102,7 +102,7 @@ class ListAccessible final : public AccessibleObject {
     AccessibleList* list = List();
     if (!focus) return E_POINTER;
     if (!list) return RPC_E_DISCONNECTED;
-    VariantInit(focus);
+    *focus = VARIANT{};
     if (GetFocus() != hwnd_) return S_FALSE;
     focus->vt = VT_I4;
     const int row = list->FocusedRow(), part = list->FocusedPart();
@@ -110,7 +110,7 @@ class ListAccessible final : public AccessibleObject {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-    if (selection) VariantInit(selection);
+    if (selection) *selection = VARIANT{};
     return S_FALSE;
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
@@ -162,7 +162,7 @@ class ListAccessible final : public AccessibleObject {
       next = row + 1;
     if (target.part < 0 && row >= 0 && (direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && row > 0)
       next = row - 1;
-    VariantInit(end);
+    *end = VARIANT{};
     if (next < 0) return S_FALSE;
     end->vt = VT_I4;
     end->lVal = next + 1;
@@ -172,7 +172,7 @@ class ListAccessible final : public AccessibleObject {
     AccessibleList* list = List();
     if (!child) return E_POINTER;
     if (!list) return RPC_E_DISCONNECTED;
-    VariantInit(child);
+    *child = VARIANT{};
     POINT point{x, y};
     ScreenToClient(hwnd_, &point);
     RECT client{};

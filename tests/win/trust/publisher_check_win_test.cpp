@@ -88,6 +88,23 @@ TEST(PublisherCheck, RefusalsSayWhy) {
             PublisherVerdict::kNotAccepted);
 }
 
+// A certificate out of date with a time-stamp of the signing among the signer's attributes is not refused by
+// the program's own expiry rule: the platform's check weighs the time-stamp (on Windows it verifies the
+// countersignature and its authority's chain). This one's countersignature is dated inside the
+// certificate's validity period but its signature value is zeros. Wine's WinVerifyTrust answers 0 for it:
+// it checks the certificate as of the countersignature's signing time without verifying the
+// countersignature, so under Wine the file is trusted.
+TEST(PublisherCheck, ATimeStampedExpiredSignatureIsLeftToThePlatform) {
+  for (const auto& s : kSubjects) {
+    const PublisherCheck check = CheckPublisher(s.variant("stamped"), s.role, kOurs);
+    EXPECT_EQ(check.verdict, PublisherVerdict::kTrusted) << s.name << ": " << DescribePublisherCheck(check);
+    EXPECT_EQ(check.trustResult, 0u) << s.name;
+    ASSERT_TRUE(check.signerKey) << s.name;
+    EXPECT_EQ(PinHex(*check.signerKey), KESTROVA_SIGNER_PIN) << s.name;
+    EXPECT_EQ(DescribePublisherCheck(check), "trusted") << s.name;
+  }
+}
+
 // Signed by our key and intact as far as the signature goes, yet not fit to run: an image of the other kind
 // (a library started as a program, a program loaded as a library), or bytes hidden beside the signature,
 // inside its entry ("padded", which the platform's own verification passes by default) or after it.
