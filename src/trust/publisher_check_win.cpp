@@ -117,6 +117,7 @@ PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std:
     file = opened.get();
   }
   const std::string contents = ReadWhole(file);
+  if (contents.empty()) return {PublisherVerdict::kNotAccepted, 0, std::nullopt};  // unreadable
   const DerBytes image(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
   if (const auto refusal = ShapeRefusal(image, role)) return {*refusal, 0, std::nullopt};
   const auto facts = VerifyEmbeddedSignature(image);

@@ -179,7 +179,8 @@ std::optional<SignatureFacts> VerifyEmbeddedSignature(DerBytes image) {
   const std::vector<unsigned char> type = MessageParam(message.get(), CMSG_INNER_CONTENT_TYPE_PARAM);
   DWORD signers = 0;
   DWORD size = sizeof signers;
-  if (type.empty() || std::strcmp(reinterpret_cast<const char*>(type.data()), kIndirectDataOid) != 0 ||
+  const auto* typeText = reinterpret_cast<const char*>(type.data());
+  if (std::string_view(typeText, strnlen(typeText, type.size())) != kIndirectDataOid ||
       !CryptMsgGetParam(message.get(), CMSG_SIGNER_COUNT_PARAM, 0, &signers, &size) || signers == 0) {
     facts.trustResult = trust_code::kSubjectFormUnknown;
     return facts;
