@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/app_icons_win.h"
 #include "catalogue/catalogue_flows_win.h"
 #include "catalogue/catalogue_state.h"
 #include "catalogue/main_window_port.h"
@@ -70,8 +71,10 @@ class ReferenceWorldTest : public ::testing::Test {
     ASSERT_FALSE(DataFolder().empty());
     SetMainWindowPort(&window);
   }
-  // The prefix is shared with later tests, which must not see this test's settings or plug-in calls.
+  // The prefix is shared with later tests, which must not see this test's settings, plug-in calls or icons
+  // still on their way (one arriving in a later test would show in that test's window calls).
   void TearDown() override {
+    CancelIconDownloads();
     SetMainWindowPort(nullptr);
     ClearRegistry();
     DeleteFileA(kPluginLog);
