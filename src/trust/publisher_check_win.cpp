@@ -105,6 +105,17 @@ SignatureFacts Gather(const std::string& path, HANDLE file) {
   return facts;
 }
 
+// The check of contents read whole through `file` (which the platform's own check reads again, for a
+// time-stamped signature of an expired certificate).
+PublisherCheck CheckContents(const std::string& path, HANDLE file, const std::string& contents, CodeRole role,
+                             const std::vector<KeyPin>& pinned) {
+  if (contents.empty()) return {PublisherVerdict::kNotAccepted, 0, std::nullopt};  // unreadable
+  const DerBytes image(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
+  if (const auto refusal = ShapeRefusal(image, role)) return {*refusal, 0, std::nullopt};
+  const auto facts = VerifyEmbeddedSignature(image);
+  return JudgePublisher(facts ? *facts : Gather(path, file), pinned);
+}
+
 }  // namespace
 
 PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
@@ -116,17 +127,11 @@ PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std:
     if (!opened) return {PublisherVerdict::kNotAccepted, 0, std::nullopt};
     file = opened.get();
   }
-  const std::string contents = ReadWhole(file);
-  if (contents.empty()) return {PublisherVerdict::kNotAccepted, 0, std::nullopt};  // unreadable
-  const DerBytes image(reinterpret_cast<const unsigned char*>(contents.data()), contents.size());
-  if (const auto refusal = ShapeRefusal(image, role)) return {*refusal, 0, std::nullopt};
-  const auto facts = VerifyEmbeddedSignature(image);
-  return JudgePublisher(facts ? *facts : Gather(path, file), pinned);
+  return CheckContents(path, file, ReadWhole(file), role, pinned);
 }
 
-PublisherCheck PublisherVerdicts::Checked(HANDLE file, CodeRole role, const std::vector<KeyPin>& pinned,
-                                          const Check& check) {
-  const std::string contents = ReadWhole(file);
+PublisherCheck PublisherVerdicts::Checked(const std::string& contents, CodeRole role,
+                                          const std::vector<KeyPin>& pinned, const Check& check) {
   const std::vector<unsigned char> digest =
       contents.empty() ? std::vector<unsigned char>{}
                        : Digest("SHA256", DerBytes(reinterpret_cast<const unsigned char*>(contents.data()),
@@ -172,7 +177,9 @@ size_t PublisherVerdicts::Waiting() {
 PublisherCheck CheckPublisherOnce(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
                                   HANDLE file) {
   static PublisherVerdicts verdicts;
-  return verdicts.Checked(file, role, pinned, [&] { return CheckPublisher(path, role, pinned, file); });
+  const std::string contents = ReadWhole(file);
+  return verdicts.Checked(contents, role, pinned,
+                          [&] { return CheckContents(path, file, contents, role, pinned); });
 }
 
 }  // namespace kestrova

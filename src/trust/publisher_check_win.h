@@ -23,18 +23,18 @@ namespace kestrova {
 PublisherCheck CheckPublisher(const std::string& path, CodeRole role, const std::vector<KeyPin>& pinned,
                               HANDLE file = INVALID_HANDLE_VALUE);
 
-// The trusted verdicts of one run, keyed by the SHA-256 of the file's contents read through the held
-// handle and by the role they were checked for, so that contents checked once (the plug-in, loaded again
+// The trusted verdicts of one run, keyed by the SHA-256 of a file's contents (read through the handle it
+// is held by) and by the role they were checked for, so that contents checked once (the plug-in, loaded again
 // at every update check) are not checked again, while a file whose contents changed in any way is.
 // Refusals are not kept. Contents that one thread is checking are not checked beside it by another: that
 // one waits for the verdict (the start's warm-up and the first load of the plug-in meet so).
 class PublisherVerdicts {
  public:
   using Check = std::function<PublisherCheck()>;
-  // The kept verdict for the contents of `file` (an open handle with read access; its position moves)
-  // in `role` under these pins, else `check`'s, kept when trusted. Contents that cannot be read are
-  // checked.
-  PublisherCheck Checked(HANDLE file, CodeRole role, const std::vector<KeyPin>& pinned, const Check& check);
+  // The kept verdict for these contents in `role` under these pins, else `check`'s, kept when trusted.
+  // Empty contents (a file that could not be read) are checked.
+  PublisherCheck Checked(const std::string& contents, CodeRole role, const std::vector<KeyPin>& pinned,
+                         const Check& check);
   // How many callers wait for a check running on another thread.
   size_t Waiting();
 

@@ -26,12 +26,7 @@ void TRowList::DpiChanged() {
   const int firstRow = Offset() / model_.RowHeight();
   model_.SetDpi(Dpi());
   messageFont_.reset();
-  if (TWheelScrollObject* coupling = Coupling()) {
-    coupling->state.contentHeight = model_.ContentHeight();
-    if (coupling->bar) coupling->bar->SetPosition(0);
-    coupling->state.contentOffset = 0;
-    coupling->state.clamped = false;
-    UpdateScrollRange(*coupling);
+  if (TWheelScrollObject* coupling = RestartScrolling()) {
     if (coupling->bar) coupling->bar->SetPosition(firstRow * model_.RowHeight());
   }
   Invalidate();
@@ -56,14 +51,19 @@ void TRowList::ResetRows(int count, const std::string& message) {
   ++generation_;
   model_.Reset(count);
   message_ = message;
-  if (TWheelScrollObject* coupling = Coupling()) {
-    coupling->state.contentHeight = model_.ContentHeight();
-    if (coupling->bar) coupling->bar->SetPosition(0);
-    coupling->state.contentOffset = 0;
-    coupling->state.clamped = false;
-    UpdateScrollRange(*coupling);
-  }
+  RestartScrolling();
   Invalidate();
+}
+
+TWheelScrollObject* TRowList::RestartScrolling() {
+  TWheelScrollObject* coupling = Coupling();
+  if (!coupling) return nullptr;
+  coupling->state.contentHeight = model_.ContentHeight();
+  if (coupling->bar) coupling->bar->SetPosition(0);
+  coupling->state.contentOffset = 0;
+  coupling->state.clamped = false;
+  UpdateScrollRange(*coupling);
+  return coupling;
 }
 
 void TRowList::InvalidateRow(int row) {

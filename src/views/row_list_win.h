@@ -88,6 +88,9 @@ class TRowList : public TWheelTeScrollBox, public AccessibleList, public DrawsTe
   void MouseAt(int x, int y);
   void SetHoveredRow(int row);
   HFONT MessageFont();
+  // After the rows' height changed: the scroll range follows and the list is back at its top; the
+  // coupled scroller, if any.
+  TWheelScrollObject* RestartScrolling();
 
   RowListModel model_;
   std::string message_;

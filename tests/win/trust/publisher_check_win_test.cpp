@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "foundation/held_file_win.h"
 #include "foundation/win_handle.h"
 
 namespace kestrova {
@@ -240,7 +241,7 @@ TEST(PublisherVerdicts, TrustedContentsAreCheckedOnce) {
         CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_TRUE(held) << path;
     return verdicts
-        .Checked(held.get(), role, pins,
+        .Checked(ReadWhole(held.get()), role, pins,
                  [&] {
                    ++checks;
                    return CheckPublisher(path, role, pins, held.get());
@@ -283,7 +284,7 @@ TEST(PublisherVerdicts, ContentsBeingCheckedAreWaitedFor) {
     const UniqueFile held(CreateFileA(plugin.signedFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, 0, nullptr));
     return verdicts
-        .Checked(held.get(), CodeRole::kPlugin, kOurs,
+        .Checked(ReadWhole(held.get()), CodeRole::kPlugin, kOurs,
                  [&] {
                    ++checks;
                    if (holdUp) {

@@ -27,6 +27,16 @@ bool WaitFor(const std::function<bool()>& done, unsigned ms = 10000) {
   return done();
 }
 
+// Lets `count` periods of the hint's watcher pass, processing messages: a timer of the watcher's period
+// ticks that often meanwhile.
+bool WatcherPeriodsPass(int count) {
+  int ticks = 0;
+  TTimerEx probe;
+  probe.SetInterval(30);
+  probe.SetOnTimer([&] { ++ticks; });
+  return WaitFor([&] { return ticks >= count; });
+}
+
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
   GetClassNameA(hwnd, name, sizeof name);
@@ -414,13 +424,8 @@ TEST_F(Hint, EveryWayOfClosing) {
     ASSERT_NE(hint, nullptr);
     ASSERT_TRUE(hint->Watching());
     const HWND hwnd = hint->hwnd();
-    // The watcher leaves a hint alone while the cursor rests on it and it is in front: a timer of the
-    // watcher's period ticks five times meanwhile.
-    int ticks = 0;
-    TTimerEx probe;
-    probe.SetInterval(30);
-    probe.SetOnTimer([&] { ++ticks; });
-    ASSERT_TRUE(WaitFor([&] { return ticks >= 5; }));
+    // The watcher leaves a hint alone while the cursor rests on it and it is in front.
+    ASSERT_TRUE(WatcherPeriodsPass(5));
     ASSERT_TRUE(IsWindowVisible(hwnd));
     c.act(*hint);
     EXPECT_TRUE(Freed(hwnd));
@@ -437,15 +442,10 @@ TEST_F(Hint, OpenedAwayFromTheCursorItWaitsForTheMouse) {
   ASSERT_NE(hint, nullptr);
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == hint->hwnd(); }));
   const HWND hwnd = hint->hwnd();
-  int ticks = 0;
-  TTimerEx probe;
-  probe.SetInterval(30);
-  probe.SetOnTimer([&] { ++ticks; });
-  ASSERT_TRUE(WaitFor([&] { return ticks >= 5; }));
+  ASSERT_TRUE(WatcherPeriodsPass(5));
   EXPECT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd)) << "closed before the mouse came";
   SetCursorPos(300, 250);
-  ticks = 0;
-  ASSERT_TRUE(WaitFor([&] { return ticks >= 5; }));
+  ASSERT_TRUE(WatcherPeriodsPass(5));
   ASSERT_TRUE(IsWindow(hwnd) && IsWindowVisible(hwnd));
   SetCursorPos(20, 20);
   EXPECT_TRUE(Freed(hwnd));
