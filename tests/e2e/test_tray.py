@@ -9,7 +9,8 @@ restarting shell loses it, and broadcasts the message. One running updater serve
 import pytest
 
 from harness import DESKTOP_SIZE, updater_exe, wait_until
-from running_program import SharedProgram, controls, desktop_probe, tray_holds_icon, TRAY_ICON_ID, TRAY_WINDOW
+from running_program import (SharedProgram, controls, desktop_probe, tray_holds_icon, work_area, TRAY_ICON_ID,
+                             TRAY_WINDOW)
 from test_main_window import ACTION_LEFT, ROWS_TOP, list_reader, read_lists, tray_icon
 
 pytestmark = pytest.mark.skipif(not updater_exe().exists() or not desktop_probe().exists()
@@ -78,6 +79,9 @@ def test_exit_during_an_install_keeps_the_program_and_it_says_when_the_install_i
     popup = wait_until(lambda: controls(wine, "TFBabula"), "the finished popup", 120)
     assert {"...", "Done", "Click to close this notification"} <= set(popup.texts())
     assert program.updater.poll() is None
+    # The popup slides up from below the work area, over the tray icon, until it rests above the taskbar.
+    bottom = work_area(wine)[0][3]
+    wait_until(lambda: (lambda c: c and c.rect[3] <= bottom)(controls(wine, "TFBabula")), "the popup at rest")
 
     # Without an install, "Exit" ends the program.
     program.wait_window("TfLarkspurMain", 120)
