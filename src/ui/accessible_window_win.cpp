@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "foundation/system_library_win.h"
 #include "ui/oleacc_win.h"
 #include "ui/window_win.h"
 
@@ -121,8 +122,8 @@ class WindowAccessible final : public AccessibleObject {
 
 LRESULT AnswerWindowGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   if (static_cast<long>(lParam) != static_cast<long>(OBJID_CLIENT) || !AccessibleWindowOf(hwnd)) return 0;
-  using StandardFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-  const auto standardObject = OleaccFunction<StandardFn>("CreateStdAccessibleObject");
+  static const auto standardObject =
+      SystemFunction<decltype(&CreateStdAccessibleObject)>("oleacc.dll", "CreateStdAccessibleObject");
   if (!standardObject) return 0;
   IAccessible* standard = nullptr;
   if (FAILED(standardObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))) ||

@@ -5,8 +5,6 @@
 
 namespace kestrova {
 
-FARPROC OleaccProc(const char* name) { return SystemProc("oleacc.dll", name); }
-
 BSTR ToBstr(const std::string& text) {
   if (text.empty()) return nullptr;
   const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -39,8 +37,8 @@ HRESULT AccessibleObject::GetTypeInfoCount(UINT* count) {
 }
 
 LRESULT AnswerWithObject(AccessibleObject* object, WPARAM wParam) {
-  using Fn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-  const auto fromObject = OleaccFunction<Fn>("LresultFromObject");
+  static const auto fromObject =
+      SystemFunction<decltype(&LresultFromObject)>("oleacc.dll", "LresultFromObject");
   const LRESULT result = fromObject ? fromObject(IID_IAccessible, wParam, object) : 0;
   object->Release();
   return result;

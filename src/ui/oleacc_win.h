@@ -11,14 +11,6 @@
 
 namespace kestrova {
 
-// The oleacc entry point `name`, or nullptr when oleacc or the entry point is missing.
-FARPROC OleaccProc(const char* name);
-
-template <typename Fn>
-Fn OleaccFunction(const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(OleaccProc(name)));
-}
-
 // An 8-bit text of the program as a BSTR; nullptr for the empty text.
 BSTR ToBstr(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "foundation/system_library_win.h"
 #include "ui/oleacc_win.h"
 #include "ui/window_win.h"
 
@@ -23,8 +24,8 @@ class ListAccessible final : public AccessibleObject {
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     if (!parent) return E_POINTER;
     *parent = nullptr;
-    using Fn = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
-    const auto fromWindow = OleaccFunction<Fn>("AccessibleObjectFromWindow");
+    static const auto fromWindow =
+        SystemFunction<decltype(&AccessibleObjectFromWindow)>("oleacc.dll", "AccessibleObjectFromWindow");
     if (!fromWindow) return E_FAIL;
     return fromWindow(hwnd_, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                       reinterpret_cast<void**>(parent));
